@@ -1,0 +1,7 @@
+#include "models/model_dialog.h"
+
+namespace vamro {
+
+void ConvertModels() {}
+
+}  // namespace vamro

@@ -1,0 +1,111 @@
+#include "platform/charset.h"
+
+#include <array>
+
+namespace vamro {
+namespace {
+
+// Unicode code points of code page 865 bytes 0x80..0xFF (code page 437 with ø at 0x9B,
+// Ø at 0x9D and ¤ at 0xAF).
+constexpr std::array<char16_t, 128> kHighHalf = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00A4,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+char32_t Cp865ToUnicode(std::uint8_t byte) {
+  return byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80u]};
+}
+
+int UnicodeToCp865(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  for (std::size_t i = 0; i < kHighHalf.size(); ++i)
+    if (kHighHalf[i] == code_point) return static_cast<int>(0x80 + i);
+  return -1;
+}
+
+void AppendCp865AsUtf8(std::string& out, std::string_view cp865) {
+  for (char ch : cp865) AppendUtf8(out, Cp865ToUnicode(static_cast<std::uint8_t>(ch)));
+}
+
+std::string Cp865ToUtf8(std::string_view cp865) {
+  std::string out;
+  out.reserve(cp865.size());
+  AppendCp865AsUtf8(out, cp865);
+  return out;
+}
+
+std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
+  cp865 = -1;
+  if (bytes.empty()) return 0;
+  const auto b0 = static_cast<std::uint8_t>(bytes[0]);
+  if (b0 < 0x80) {
+    cp865 = b0;
+    return 1;
+  }
+  std::size_t need;
+  char32_t c;
+  if ((b0 & 0xE0) == 0xC0) {
+    need = 2;
+    c = b0 & 0x1Fu;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    need = 3;
+    c = b0 & 0x0Fu;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    need = 4;
+    c = b0 & 0x07u;
+  } else {
+    return 1;  // a stray continuation byte or an invalid lead byte
+  }
+  for (std::size_t i = 1; i < need; ++i) {
+    if (i >= bytes.size()) return 0;
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if ((b & 0xC0) != 0x80) return i;  // malformed: drop what was seen
+    c = (c << 6) | (b & 0x3Fu);
+  }
+  cp865 = UnicodeToCp865(c);
+  return need;
+}
+
+std::string Utf8ToCp865(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    int b;
+    std::size_t n = DecodeUtf8ToCp865(utf8, b);
+    if (n == 0) break;  // truncated character at the end
+    if (b >= 0) out.push_back(static_cast<char>(b));
+    utf8.remove_prefix(n);
+  }
+  return out;
+}
+
+}  // namespace vamro

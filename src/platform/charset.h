@@ -1,0 +1,32 @@
+// Code page 865 <-> UTF-8. Inside the program every text is code page 865; the terminal and
+// file names on the file system speak UTF-8.
+#ifndef VAMRO_PLATFORM_CHARSET_H_
+#define VAMRO_PLATFORM_CHARSET_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+// Appends the UTF-8 form of code page 865 text. Bytes below 0x80 are copied as they are.
+void AppendCp865AsUtf8(std::string& out, std::string_view cp865);
+std::string Cp865ToUtf8(std::string_view cp865);
+
+// Converts UTF-8 text to code page 865; characters that code page 865 lacks, and malformed
+// sequences, are dropped.
+std::string Utf8ToCp865(std::string_view utf8);
+
+// Decodes one UTF-8 character at the front of `bytes`. Returns the number of bytes it takes
+// (0 when `bytes` holds only the beginning of a character) and sets `cp865` to its byte, or
+// to -1 when code page 865 lacks it or the sequence is malformed.
+std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865);
+
+// The code page 865 byte for a Unicode code point, or -1.
+int UnicodeToCp865(char32_t code_point);
+char32_t Cp865ToUnicode(std::uint8_t byte);
+
+}  // namespace vamro
+
+#endif  // VAMRO_PLATFORM_CHARSET_H_

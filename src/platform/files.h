@@ -1,0 +1,188 @@
+// Files and directories over the operating system.
+//
+// Names are code page 865 byte strings inside the program and UTF-8 on the file system.
+// "\" and "/" both separate directories. Names are case-insensitive: opening an existing
+// file or directory finds it whatever the case of its letters (the exact name first, else
+// the one entry of that directory whose name matches under the national upper-casing, each
+// path component likewise); creating a file whose name matches an existing entry that way
+// replaces that entry. A name with a drive part ("X:") fails with error 15.
+//
+// Two kinds of operation (see runtime.h):
+//   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
+//                      with IoResult();
+//   IoMode::kChecked - a pending unread error, or a failure of this operation, stops the
+//                      program with the run-time error report.
+// Reads and writes are always checked. Every file object closes itself silently when it is
+// destroyed, so nothing stays open on any path.
+#ifndef VAMRO_PLATFORM_FILES_H_
+#define VAMRO_PLATFORM_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vamro {
+
+enum class IoMode { kChecked, kPending };
+
+// Text lines read by ReadLine are cut to this many characters unless whole lines are asked for.
+inline constexpr std::size_t kMaxLine = 255;
+
+// The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
+// for EIO; reading gives 161 for EIO.
+int DosError(int errno_value, bool writing = false);
+
+// A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
+// end ends the file. Buffered; contents are never transcoded.
+class TextInFile {
+ public:
+  TextInFile() = default;
+  TextInFile(const TextInFile&) = delete;
+  TextInFile& operator=(const TextInFile&) = delete;
+  ~TextInFile();
+
+  // Opens an existing file read only.
+  void Open(std::string_view name, IoMode mode = IoMode::kChecked,
+            std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads the next line into `line` (without its line end). At most 255 characters are kept
+  // and the rest of the line is passed over, unless `whole` is true. At the end of the file
+  // the line is empty.
+  void ReadLine(std::string& line, bool whole = false,
+                std::source_location where = std::source_location::current());
+  // True when the next character is Ctrl-Z or there is none.
+  bool Eof(std::source_location where = std::source_location::current());
+
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ private:
+  bool Fill(std::source_location where);  // false at physical end
+  int fd_ = -1;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0, end_ = 0;
+  bool ctrl_z_ = false;
+};
+
+// A text file created anew (an existing file of that name is emptied). Lines are written with
+// CR LF; no end-of-file mark. Buffered.
+class TextOutFile {
+ public:
+  TextOutFile() = default;
+  TextOutFile(const TextOutFile&) = delete;
+  TextOutFile& operator=(const TextOutFile&) = delete;
+  ~TextOutFile();
+
+  void Create(std::string_view name, IoMode mode = IoMode::kChecked,
+              std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+
+  void Write(std::string_view text, std::source_location where = std::source_location::current());
+  void WriteLine(std::string_view text = {},
+                 std::source_location where = std::source_location::current());
+  // Flushes and closes; a failure (full disk) is error 101 in checked mode.
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ private:
+  void Flush(std::source_location where);
+  int fd_ = -1;
+  std::string buf_;
+};
+
+// A file of fixed-size records, no header, opened read only.
+class RecordInFile {
+ public:
+  RecordInFile() = default;
+  RecordInFile(const RecordInFile&) = delete;
+  RecordInFile& operator=(const RecordInFile&) = delete;
+  ~RecordInFile();
+
+  void Open(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
+            std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads the next record into `record` (record_size bytes). A record that cannot be read in
+  // full is error 100. Checked.
+  void Read(std::uint8_t* record, std::source_location where = std::source_location::current());
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ private:
+  int fd_ = -1;
+  std::size_t record_size_ = 0;
+  std::vector<std::uint8_t> buf_;
+  std::size_t pos_ = 0, end_ = 0;
+};
+
+// A file of fixed-size records, created anew. Buffered.
+class RecordOutFile {
+ public:
+  RecordOutFile() = default;
+  RecordOutFile(const RecordOutFile&) = delete;
+  RecordOutFile& operator=(const RecordOutFile&) = delete;
+  ~RecordOutFile();
+
+  void Create(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
+              std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+  void Write(const std::uint8_t* record,
+             std::source_location where = std::source_location::current());
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ private:
+  void Flush(std::source_location where);
+  int fd_ = -1;
+  std::size_t record_size_ = 0;
+  std::vector<std::uint8_t> buf_;
+  std::size_t used_ = 0;
+};
+
+// Removes a file; returns 0 or the error number.
+int RemoveFile(std::string_view name);
+
+// The current directory as an absolute path (code page 865, "/" separated, no trailing
+// separator except for the root). Returns 0 or the error number.
+int GetCurrentDir(std::string& path);
+
+// The system's change of directory: sets the current directory to `target` (found
+// case-insensitively). Returns 0 or the error number: 15 for a drive part, 3 for a path that
+// does not exist. An empty target changes nothing and succeeds.
+int SetCurrentDir(std::string_view target);
+
+// Directory search. The pattern's directory part (if any) names the directory searched; its
+// last component is split into name and extension at its last dot; in each part "?" matches
+// any one character or the end of that part and "*" matches the rest of that part. Letters
+// compare case-insensitively. Only regular files match; directories and names beginning with
+// "." do not. `names` receives the matching entry names (without directory), sorted;
+// `directory` receives the directory part of the pattern as typed ("" for none). Returns 0,
+// 18 when nothing matches, or the error number.
+struct DirSearch {
+  std::string directory;
+  std::vector<std::string> names;
+};
+int FindFiles(std::string_view pattern, DirSearch& result);
+
+// True when `name` and `pattern` (one component, no directory) match by the rules above.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Identity of an existing file or directory, for telling whether two names are one file.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+// Returns false when the name does not resolve to an existing entry.
+bool GetFileId(std::string_view name, FileId& id);
+
+// The file-system path (UTF-8) for a program name: separators made "/", each existing
+// component resolved case-insensitively; components that do not exist are kept as given.
+std::string ResolveName(std::string_view name);
+
+}  // namespace vamro
+
+#endif  // VAMRO_PLATFORM_FILES_H_

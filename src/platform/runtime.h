@@ -1,0 +1,70 @@
+// Run-time support: the orderly stop, the run-time error stop, the pending I/O result and
+// the break flag. Every stop of the program goes through Halt or RunError.
+#ifndef VAMRO_PLATFORM_RUNTIME_H_
+#define VAMRO_PLATFORM_RUNTIME_H_
+
+#include <source_location>
+#include <string>
+
+namespace vamro {
+
+// Error numbers of the run-time error report.
+inline constexpr int kErrFileNotFound = 2;
+inline constexpr int kErrPathNotFound = 3;
+inline constexpr int kErrTooManyFiles = 4;
+inline constexpr int kErrAccessDenied = 5;
+inline constexpr int kErrInvalidDrive = 15;
+inline constexpr int kErrNoMoreFiles = 18;
+inline constexpr int kErrReadPastEnd = 100;   // a record could not be read in full
+inline constexpr int kErrDiskWrite = 101;     // a record or text could not be written in full
+inline constexpr int kErrFileNotOpen = 103;
+inline constexpr int kErrWriteProtected = 150;
+inline constexpr int kErrDriveNotReady = 152;
+inline constexpr int kErrWriteFault = 160;
+inline constexpr int kErrReadFault = 161;
+inline constexpr int kErrGeneralFailure = 162;
+inline constexpr int kErrDivisionByZero = 200;
+inline constexpr int kErrFloatOverflow = 205;
+inline constexpr int kErrInvalidFloatOp = 207;
+
+inline constexpr int kExitBreak = 255;
+
+// Thrown by Halt and RunError and caught only in main (and in tests), so that every RAII
+// object on the way unwinds: files are closed and the terminal mode is put back.
+struct ProgramStop {
+  int exit_code;
+};
+
+// Orderly stop with the given exit code. Nothing is written.
+[[noreturn]] void Halt(int exit_code);
+
+// Run-time error stop: writes "Runtime error NNN at MMMM:LLLL." and a line end to standard
+// output, then stops with the error number as exit code. The location is a number for the
+// source file and the line of the failing call, each as four upper-case hexadecimal digits.
+[[noreturn]] void RunError(int code,
+                           std::source_location where = std::source_location::current());
+
+// The report text (without line end) for an error at a location; exposed for tests.
+std::string RunErrorReport(int code, const std::source_location& where);
+
+// The pending I/O result of the operations whose outcome the caller asks about. Setting it
+// keeps an earlier unread error (the first failure is the one reported).
+void SetIoResult(int code);
+// Reads the pending result and clears it.
+int IoResult();
+// Peeks without clearing (for tests).
+int PendingIoResult();
+// A checked operation calls this first: an unread error stops the program with that number.
+void CheckPendingIo(std::source_location where = std::source_location::current());
+
+// Break (SIGINT, SIGTERM, SIGHUP). The signal handlers only set the flag; CheckBreak stops
+// the program with exit code 255 when it is set.
+bool BreakRequested();
+void CheckBreak();
+void InstallBreakHandlers();    // start-up step 1; SIGPIPE is ignored from then on
+void RestoreBreakHandlers();    // orderly stop
+void RequestBreakForTesting(bool on);
+
+}  // namespace vamro
+
+#endif  // VAMRO_PLATFORM_RUNTIME_H_

@@ -1,0 +1,63 @@
+// Standard input and output over descriptors 0 and 1: whether each is a terminal (decided
+// once), the output sink, raw byte input, and the raw-mode guard.
+#ifndef VAMRO_PLATFORM_TERMINAL_H_
+#define VAMRO_PLATFORM_TERMINAL_H_
+
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+// Decides once whether standard input and output are terminals and saves the terminal mode.
+void InitStdio();
+bool StdinIsTerminal();
+bool StdoutIsTerminal();
+
+// Output sink. Text is code page 865: transcoded to UTF-8 on a terminal, untouched when
+// redirected. On a terminal every call is flushed at its end; redirected output is buffered
+// and kept in order. A failed write stops the program with run-time error 101 (or the
+// error's own number); a break stops it with exit code 255.
+void StdoutWrite(std::string_view cp865);
+// Screen control (ANSI sequences); written only when standard output is a terminal.
+void StdoutControl(std::string_view sequence);
+// Flushes buffered output; errors are checked.
+void StdoutFlush();
+// Flushes what it can, ignoring errors (used by every stop).
+void StdoutFlushQuiet();
+// Writes straight to descriptor 1, ignoring errors (the run-time error report after an
+// output failure).
+void StdoutWriteDirect(std::string_view cp865);
+
+// Test seam: while set, output goes to this string instead of descriptor 1, untouched and
+// unbuffered (as if redirected).
+void CaptureStdoutForTesting(std::string* sink);
+
+// Reads one byte of standard input. Returns the byte, -1 at end of input, or -2 when
+// `timeout_ms` >= 0 passed without a byte. A break while waiting stops the program (exit
+// code 255); a read error stops it with the run-time error report.
+int StdinReadByte(int timeout_ms = -1);
+// Puts a byte back in front of the input (used after looking ahead in an escape sequence).
+void StdinUnread(int byte);
+// Test seam: while set, input comes from this text instead of descriptor 0 (as if
+// redirected); its end is the end of input.
+void FeedStdinForTesting(const std::string* source);
+
+// Raw mode on the terminal for exactly the lifetime of the guard (nothing when standard input
+// is not a terminal). The mode found at start is put back on every exit path.
+class RawModeGuard {
+ public:
+  RawModeGuard();
+  ~RawModeGuard();
+  RawModeGuard(const RawModeGuard&) = delete;
+  RawModeGuard& operator=(const RawModeGuard&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// Puts the terminal back in the mode in which the program found it (idempotent, never fails).
+void RestoreTerminal();
+
+}  // namespace vamro
+
+#endif  // VAMRO_PLATFORM_TERMINAL_H_

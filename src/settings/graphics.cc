@@ -1,0 +1,7 @@
+#include "settings/graphics.h"
+
+namespace vamro {
+
+void InitGraphics() {}
+
+}  // namespace vamro

@@ -1,0 +1,44 @@
+// The product family's settings record, its defaults and the settings file reader.
+#ifndef VAMRO_SETTINGS_SETTINGS_H_
+#define VAMRO_SETTINGS_SETTINGS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vamro {
+
+struct SettingsRecord {
+  std::uint8_t PrinterType = 0;
+  bool RcMachine = false;
+  std::int16_t PenColor = 15;
+  std::int16_t EditingColor = 9;
+  std::int16_t BackColor = 0;
+  std::array<std::int16_t, 10> GraphColor{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // [1..9] used
+  bool GraphPattern = false;
+  bool ExtComper = true;
+  std::string ModelDir = "MODELS";   // capacity 255
+  std::string Editor;                // capacity 8
+  std::string ArrayFile = "VAMROII"; // capacity 8
+  std::string ArrFileExt = "TAB";    // capacity 3
+  std::string ArrDefExt = "DEF";     // capacity 3
+  std::int16_t GraphDriver = 0;
+  std::int16_t GraphMode = 0;
+  std::array<std::int16_t, 4> VgaHighValues{};  // [1..3] used
+  std::int16_t MachineValueA = 9;
+  std::int16_t MachineValueB = 8;
+  std::uint8_t IntegrationFlags = 0;
+};
+
+// The one global settings record, filled once at start.
+extern SettingsRecord Settings;
+
+// Start-up step 4. `args` are the program parameters (without the program name). May stop
+// the program when a settings file named by a parameter is missing.
+void InitSettings(const std::vector<std::string>& args);
+
+}  // namespace vamro
+
+#endif  // VAMRO_SETTINGS_SETTINGS_H_

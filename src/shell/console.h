@@ -1,0 +1,58 @@
+// The console: an 80 x 25 text screen model over standard output, single keys and typed
+// lines from standard input, and the machine probe.
+//
+// Text is code page 865. On a terminal it is shown as UTF-8 and flushed at the end of every
+// write; redirected output gets the bytes untouched, buffered, and never a control sequence.
+// A write failure stops the program with the run-time error report; end of input while a key
+// or line is awaited, and a break, stop it with exit code 255.
+#ifndef VAMRO_SHELL_CONSOLE_H_
+#define VAMRO_SHELL_CONSOLE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+struct ConsoleState {
+  std::uint8_t ScreenColumns = 80;
+  std::uint8_t ScreenLines = 25;
+  std::uint16_t TextAttribute = 7;
+  std::uint8_t MachineKind = 0;      // 0 PC, 1 or 2 the two RC machines
+  std::uint8_t PendingScanCode = 0;  // scan code of an extended key, for the next GetKey
+  std::uint8_t ReadOpenMode = 0x40;  // read only, shared
+};
+
+extern ConsoleState Console;
+
+// Test seam for the machine information service: returns the model code at offset 18 of the
+// machine record, or -1 when the machine has none (every POSIX system).
+using MachineInfoProbe = int (*)();
+void SetMachineInfoProbeForTesting(MachineInfoProbe probe);  // nullptr restores the default
+
+void InitConsole();
+void ProbeMachine();
+
+void ClearScreen();
+// Positions outside 1..80 x 1..25 are ignored.
+void MoveCursor(int column, int line);
+
+// One key, not echoed. Extended keys come as 0, then their scan code on the next call.
+// On machine kinds 1 and 2 the national key translation applies.
+std::uint8_t GetKey();
+
+// Writes text at the cursor.
+void Write(std::string_view text);
+void Write(char c);
+// Writes text, then a line end (CR LF).
+void WriteLn(std::string_view text = {});
+
+// Reads one typed line (at most 255 characters; the rest of the line is passed over).
+std::string ReadLine();
+
+// Applies the national key translation (used by GetKey on kinds 1 and 2).
+std::uint8_t TranslateKey(std::uint8_t c);
+
+}  // namespace vamro
+
+#endif  // VAMRO_SHELL_CONSOLE_H_

@@ -1,0 +1,32 @@
+// Decoding of key bytes into PC key codes: an ordinary key is a character code; an extended
+// key (function, cursor and Alt keys) is character code 0 with a PC scan code.
+#ifndef VAMRO_SHELL_KEYS_H_
+#define VAMRO_SHELL_KEYS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vamro {
+
+enum class KeyStatus {
+  kKey,       // a key was decoded
+  kNeedMore,  // the bytes may be the start of a longer sequence
+  kDropped,   // the bytes are swallowed: an unknown sequence, or a character cp865 lacks
+};
+
+struct DecodedKey {
+  KeyStatus status = KeyStatus::kNeedMore;
+  std::uint8_t code = 0;  // character code, 0 for an extended key
+  std::uint8_t scan = 0;  // scan code of an extended key
+  std::size_t consumed = 0;
+};
+
+// Decodes the key at the front of `bytes`. `utf8`: the bytes come from a terminal (UTF-8
+// text); otherwise they are code page 865. `final`: no further bytes will come in time, so
+// an incomplete sequence is decided now (a lone Escape is 27, Escape and a letter is Alt).
+DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final);
+
+}  // namespace vamro
+
+#endif  // VAMRO_SHELL_KEYS_H_

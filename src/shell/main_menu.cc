@@ -1,0 +1,75 @@
+#include "shell/main_menu.h"
+
+#include <cstdint>
+
+#include "models/model_dialog.h"
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+#include "settings/graphics.h"
+#include "settings/settings.h"
+#include "shell/console.h"
+#include "tables/table_menu.h"
+#include "util/strings.h"
+
+namespace vamro {
+namespace {
+
+struct MenuText {
+  int column, line;
+  const char* text;
+};
+
+constexpr MenuText kMainMenu[] = {
+    {10, 4, "Konvertering af tabeller og modeller."},
+    {10, 7, "1 : Tabeller :  ASCII  <->  VamroII."},
+    {10, 9, "2 : Modeller :  VamroI -> VamroII."},
+    {10, 11, "3 : Stop."},
+    {11, 14, "Tast nr : "},
+};
+
+}  // namespace
+
+void MainMenu() {
+  ClearScreen();
+  for (const MenuText& t : kMainMenu) {
+    MoveCursor(t.column, t.line);
+    Write(t.text);
+  }
+  const std::uint8_t menu_key = GetKey();
+  Write(static_cast<char>(menu_key));
+  Write("\r\r");
+  WriteLn();
+  switch (menu_key) {
+    case '1':
+      RunTableConversion();
+    case '2':
+      ConvertModels();
+      break;
+    default:
+      break;
+  }
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+  int exit_code = 0;
+  try {
+    // 1. Run-time support: standard streams and the break handling.
+    InitStdio();
+    InstallBreakHandlers();
+    // 2. Console. 3. Graphics library. 4. Settings. 5. Utilities.
+    InitConsole();
+    InitGraphics();
+    InitSettings(args);
+    InitUtilities();
+    MainMenu();
+    StdoutFlush();
+  } catch (const ProgramStop& stop) {
+    exit_code = stop.exit_code;
+  }
+  StdoutFlushQuiet();
+  RestoreTerminal();
+  RestoreBreakHandlers();
+  return exit_code;
+}
+
+}  // namespace vamro

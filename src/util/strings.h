@@ -1,0 +1,33 @@
+// National upper-casing and small string helpers. Texts are code page 865 bytes.
+#ifndef VAMRO_UTIL_STRINGS_H_
+#define VAMRO_UTIL_STRINGS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+// "a".."z" and the Danish letters æ ø å (0x91 0x9B 0x86) to their capitals; every other byte
+// unchanged.
+std::uint8_t NatUpCase(std::uint8_t c);
+inline char NatUpCase(char c) {
+  return static_cast<char>(NatUpCase(static_cast<std::uint8_t>(c)));
+}
+std::string NatUpperString(std::string_view s);
+
+// N copies of c; N <= 0 gives the empty text. Counts above 255 are cut to 255.
+std::string CharString(int n, char c);
+std::string Spaces(int n);
+
+// Changes the current directory; a trailing backslash is dropped unless the path is a drive
+// root such as "C:\". The outcome is left as the pending I/O result (IoResult()).
+void ChangeDir(std::string_view path);
+
+inline std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
+
+void InitUtilities();
+
+}  // namespace vamro
+
+#endif  // VAMRO_UTIL_STRINGS_H_

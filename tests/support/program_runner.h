@@ -1,0 +1,107 @@
+// Running the built program in tests: in a temporary directory with a scripted keystroke
+// stream on standard input (end-to-end tests), or under a pseudo-terminal of 80 x 25 whose
+// screen is kept by a small terminal emulator (terminal tests).
+#ifndef VAMRO_TESTS_SUPPORT_PROGRAM_RUNNER_H_
+#define VAMRO_TESTS_SUPPORT_PROGRAM_RUNNER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vamro::testing {
+
+// A fresh directory under $TMPDIR, removed with its contents when destroyed.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);  // empty when missing
+bool FileExists(const std::string& path);
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+// Names of the entries of a directory, sorted (without "." and "..").
+std::vector<std::string> ListDir(const std::string& path);
+
+struct RunResult {
+  int exit_code = -1;  // the process's exit code; 128 + signal when killed by one
+  std::string out;     // every byte written to standard output
+};
+
+struct RunOptions {
+  std::vector<std::string> args;        // program parameters
+  std::string stdout_path;              // when set, standard output goes to this file
+  int timeout_ms = 10000;               // the process is killed after this
+};
+
+// Runs the built program with `dir` as current directory and `input` as standard input (a
+// pipe that is closed after the bytes), standard output captured.
+RunResult RunVamrokonv(const std::string& dir, std::string_view input,
+                       const RunOptions& options = {});
+
+// The path of the built program.
+std::string VamrokonvPath();
+
+// An 80 x 25 screen as a VT100-like terminal shows it: cursor positioning (CSI row;col H),
+// erase display (CSI 2J), attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL
+// (counted), UTF-8 text.
+class Screen {
+ public:
+  Screen();
+  void Feed(std::string_view bytes);
+  // Line n (1..25) as UTF-8, trailing blanks removed.
+  std::string Line(int n) const;
+  // The UTF-8 text of `length` cells from (column, line), both counted from 1.
+  std::string At(int column, int line, int length) const;
+  int CursorColumn() const { return col_ + 1; }
+  int CursorLine() const { return row_ + 1; }
+  int Bells() const { return bells_; }
+  std::string Dump() const;  // all 25 lines, for failure messages
+
+ private:
+  void Put(char32_t c);
+  std::vector<std::u32string> cells_;
+  int row_ = 0, col_ = 0, bells_ = 0;
+  std::string pending_;  // an incomplete escape sequence or UTF-8 character
+};
+
+// The program under a pseudo-terminal of 80 x 25 (standard input and output both the
+// terminal), started in `dir`.
+class PtySession {
+ public:
+  PtySession(const std::string& dir, const std::vector<std::string>& args = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Send(std::string_view bytes);
+  // Reads output into the screen until `text` appears on it (anywhere) or the time is up.
+  bool WaitForText(std::string_view text, int timeout_ms = 5000);
+  // Reads output until the program has ended; returns its exit code (-1 on timeout).
+  int WaitForExit(int timeout_ms = 5000);
+  const Screen& screen() const { return screen_; }
+  // The terminal's settings (termios flags) before the start and now, as comparable text.
+  std::string ModeAtStart() const { return mode_at_start_; }
+  std::string ModeNow() const;
+  int pid() const { return pid_; }
+
+ private:
+  void Pump(int timeout_ms);
+  int master_ = -1;
+  int pid_ = -1;
+  int exit_code_ = -1;
+  bool exited_ = false;
+  Screen screen_;
+  std::string mode_at_start_;
+};
+
+}  // namespace vamro::testing
+
+#endif  // VAMRO_TESTS_SUPPORT_PROGRAM_RUNNER_H_
