@@ -1,21 +1,166 @@
-// Placeholder console; replaced by the real one shortly.
 #include "shell/console.h"
 
+#include <string>
+
+#include "platform/charset.h"
+#include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "shell/keys.h"
 
 namespace vamro {
 
 ConsoleState Console;
-void SetMachineInfoProbeForTesting(MachineInfoProbe) {}
-void InitConsole() {}
-void ProbeMachine() {}
-void ClearScreen() {}
-void MoveCursor(int, int) {}
-std::uint8_t GetKey() { return static_cast<std::uint8_t>(StdinReadByte()); }
-void Write(std::string_view text) { StdoutWrite(text); }
-void Write(char c) { StdoutWrite(std::string_view(&c, 1)); }
-void WriteLn(std::string_view text) { StdoutWrite(text); StdoutWrite("\r\n"); }
-std::string ReadLine() { return {}; }
-std::uint8_t TranslateKey(std::uint8_t c) { return c; }
+
+namespace {
+
+// POSIX has no machine information service.
+int NoMachineInfo() { return -1; }
+
+MachineInfoProbe machine_info = NoMachineInfo;
+
+// A line read from redirected input ended at CR: an LF right behind it belongs to that end.
+bool skip_lf = false;
+
+// How long the rest of an escape sequence may take to arrive from a terminal.
+constexpr int kEscapeWaitMs = 50;
+
+int NextInputByte(int timeout_ms) {
+  int b = StdinReadByte(timeout_ms);
+  if (skip_lf && b >= 0) {
+    skip_lf = false;
+    if (b == '\n') b = StdinReadByte(timeout_ms);
+  }
+  return b;
+}
+
+struct KeyPair {
+  std::uint8_t from, to;
+};
+
+// National characters on the RC machines' keyboards.
+constexpr KeyPair kKeyTranslation[12] = {
+    {0x5B, 0x92}, {0x5C, 0x9D}, {0x5D, 0x8F}, {0x7B, 0x91}, {0x7C, 0x9B}, {0x7D, 0x86},
+    {0x24, 0x5B}, {0x25, 0x5C}, {0x26, 0x5D}, {0xFB, 0x7B}, {0xFC, 0x7C}, {0xFD, 0x7D},
+};
+
+}  // namespace
+
+void SetMachineInfoProbeForTesting(MachineInfoProbe probe) {
+  machine_info = probe != nullptr ? probe : NoMachineInfo;
+}
+
+void ProbeMachine() {
+  const int model = machine_info();
+  if (model == 0 || model == 1) {
+    Console.MachineKind = 1;
+  } else if (model == 2 || model == 3) {
+    Console.MachineKind = 2;
+  } else {
+    Console.MachineKind = 0;
+  }
+}
+
+void InitConsole() {
+  ProbeMachine();
+  Console.ScreenColumns = 80;
+  Console.ScreenLines = 25;
+  Console.PendingScanCode = 0;
+  Console.TextAttribute = 7;
+  // The system reports version 3 or higher: existing record files open read only, shared.
+  Console.ReadOpenMode = 0x40;
+  skip_lf = false;
+}
+
+void ClearScreen() {
+  // Normal attribute, erase the display, cursor home.
+  StdoutControl("\x1b[0m\x1b[2J\x1b[H");
+  MoveCursor(1, 1);
+}
+
+void MoveCursor(int column, int line) {
+  if (column < 1 || column > Console.ScreenColumns || line < 1 || line > Console.ScreenLines)
+    return;
+  StdoutControl("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
+}
+
+std::uint8_t TranslateKey(std::uint8_t c) {
+  for (const KeyPair& p : kKeyTranslation)
+    if (p.from == c) return p.to;
+  return c;
+}
+
+std::uint8_t GetKey() {
+  if (Console.PendingScanCode != 0) {
+    const std::uint8_t scan = Console.PendingScanCode;
+    Console.PendingScanCode = 0;
+    return scan;
+  }
+  RawModeGuard raw;
+  const bool utf8 = StdinIsTerminal();
+  const int wait = utf8 ? kEscapeWaitMs : 0;
+  for (;;) {
+    const int first = NextInputByte(-1);
+    if (first < 0) Halt(kExitBreak);  // end of input
+    std::string bytes(1, static_cast<char>(first));
+    DecodedKey key;
+    for (;;) {
+      key = DecodeKey(bytes, utf8, /*final=*/false);
+      if (key.status != KeyStatus::kNeedMore) break;
+      const int next = NextInputByte(wait);
+      if (next < 0) {
+        key = DecodeKey(bytes, utf8, /*final=*/true);
+        break;
+      }
+      bytes.push_back(static_cast<char>(next));
+    }
+    for (std::size_t i = bytes.size(); i > key.consumed; --i)
+      StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
+    if (key.status != KeyStatus::kKey) continue;
+    if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
+    if (key.scan == 0) return 3;  // Ctrl-Break
+    Console.PendingScanCode = key.scan;
+    return 0;
+  }
+}
+
+void Write(std::string_view text) {
+  CheckPendingIo();
+  StdoutWrite(text);
+}
+
+void Write(char c) { Write(std::string_view(&c, 1)); }
+
+void WriteLn(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  Write(line);
+}
+
+std::string ReadLine() {
+  CheckPendingIo();
+  const bool terminal = StdinIsTerminal();
+  std::string raw;
+  bool any = false;
+  for (;;) {
+    const int b = NextInputByte(-1);
+    if (b < 0) {
+      if (!any) Halt(kExitBreak);  // end of input while a line is awaited
+      break;
+    }
+    any = true;
+    if (b == '\r') {
+      skip_lf = true;
+      break;
+    }
+    if (b == '\n' || b == 0x1A) break;
+    // Terminal lines are UTF-8 and are cut after transcoding; keep a safe margin here.
+    if (raw.size() < (terminal ? 4 * 255 : 255)) raw.push_back(static_cast<char>(b));
+  }
+  if (terminal) {
+    raw = Utf8ToCp865(raw);
+    if (raw.size() > 255) raw.resize(255);
+  }
+  return raw;
+}
 
 }  // namespace vamro

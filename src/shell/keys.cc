@@ -1,14 +1,202 @@
 #include "shell/keys.h"
 
-namespace vamro {
+#include <string>
 
-DecodedKey DecodeKey(std::string_view bytes, bool, bool) {
-  DecodedKey k;
-  if (bytes.empty()) return k;
-  k.status = KeyStatus::kKey;
-  k.code = static_cast<std::uint8_t>(bytes[0]);
-  k.consumed = 1;
-  return k;
+#include "platform/charset.h"
+
+namespace vamro {
+namespace {
+
+enum Special { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+// kF1 + n for F(n+1), n = 0..11.
+
+// PC scan codes: plain, Shift, Ctrl, Alt. Shift with a cursor key gives the plain code.
+struct ScanRow {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr ScanRow kCursorScans[] = {
+    {72, 72, 141, 152},  // Up
+    {80, 80, 145, 160},  // Down
+    {77, 77, 116, 157},  // Right
+    {75, 75, 115, 155},  // Left
+    {71, 71, 119, 151},  // Home
+    {79, 79, 117, 159},  // End
+    {73, 73, 132, 153},  // PgUp
+    {81, 81, 118, 161},  // PgDn
+    {82, 82, 146, 162},  // Ins
+    {83, 83, 147, 163},  // Del
+};
+
+std::uint8_t ScanFor(int key, int modifier) {
+  // xterm modifier parameter: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta).
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  const bool alt = (bits & (2 | 8)) != 0, ctrl = (bits & 4) != 0, shift = (bits & 1) != 0;
+  if (key < kF1) {
+    const ScanRow& r = kCursorScans[key];
+    return alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
+  }
+  const int f = key - kF1;  // 0..11
+  if (f < 10) {
+    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    return static_cast<std::uint8_t>(base + f);
+  }
+  const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+  return static_cast<std::uint8_t>(base + (f - 10));
+}
+
+// Scan codes of Alt with a letter (a..z) and with a digit (0..9).
+constexpr std::uint8_t kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::uint8_t kAltDigit[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
+
+DecodedKey Key(std::uint8_t code, std::size_t consumed) {
+  return {KeyStatus::kKey, code, 0, consumed};
+}
+DecodedKey Extended(std::uint8_t scan, std::size_t consumed) {
+  return {KeyStatus::kKey, 0, scan, consumed};
+}
+DecodedKey Dropped(std::size_t consumed) { return {KeyStatus::kDropped, 0, 0, consumed}; }
+DecodedKey NeedMore() { return {}; }
+
+int LetterKey(char c) {
+  switch (c) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF1 + 1;
+    case 'R': return kF1 + 2;
+    case 'S': return kF1 + 3;
+    default: return -1;
+  }
+}
+
+int TildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return kHome;
+    case 2: return kIns;
+    case 3: return kDel;
+    case 4: case 8: return kEnd;
+    case 5: return kPgUp;
+    case 6: return kPgDn;
+    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
+    case 23: return kF1 + 10;
+    case 24: return kF1 + 11;
+    default: return -1;
+  }
+}
+
+// ESC [ or ESC O followed by parameters and a final byte. `bytes` starts with ESC.
+DecodedKey DecodeSequence(std::string_view bytes, bool final) {
+  const bool ss3 = bytes[1] == 'O';
+  std::size_t i = 2;
+  if (!ss3 && i < bytes.size() && bytes[i] == '[') {  // Linux console F1..F5: ESC [ [ A..E
+    if (i + 1 >= bytes.size()) return final ? Dropped(bytes.size()) : NeedMore();
+    const char c = bytes[i + 1];
+    if (c >= 'A' && c <= 'E') return Extended(ScanFor(kF1 + (c - 'A'), 1), i + 2);
+    return Dropped(i + 2);
+  }
+  int params[4] = {0, 0, 0, 0};
+  int count = 0;
+  bool digits = false;
+  for (; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      if (count < 4) params[count] = params[count] * 10 + (c - '0');
+      if (params[count < 4 ? count : 3] > 1000) params[count < 4 ? count : 3] = 1000;
+      digits = true;
+      continue;
+    }
+    if (c == ';') {
+      ++count;
+      digits = false;
+      continue;
+    }
+    break;
+  }
+  if (i >= bytes.size()) {
+    if (!final) return NeedMore();
+    if (bytes.size() == 2) {
+      // Escape and "O" with nothing behind: Alt-O; Escape and "[": the Escape key alone.
+      return ss3 ? Extended(kAltLetter['o' - 'a'], 2) : Key(27, 1);
+    }
+    return Dropped(bytes.size());
+  }
+  if (digits || count > 0) ++count;
+  const char fin = bytes[i];
+  const std::size_t used = i + 1;
+  if (static_cast<unsigned char>(fin) < 0x20 || static_cast<unsigned char>(fin) > 0x7E)
+    return Dropped(i);  // a control byte cut the sequence short; it is the next key
+  const int modifier = count >= 2 ? params[1] : 1;
+  if (ss3) {
+    if (count == 0 || count == 2) {
+      const int key = LetterKey(fin);
+      if (key >= 0) return Extended(ScanFor(key, modifier), used);
+      if (fin >= 'a' && fin <= 'd') {  // rxvt: Ctrl with a cursor key
+        static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
+        return Extended(ScanFor(kRxvt[fin - 'a'], 5), used);
+      }
+      if (fin >= 'p' && fin <= 'y') return Key(static_cast<std::uint8_t>('0' + (fin - 'p')), used);
+      switch (fin) {  // keypad in application mode
+        case 'M': return Key(13, used);
+        case 'j': return Key('*', used);
+        case 'k': return Key('+', used);
+        case 'm': return Key('-', used);
+        case 'n': return Key('.', used);
+        case 'o': return Key('/', used);
+        default: break;
+      }
+    }
+    return Dropped(used);
+  }
+  if (fin == '~' || fin == '$' || fin == '^' || fin == '@') {
+    const int key = count >= 1 ? TildeKey(params[0]) : -1;
+    if (key < 0) return Dropped(used);
+    int mod = modifier;
+    if (fin == '$') mod = 2;       // rxvt Shift
+    else if (fin == '^') mod = 5;  // rxvt Ctrl
+    else if (fin == '@') mod = 6;  // rxvt Ctrl+Shift
+    return Extended(ScanFor(key, mod), used);
+  }
+  if (fin == 'Z' && count == 0) return Extended(15, used);  // Shift-Tab
+  if (fin >= 'a' && fin <= 'd' && count == 0) {             // rxvt: Shift with a cursor key
+    static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
+    return Extended(ScanFor(kRxvt[fin - 'a'], 2), used);
+  }
+  const int key = LetterKey(fin);
+  if (key >= 0 && (count == 0 || (count == 2 && params[0] <= 1)))
+    return Extended(ScanFor(key, modifier), used);
+  return Dropped(used);
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
+  if (bytes.empty()) return NeedMore();
+  const auto b0 = static_cast<std::uint8_t>(bytes[0]);
+  if (b0 == 0x1B) {
+    if (bytes.size() == 1) return final ? Key(27, 1) : NeedMore();
+    const char b1 = bytes[1];
+    if (b1 == '[' || b1 == 'O') return DecodeSequence(bytes, final);
+    if (b1 >= 'a' && b1 <= 'z') return Extended(kAltLetter[b1 - 'a'], 2);
+    if (b1 >= 'A' && b1 <= 'Z') return Extended(kAltLetter[b1 - 'A'], 2);
+    if (b1 >= '0' && b1 <= '9') return Extended(kAltDigit[b1 - '0'], 2);
+    return Key(27, 1);  // Escape, then whatever follows is a key of its own
+  }
+  if (b0 == 0x7F) return Key(8, 1);   // Backspace
+  if (b0 == 0x0A) return Key(13, 1);  // LF counts as Enter
+  if (utf8 && b0 >= 0x80) {
+    int c;
+    const std::size_t n = DecodeUtf8ToCp865(bytes, c);
+    if (n == 0) return final ? Dropped(bytes.size()) : NeedMore();
+    if (c < 0) return Dropped(n);
+    return Key(static_cast<std::uint8_t>(c), n);
+  }
+  return Key(b0, 1);
 }
 
 }  // namespace vamro
