@@ -51,21 +51,28 @@ class TextInFile {
 
   // Reads the next line into `line` (without its line end). At most 255 characters are kept
   // and the rest of the line is passed over, unless `whole` is true. At the end of the file
-  // the line is empty.
+  // the line is empty. A Ctrl-Z ends the line and the file.
   void ReadLine(std::string& line, bool whole = false,
                 std::source_location where = std::source_location::current());
   // True when the next character is Ctrl-Z or there is none.
   bool Eof(std::source_location where = std::source_location::current());
 
+  // The same with the outcome chosen by `mode`: with IoMode::kPending a read error (or a file
+  // that is not open) is left as the pending result and the file then reads as ended, so a
+  // reader that must never stop the program (the settings file) still comes to its end.
+  void ReadLine(std::string& line, bool whole, IoMode mode,
+                std::source_location where = std::source_location::current());
+  bool Eof(IoMode mode, std::source_location where = std::source_location::current());
+
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  bool Fill(std::source_location where);  // false at physical end
+  bool Fill(IoMode mode, std::source_location where);  // false at the end
   int fd_ = -1;
   std::vector<char> buf_;
   std::size_t pos_ = 0, end_ = 0;
-  bool ctrl_z_ = false;
+  bool ended_ = false;  // Ctrl-Z or the physical end was reached
 };
 
 // A text file created anew (an existing file of that name is emptied). Lines are written with
@@ -142,11 +149,13 @@ class RecordOutFile {
   std::size_t used_ = 0;
 };
 
-// Removes a file; returns 0 or the error number.
+// Removes a file (found case-insensitively); returns 0 or the error number.
 int RemoveFile(std::string_view name);
 
 // The current directory as an absolute path (code page 865, "/" separated, no trailing
-// separator except for the root). Returns 0 or the error number.
+// separator except for the root). Returns 0 or the error number; a path that code page 865
+// cannot spell is error 162 (`path` is then left unchanged), since a changed spelling would
+// name another directory.
 int GetCurrentDir(std::string& path);
 
 // The system's change of directory: sets the current directory to `target` (found
@@ -158,9 +167,12 @@ int SetCurrentDir(std::string_view target);
 // last component is split into name and extension at its last dot; in each part "?" matches
 // any one character or the end of that part and "*" matches the rest of that part. Letters
 // compare case-insensitively. Only regular files match; directories and names beginning with
-// "." do not. `names` receives the matching entry names (without directory), sorted;
-// `directory` receives the directory part of the pattern as typed ("" for none). Returns 0,
-// 18 when nothing matches, or the error number.
+// "." do not, nor do names that code page 865 cannot spell. `names` receives the matching
+// entry names (code page 865, without directory) in name order (national upper-casing
+// first, the exact bytes on a tie); `directory` receives the directory part of the pattern as
+// typed, up to and including its last separator ("" for none), so `directory + name` opens a
+// match. Returns 0, 18 when nothing matches, 15 for a drive part, 3 when the directory does
+// not exist, or another error number.
 struct DirSearch {
   std::string directory;
   std::vector<std::string> names;

@@ -1,12 +1,41 @@
 #include "util/strings.h"
 
+#include "platform/files.h"
+#include "platform/runtime.h"
+
 namespace vamro {
 
-std::uint8_t NatUpCase(std::uint8_t c) { return c; }
-std::string NatUpperString(std::string_view s) { return std::string(s); }
-std::string CharString(int n, char c) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : ""; }
+std::uint8_t NatUpCase(std::uint8_t c) {
+  switch (c) {
+    case 0x91: return 0x92;  // æ Æ
+    case 0x9B: return 0x9D;  // ø Ø
+    case 0x86: return 0x8F;  // å Å
+    default: break;
+  }
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 0x20);
+  return c;
+}
+
+std::string NatUpperString(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = NatUpCase(c);
+  return out;
+}
+
+std::string CharString(int n, char c) {
+  if (n <= 0) return {};
+  return std::string(static_cast<std::size_t>(n > 255 ? 255 : n), c);
+}
+
 std::string Spaces(int n) { return CharString(n, ' '); }
-void ChangeDir(std::string_view) {}
+
+void ChangeDir(std::string_view path) {
+  std::string_view target = path;
+  const bool drive_root = path.size() == 3 && path[1] == ':';
+  if (!path.empty() && path.back() == '\\' && !drive_root) target.remove_suffix(1);
+  SetIoResult(SetCurrentDir(target));
+}
+
 void InitUtilities() {}
 
 }  // namespace vamro
