@@ -44,19 +44,19 @@ std::string RunErrorReport(int code, const std::source_location& where) {
 }
 
 void RunError(int code, std::source_location where) {
+  // A failure while the report itself is written (standard output is what failed) ends the
+  // attempt; the outer call then tries once more straight to the descriptor.
+  static bool reporting = false;
+  if (reporting) throw ProgramStop{code};
   const std::string report = RunErrorReport(code, where) + "\r\n";
-  if (code == kErrDiskWrite || code == kErrWriteFault) {
-    // Standard output itself may be what failed: flush what can go, then write directly.
-    StdoutFlushQuiet();
+  reporting = true;
+  try {
+    StdoutWrite(report);
+    StdoutFlush();
+  } catch (const ProgramStop&) {
     StdoutWriteDirect(report);
-  } else {
-    try {
-      StdoutWrite(report);
-      StdoutFlush();
-    } catch (const ProgramStop&) {
-      StdoutWriteDirect(report);
-    }
   }
+  reporting = false;
   throw ProgramStop{code};
 }
 

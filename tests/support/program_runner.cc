@@ -1,6 +1,398 @@
-// Placeholder; replaced by the real runner shortly.
 #include "support/program_runner.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 namespace vamro::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void RemoveTree(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    ::chmod(path.c_str(), 0700);
+    for (const std::string& name : ListDir(path)) RemoveTree(path + "/" + name);
+    ::rmdir(path.c_str());
+  } else {
+    ::unlink(path.c_str());
+  }
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+[[noreturn]] void ExecProgram(const std::string& dir, const std::vector<std::string>& args) {
+  if (::chdir(dir.c_str()) != 0) _exit(126);
+  std::vector<std::string> argv_text{VamrokonvPath()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  _exit(127);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base != nullptr && *base ? base : "/tmp") + "/vamrokonv-XXXXXX";
+  if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = templ;
+}
+
+TempDir::~TempDir() { RemoveTree(path_); }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> ListDir(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(path.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string VamrokonvPath() { return VAMROKONV_BINARY; }
+
+RunResult RunVamrokonv(const std::string& dir, std::string_view input, const RunOptions& options) {
+  int in_pipe[2], out_pipe[2];
+  if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::dup2(in_pipe[0], 0);
+    if (!options.stdout_path.empty()) {
+      const int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(125);
+      ::dup2(fd, 1);
+    } else {
+      ::dup2(out_pipe[1], 1);
+    }
+    ExecProgram(dir, options.args);
+  }
+  ::close(in_pipe[0]);
+  ::close(out_pipe[1]);
+  ::fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+  // A child that stops reading must not kill the test with SIGPIPE.
+  struct sigaction ign {}, old {};
+  ign.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ign, &old);
+
+  RunResult result;
+  std::size_t sent = 0;
+  int in_fd = in_pipe[1];
+  if (input.empty()) {
+    ::close(in_fd);
+    in_fd = -1;
+  }
+  int out_fd = out_pipe[0];
+  const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
+  bool timed_out = false;
+  while (out_fd >= 0 || in_fd >= 0) {
+    pollfd fds[2];
+    int n = 0;
+    if (out_fd >= 0) fds[n++] = {out_fd, POLLIN, 0};
+    if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
+    const int r = ::poll(fds, static_cast<nfds_t>(n), MsLeft(deadline));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      timed_out = true;
+      break;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == out_fd) {
+        char buf[65536];
+        const ssize_t got = ::read(out_fd, buf, sizeof buf);
+        if (got > 0) {
+          result.out.append(buf, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+          ::close(out_fd);
+          out_fd = -1;
+        }
+      } else {
+        const ssize_t put = ::write(in_fd, input.data() + sent, input.size() - sent);
+        if (put > 0) sent += static_cast<std::size_t>(put);
+        if ((put < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) {
+          ::close(in_fd);
+          in_fd = -1;
+        }
+      }
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  if (out_fd >= 0) ::close(out_fd);
+  if (timed_out) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::sigaction(SIGPIPE, &old, nullptr);
+  result.exit_code = timed_out ? -1 : ExitCodeOf(status);
+  return result;
+}
+
+// ---- Screen ----
+
+Screen::Screen() : cells_(25, std::u32string(80, U' ')) {}
+
+void Screen::Put(char32_t c) {
+  if (col_ >= 80) {  // wrap at the right margin, as a terminal with auto-wrap does
+    col_ = 0;
+    if (++row_ > 24) {
+      cells_.erase(cells_.begin());
+      cells_.emplace_back(80, U' ');
+      row_ = 24;
+    }
+  }
+  cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = c;
+  ++col_;
+}
+
+void Screen::Feed(std::string_view bytes) {
+  std::string data = pending_ + std::string(bytes);
+  pending_.clear();
+  std::size_t i = 0;
+  while (i < data.size()) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= data.size()) {
+        pending_ = data.substr(i);
+        return;
+      }
+      if (data[i + 1] != '[') {
+        i += 2;
+        continue;
+      }
+      std::size_t j = i + 2;
+      while (j < data.size() && !(data[j] >= 0x40 && data[j] <= 0x7E)) ++j;
+      if (j >= data.size()) {
+        pending_ = data.substr(i);
+        return;
+      }
+      const std::string params = data.substr(i + 2, j - i - 2);
+      const char fin = data[j];
+      if (fin == 'H' || fin == 'f') {
+        int r = 1, c = 1;
+        if (!params.empty()) std::sscanf(params.c_str(), "%d;%d", &r, &c);
+        row_ = std::clamp(r, 1, 25) - 1;
+        col_ = std::clamp(c, 1, 80) - 1;
+      } else if (fin == 'J' && params == "2") {
+        for (auto& line : cells_) line.assign(80, U' ');
+      }
+      i = j + 1;
+      continue;
+    }
+    if (b == '\r') {
+      col_ = 0;
+    } else if (b == '\n') {
+      if (++row_ > 24) {
+        cells_.erase(cells_.begin());
+        cells_.emplace_back(80, U' ');
+        row_ = 24;
+      }
+    } else if (b == 0x07) {
+      ++bells_;
+    } else if (b == 0x08) {
+      if (col_ > 0) --col_;
+    } else if (b < 0x20) {
+      // other control bytes are not shown
+    } else if (b < 0x80) {
+      Put(b);
+    } else {
+      std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+      if (i + need > data.size()) {
+        pending_ = data.substr(i);
+        return;
+      }
+      char32_t c = need == 2 ? (b & 0x1Fu) : need == 3 ? (b & 0x0Fu) : (b & 0x07u);
+      for (std::size_t k = 1; k < need; ++k) c = (c << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3Fu);
+      Put(need == 1 ? U'?' : c);
+      i += need;
+      continue;
+    }
+    ++i;
+  }
+}
+
+std::string Screen::At(int column, int line, int length) const {
+  std::string out;
+  if (line < 1 || line > 25) return out;
+  const std::u32string& row = cells_[static_cast<std::size_t>(line - 1)];
+  for (int c = column - 1; c < column - 1 + length && c < 80; ++c)
+    if (c >= 0) AppendUtf8(out, row[static_cast<std::size_t>(c)]);
+  return out;
+}
+
+std::string Screen::Line(int n) const {
+  std::string s = At(1, n, 80);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Screen::Dump() const {
+  std::string out;
+  for (int n = 1; n <= 25; ++n) {
+    char num[8];
+    std::snprintf(num, sizeof num, "%2d|", n);
+    out += num + Line(n) + "\n";
+  }
+  return out;
+}
+
+// ---- PtySession ----
+
+namespace {
+
+std::string ModeText(int fd) {
+  termios t;
+  if (::tcgetattr(fd, &t) != 0) return "tcgetattr failed";
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "i=%x o=%x c=%x l=%x min=%d time=%d",
+                static_cast<unsigned>(t.c_iflag), static_cast<unsigned>(t.c_oflag),
+                static_cast<unsigned>(t.c_cflag), static_cast<unsigned>(t.c_lflag),
+                t.c_cc[VMIN], t.c_cc[VTIME]);
+  return buf;
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  const pid_t pid = ::forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) {
+    ::setenv("TERM", "xterm", 1);
+    ExecProgram(dir, args);
+  }
+  pid_ = pid;
+  mode_at_start_ = ModeText(master_);
+}
+
+PtySession::~PtySession() {
+  if (!exited_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int status;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::Pump(int timeout_ms) {
+  pollfd p{master_, POLLIN, 0};
+  const int r = ::poll(&p, 1, timeout_ms);
+  if (r <= 0) return;
+  char buf[4096];
+  const ssize_t n = ::read(master_, buf, sizeof buf);
+  if (n > 0) screen_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    for (int n = 1; n <= 25; ++n)
+      if (screen_.Line(n).find(text) != std::string::npos) return true;
+    if (MsLeft(deadline) == 0) return false;
+    Pump(std::min(MsLeft(deadline), 50));
+  }
+}
+
+int PtySession::WaitForExit(int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!exited_) {
+    Pump(std::min(std::max(MsLeft(deadline), 1), 20));
+    int status;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exited_ = true;
+      exit_code_ = ExitCodeOf(status);
+      for (int k = 0; k < 5; ++k) Pump(5);  // what is still in the terminal's buffer
+      break;
+    }
+    if (MsLeft(deadline) == 0) return -1;
+  }
+  return exit_code_;
+}
+
+std::string PtySession::ModeNow() const { return ModeText(master_); }
+
 }  // namespace vamro::testing

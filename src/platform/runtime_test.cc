@@ -1,0 +1,75 @@
+#include "platform/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/terminal.h"
+
+namespace vamro {
+namespace {
+
+TEST(Runtime, ReportHasThreeDigitsAndTwoHexGroups) {
+  const auto here = std::source_location::current();
+  const std::string r = RunErrorReport(2, here);
+  EXPECT_TRUE(std::regex_match(r, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << r;
+  char line[8];
+  std::snprintf(line, sizeof line, "%04X.", here.line());
+  EXPECT_EQ(r.substr(r.size() - 5), line);
+  EXPECT_EQ(RunErrorReport(205, here).substr(0, 17), "Runtime error 205");
+}
+
+TEST(Runtime, RunErrorWritesReportAndStopsWithTheNumber) {
+  std::string out;
+  CaptureStdoutForTesting(&out);
+  try {
+    RunError(101);
+    FAIL() << "RunError returned";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_code, 101);
+  }
+  CaptureStdoutForTesting(nullptr);
+  EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << out;
+}
+
+TEST(Runtime, PendingResultIsReadOnceAndKeepsTheFirstError) {
+  ASSERT_EQ(IoResult(), 0);
+  SetIoResult(3);
+  SetIoResult(2);  // an earlier unread error is the one reported
+  EXPECT_EQ(PendingIoResult(), 3);
+  EXPECT_EQ(IoResult(), 3);
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST(Runtime, UnreadPendingErrorStopsTheNextCheckedOperation) {
+  std::string out;
+  CaptureStdoutForTesting(&out);
+  SetIoResult(15);
+  try {
+    CheckPendingIo();
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_code, 15);
+  }
+  CaptureStdoutForTesting(nullptr);
+  EXPECT_EQ(out.substr(0, 18), "Runtime error 015 ");
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_NO_THROW(CheckPendingIo());
+}
+
+TEST(Runtime, BreakFlagStopsWith255) {
+  RequestBreakForTesting(true);
+  try {
+    CheckBreak();
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_code, kExitBreak);
+  }
+  RequestBreakForTesting(false);
+  EXPECT_NO_THROW(CheckBreak());
+}
+
+}  // namespace
+}  // namespace vamro

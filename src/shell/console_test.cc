@@ -1,0 +1,129 @@
+#include "shell/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+
+namespace vamro {
+namespace {
+
+// Scripted standard input and captured standard output for one test.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CaptureStdoutForTesting(&out_);
+    InitConsole();
+  }
+  void TearDown() override {
+    FeedStdinForTesting(nullptr);
+    CaptureStdoutForTesting(nullptr);
+    SetMachineInfoProbeForTesting(nullptr);
+    InitConsole();
+  }
+  void Type(std::string keys) {
+    input_ = std::move(keys);
+    FeedStdinForTesting(&input_);
+  }
+  std::vector<int> Keys(int n) {
+    std::vector<int> keys;
+    for (int i = 0; i < n; ++i) keys.push_back(GetKey());
+    return keys;
+  }
+  static int ExitCodeOf(void (*f)()) {
+    try {
+      f();
+    } catch (const ProgramStop& stop) {
+      return stop.exit_code;
+    }
+    return -1;
+  }
+  std::string input_, out_;
+};
+
+TEST_F(ConsoleTest, ExtendedKeyGivesZeroThenItsScanCode) {
+  Type("\x1bOPa");
+  EXPECT_EQ(Keys(3), (std::vector<int>{0, 59, 'a'}));
+  EXPECT_EQ(Console.PendingScanCode, 0);
+}
+
+TEST_F(ConsoleTest, RedirectedKeysAreBytesWithLfAsEnter) {
+  Type("\n\r\x03\x91\x1b");
+  EXPECT_EQ(Keys(5), (std::vector<int>{13, 13, 3, 0x91, 27}));
+}
+
+TEST_F(ConsoleTest, NationalTranslationOnlyOnRcMachines) {
+  const std::string keys = "[\\]{|}$%&\xfb\xfc\xfd" "a";
+  const std::vector<int> translated{0x92, 0x9D, 0x8F, 0x91, 0x9B, 0x86, '[',
+                                    '\\', ']',  '{',  '|',  '}',  'a'};
+  const std::vector<int> plain(keys.begin(), keys.end());
+  static const struct {
+    int model_code;
+    int kind;
+  } kMachines[] = {{-1, 0}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 0}, {255, 0}};
+  for (const auto& m : kMachines) {
+    SCOPED_TRACE(m.model_code);
+    static int code;
+    code = m.model_code;
+    SetMachineInfoProbeForTesting([] { return code; });
+    InitConsole();
+    EXPECT_EQ(Console.MachineKind, m.kind);
+    Type(keys);
+    std::vector<int> got = Keys(static_cast<int>(keys.size()));
+    for (int& k : got) k &= 0xFF;
+    EXPECT_EQ(got, m.kind == 0 ? [&] {
+      std::vector<int> p;
+      for (char c : keys) p.push_back(static_cast<unsigned char>(c));
+      return p;
+    }() : translated);
+  }
+  (void)plain;
+}
+
+TEST_F(ConsoleTest, LinesEndAtCrLfCrLfOrCtrlZAndAreCutAt255) {
+  const std::string long_line(300, 'x');
+  Type("abc\r\ndef\nghi\rjkl\x1amno\r\n\r\n" + long_line + "\nlast");
+  EXPECT_EQ(ReadLine(), "abc");
+  EXPECT_EQ(ReadLine(), "def");
+  EXPECT_EQ(ReadLine(), "ghi");
+  EXPECT_EQ(ReadLine(), "jkl");
+  EXPECT_EQ(ReadLine(), "mno");
+  EXPECT_EQ(ReadLine(), "");
+  EXPECT_EQ(ReadLine(), std::string(255, 'x'));
+  EXPECT_EQ(ReadLine(), "last");
+  EXPECT_EQ(ExitCodeOf([] { (void)ReadLine(); }), kExitBreak);
+}
+
+TEST_F(ConsoleTest, CrLfAfterALineIsOneEndForTheNextKeyToo) {
+  Type("T1\r\n2");
+  EXPECT_EQ(ReadLine(), "T1");
+  EXPECT_EQ(GetKey(), '2');
+}
+
+TEST_F(ConsoleTest, EndOfInputWhileAKeyIsAwaitedStopsWith255) {
+  Type("");
+  EXPECT_EQ(ExitCodeOf([] { (void)GetKey(); }), kExitBreak);
+}
+
+TEST_F(ConsoleTest, RedirectedOutputGetsTextOnlyNeverControlSequences) {
+  ClearScreen();
+  MoveCursor(10, 4);
+  Write("Tast");
+  MoveCursor(0, 5);
+  MoveCursor(81, 1);
+  Write('\x91');
+  WriteLn("!");
+  EXPECT_EQ(out_, "Tast\x91!\r\n");
+}
+
+TEST_F(ConsoleTest, WriteReportsAnUnreadPendingError) {
+  SetIoResult(3);
+  EXPECT_EQ(ExitCodeOf([] { Write("x"); }), 3);
+  EXPECT_EQ(out_.substr(0, 18), "Runtime error 003 ");
+}
+
+}  // namespace
+}  // namespace vamro

@@ -1,0 +1,112 @@
+// The built program at its main menu, with scripted keys, under redirection and on a terminal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <regex>
+#include <string>
+
+#include "support/program_runner.h"
+
+namespace vamro::testing {
+namespace {
+
+const std::string kMenuText =
+    "Konvertering af tabeller og modeller."
+    "1 : Tabeller :  ASCII  <->  VamroII."
+    "2 : Modeller :  VamroI -> VamroII."
+    "3 : Stop."
+    "Tast nr : ";
+
+TEST(MainMenu, AnyKeyButOneOrTwoIsEchoedAndEndsWithZero) {
+  static const struct {
+    const char* name;
+    std::string keys;
+    std::string echo;
+  } kCases[] = {
+      {"3", "3", "3"},
+      {"letter", "x", "x"},
+      {"Enter", "\n", "\r"},
+      {"Escape", "\x1b", "\x1b"},
+      {"F1 echoes NUL", "\x1bOP", std::string(1, '\0')},
+      {"national letter", "\x91", "\x91"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const RunResult r = RunVamrokonv(dir.path(), c.keys);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kMenuText + c.echo + "\r\r\r\n");
+    EXPECT_TRUE(ListDir(dir.path()).empty());
+  }
+}
+
+TEST(MainMenu, EndOfInputAtTheMenuStopsWith255AndNoMessage) {
+  TempDir dir;
+  const RunResult r = RunVamrokonv(dir.path(), "");
+  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.out, kMenuText);
+}
+
+TEST(MainMenu, WriteFailureOnStandardOutputIsRunTimeError101) {
+  TempDir dir;
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  const RunResult r = RunVamrokonv(dir.path(), "3", options);
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+TEST(MainMenu, ClosedPipeIsRunTimeError101NotASignal) {
+  // Standard output a pipe whose reader is gone: the write fails like any other.
+  TempDir dir;
+  const std::string script = dir.File("run.sh");
+  WriteFileBytes(script, "cd " + dir.path() + "\n{ sleep 0.2; printf 3; } | " + VamrokonvPath() +
+                             " | (exec 0<&-)\necho \"rc=${PIPESTATUS[1]}\" >rc.txt\n");
+  ASSERT_EQ(std::system(("bash " + script).c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("rc.txt")), "rc=101\n");
+}
+
+TEST(MainMenu, OnATerminalTextsStandAtTheirPlacesAndTheModeIsRestored) {
+  TempDir dir;
+  PtySession pty(dir.path());
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << pty.screen().Dump();
+  const Screen& s = pty.screen();
+  EXPECT_EQ(s.At(10, 4, 37), "Konvertering af tabeller og modeller.");
+  EXPECT_EQ(s.At(10, 7, 36), "1 : Tabeller :  ASCII  <->  VamroII.");
+  EXPECT_EQ(s.At(10, 9, 34), "2 : Modeller :  VamroI -> VamroII.");
+  EXPECT_EQ(s.At(10, 11, 9), "3 : Stop.");
+  EXPECT_EQ(s.At(11, 14, 10), "Tast nr : ");
+  EXPECT_EQ(s.Line(1), "");
+  EXPECT_EQ(s.CursorColumn(), 21);
+  EXPECT_EQ(s.CursorLine(), 14);
+  pty.Send("x");
+  EXPECT_EQ(pty.WaitForExit(), 0);
+  EXPECT_EQ(pty.screen().At(21, 14, 1), "x");
+  EXPECT_EQ(pty.screen().CursorColumn(), 1);
+  EXPECT_EQ(pty.screen().CursorLine(), 15);
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
+TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
+  TempDir dir;
+  PtySession pty(dir.path());
+  ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+  pty.Send("\x1b[11~");
+  EXPECT_EQ(pty.WaitForExit(), 0);
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
+TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+    ::kill(pty.pid(), sig);
+    EXPECT_EQ(pty.WaitForExit(), 255);
+    EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+  }
+}
+
+}  // namespace
+}  // namespace vamro::testing
