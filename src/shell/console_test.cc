@@ -55,32 +55,28 @@ TEST_F(ConsoleTest, RedirectedKeysAreBytesWithLfAsEnter) {
   EXPECT_EQ(Keys(5), (std::vector<int>{13, 13, 3, 0x91, 27}));
 }
 
+int model_code_for_test = -1;
+
 TEST_F(ConsoleTest, NationalTranslationOnlyOnRcMachines) {
   const std::string keys = "[\\]{|}$%&\xfb\xfc\xfd" "a";
   const std::vector<int> translated{0x92, 0x9D, 0x8F, 0x91, 0x9B, 0x86, '[',
                                     '\\', ']',  '{',  '|',  '}',  'a'};
-  const std::vector<int> plain(keys.begin(), keys.end());
+  std::vector<int> untranslated;
+  for (char c : keys) untranslated.push_back(static_cast<unsigned char>(c));
+  // Model code at offset 18 of the machine record (-1: no machine information service).
   static const struct {
     int model_code;
     int kind;
   } kMachines[] = {{-1, 0}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 0}, {255, 0}};
   for (const auto& m : kMachines) {
     SCOPED_TRACE(m.model_code);
-    static int code;
-    code = m.model_code;
-    SetMachineInfoProbeForTesting([] { return code; });
+    model_code_for_test = m.model_code;
+    SetMachineInfoProbeForTesting([] { return model_code_for_test; });
     InitConsole();
     EXPECT_EQ(Console.MachineKind, m.kind);
     Type(keys);
-    std::vector<int> got = Keys(static_cast<int>(keys.size()));
-    for (int& k : got) k &= 0xFF;
-    EXPECT_EQ(got, m.kind == 0 ? [&] {
-      std::vector<int> p;
-      for (char c : keys) p.push_back(static_cast<unsigned char>(c));
-      return p;
-    }() : translated);
+    EXPECT_EQ(Keys(static_cast<int>(keys.size())), m.kind == 0 ? untranslated : translated);
   }
-  (void)plain;
 }
 
 TEST_F(ConsoleTest, LinesEndAtCrLfCrLfOrCtrlZAndAreCutAt255) {
