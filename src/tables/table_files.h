@@ -1,0 +1,49 @@
+// The three files of one table conversion: how the typed name becomes their names, the test
+// that two of them are one file, and the refusal that the user acknowledges with a key.
+#ifndef VAMRO_TABLES_TABLE_FILES_H_
+#define VAMRO_TABLES_TABLE_FILES_H_
+
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+enum class TableDirection { kAsciiToTable, kTableToAscii };
+
+// The typed file name split at its first ".": the base name before it, the typed extension
+// behind it (empty when there is no "." or nothing follows it; it may hold further dots).
+struct FileNameParts {
+  std::string base;
+  std::string typed_ext;
+  bool operator==(const FileNameParts&) const = default;
+};
+FileNameParts SplitFileName(std::string_view file_name);
+
+// The names of one conversion's files, and the pieces that its messages show.
+struct TableFiles {
+  std::string ascii;       // ASCII table file
+  std::string definition;  // table definition file
+  std::string data;        // table data file
+  std::string base;
+  std::string ascii_ext;   // "TXT", or the typed extension for ASCII to VamroII
+  std::string data_ext;    // the settings' data extension, or the typed one for VamroII to ASCII
+  std::string def_ext;     // the settings' definition extension, never replaced
+  bool operator==(const TableFiles&) const = default;
+};
+
+// A typed extension replaces the extension of the direction's input only: the ASCII
+// extension for ASCII to VamroII, the data extension for VamroII to ASCII.
+TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
+                          std::string_view data_ext, std::string_view def_ext);
+
+// True when two names are one file: equal under the national upper-casing with "\" and "/"
+// alike, or both existing with the same device and inode.
+bool SameFile(std::string_view a, std::string_view b);
+
+// A refusal at the cursor: `text`, then CR, LF, LF and "Tryk en taste." with a line end; then
+// one key, not shown.
+void ShowRefusal(std::string_view text);
+
+}  // namespace vamro
+
+#endif  // VAMRO_TABLES_TABLE_FILES_H_

@@ -1,0 +1,101 @@
+// The three table files, and the rules that turn user text into table content.
+//
+// Table definition file (text, CR LF line ends), exactly two lines:
+//   1. the count line: "Points" and the point count right-aligned in 7 characters
+//      ("Points     12");
+//   2. the names line: "Variables " and the names list as BuildVariablesLine normalises it,
+//      at most 255 characters in all. The column count is 1 plus the commas in this line.
+//   Read back by position: line 1 is the count line and line 2 the names line, whatever they
+//   hold; a missing line reads as empty.
+// Table data file: 6-byte Real6 records, no header or trailer, in row order (point 1
+// variable 1..N, then point 2, ...). P points of N variables are exactly P * N records.
+// ASCII table file (text): an optional header line of names, then one row of numbers per
+// line, separated by blanks only. As written: the names text of the definition file, then
+// per point "  " and FormatReal of each value, then CR LF.
+#ifndef VAMRO_TABLES_TABLE_FORMATS_H_
+#define VAMRO_TABLES_TABLE_FORMATS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "util/number_text.h"
+#include "util/real6.h"
+
+namespace vamro {
+
+inline constexpr std::size_t kRecordSize = 6;
+// The point count is 16-bit unsigned.
+inline constexpr std::uint32_t kMaxPoints = 65535;
+
+// One text line of an ASCII table file as one row of the data file. The values are the
+// leading numbers of the line (NextNumber): they end at the first token that is not a number
+// or at the end of the line. Each goes to `put` (a callable taking const Real6&), in order.
+//
+// learn = true (first line of the file): every leading number is put and `columns` becomes
+// their count (a count above 65535 is held as 65535, which no names line can match).
+// learn = false: at most `columns` values are put, further numbers are ignored, and a short
+// row is padded with zeros to exactly `columns` values.
+//
+// Returns false, puts nothing and leaves `columns` alone when the line has no leading number
+// (empty, all blanks, or beginning with anything else).
+template <typename Put>
+bool StoreRow(std::string_view line, bool learn, std::uint16_t& columns, Put&& put) {
+  Real6 value;
+  if (!NextNumber(line, value)) return false;
+  std::uint32_t count = 0;
+  if (learn) {
+    do {
+      put(value);
+      ++count;
+    } while (NextNumber(line, value));
+    columns = static_cast<std::uint16_t>(count < kMaxPoints ? count : kMaxPoints);
+    return true;
+  }
+  while (count < columns) {
+    put(value);
+    ++count;
+    if (count == columns || !NextNumber(line, value)) break;
+  }
+  for (; count < columns; ++count) put(kReal6Zero);
+  return true;
+}
+
+// The definition file's line 2 for a names list (typed, or a header line): blanks and commas
+// in front are dropped; a run of blanks between two names that holds no comma gets a comma
+// for its first blank; the rest is upper-cased (NatUpperString) and put behind "Variables ".
+// The result is cut to 255 characters.
+std::string BuildVariablesLine(std::string_view names);
+
+// The column count of a names line: 1 plus the number of commas in it.
+std::uint16_t CountVariables(std::string_view names_line);
+
+// The definition file's line 1: "Points" and the count right-aligned in 7.
+std::string CountLine(std::uint16_t points);
+
+// The point count of a count line: the text behind the first "POINTS" (any case; from the
+// sixth character on when the keyword is missing) read as an integer text, low 16 bits
+// kept; 0 when it is not an integer text (a blank behind the number included).
+std::uint16_t PointCountOf(std::string_view count_line);
+
+// The names text of a names line: what follows the first "VARIABLES" (any case; from the
+// ninth character on when the keyword is missing), unchanged. Written as the ASCII header.
+std::string_view NamesTextOf(std::string_view names_line);
+
+// The column format of the ASCII table file, from the user's answer "width : decimals".
+struct ColumnFormat {
+  std::int16_t width = 15;
+  std::int16_t decimals = -1;  // FormatReal's form without a fixed number of decimals
+  bool operator==(const ColumnFormat&) const = default;
+};
+
+// A whole integer text is the width. Otherwise, with k the position where the answer stops
+// being an integer text: the characters before k, if an integer text, are the width; the text
+// after the first ":" at or behind k, if an integer text, is the decimals. A part that is
+// missing or not an integer text keeps its default (15 and -1). Low 16 bits are kept.
+ColumnFormat ParseFormatAnswer(std::string_view answer);
+
+}  // namespace vamro
+
+#endif  // VAMRO_TABLES_TABLE_FORMATS_H_
