@@ -1,0 +1,146 @@
+#include "util/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+#include "support/program_runner.h"
+
+namespace vamro {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(NatUpCase, FoldsOnlyAsciiLettersAndTheDanishOnes) {
+  static constexpr struct {
+    std::uint8_t in, out;
+  } kCases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'m', 'M'},   {'A', 'A'},   {'Z', 'Z'},   {'1', '1'},
+      {'`', '`'},   {'{', '{'},   {'@', '@'},   {' ', ' '},   {0x00, 0x00},
+      {0x91, 0x92},  // æ Æ
+      {0x9B, 0x9D},  // ø Ø
+      {0x86, 0x8F},  // å Å
+      {0x92, 0x92}, {0x9D, 0x9D}, {0x8F, 0x8F},
+      {0x84, 0x84},  // ä stays
+      {0x94, 0x94},  // ö stays
+      {0x81, 0x81},  // ü stays
+      {0x82, 0x82},  // é stays
+      {0xFF, 0xFF},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.in));
+    EXPECT_EQ(NatUpCase(c.in), c.out);
+    EXPECT_EQ(NatUpCase(static_cast<char>(c.in)), static_cast<char>(c.out));
+  }
+}
+
+TEST(NatUpperString, UpperCasesEveryCharacter) {
+  const struct {
+    std::string in, out;
+  } kCases[] = {
+      {"Abc \x91\x9B\x86 7", "ABC \x92\x9D\x8F 7"},  // «Abc æøå 7» → «ABC ÆØÅ 7»
+      {"", ""},
+      {"points 7", "POINTS 7"},
+      {std::string("a\0b", 3), std::string("A\0B", 3)},
+      {"\x84\x94\x81", "\x84\x94\x81"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(NatUpperString(c.in), c.out);
+  }
+}
+
+TEST(CharString, CountsBelowOneGiveEmptyAndAbove255AreCut) {
+  const struct {
+    int n;
+    std::size_t length;
+  } kCases[] = {{-5, 0}, {-32768, 0}, {0, 0}, {1, 1}, {3, 3}, {255, 255}, {256, 255}, {32767, 255}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(CharString(c.n, '*'), std::string(c.length, '*'));
+    EXPECT_EQ(Spaces(c.n), std::string(c.length, ' '));
+  }
+}
+
+TEST(MinInt, GivesTheSmaller) {
+  static constexpr struct {
+    std::int16_t a, b, min;
+  } kCases[] = {{-1, 0, -1}, {4, 4, 4}, {7, 3, 3}, {-32768, 32767, -32768}};
+  for (const auto& c : kCases) EXPECT_EQ(MinInt(c.a, c.b), c.min);
+}
+
+class ChangeDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    fs::create_directories(dir_.File("DATA/Sub"));
+    testing::WriteFileBytes(dir_.File("file.txt"), "x");
+    fs::current_path(dir_.path());
+    start_ = fs::current_path().string();
+    IoResult();
+  }
+  void TearDown() override {
+    IoResult();
+    CaptureStdoutForTesting(nullptr);
+    fs::current_path(saved_);
+  }
+  testing::TempDir dir_;
+  fs::path saved_;
+  std::string start_;
+};
+
+TEST_F(ChangeDirTest, TargetsAndOutcomes) {
+  const struct {
+    std::string path;
+    int result;
+    std::string ends_in;  // the current directory afterwards, relative to the start
+  } kCases[] = {
+      {"DATA\\", 0, "/DATA"},           // trailing backslash dropped
+      {"DATA", 0, "/DATA"},
+      {"data\\sub\\", 0, "/DATA/Sub"},  // found case-insensitively
+      {"DATA/Sub/", 0, "/DATA/Sub"},
+      {"\\", 0, ""},                    // empty target: nothing changes, success
+      {"", 0, ""},
+      {"MISSING", kErrPathNotFound, ""},
+      {"MISSING\\", kErrPathNotFound, ""},
+      {"file.txt\\", kErrPathNotFound, ""},
+      {"C:\\DATA\\", kErrInvalidDrive, ""},  // no drives on this system
+      {"C:\\", kErrInvalidDrive, ""},
+      {"D:", kErrInvalidDrive, ""},
+      {"Q:\\X", kErrInvalidDrive, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    fs::current_path(start_);
+    ChangeDir(c.path);
+    EXPECT_EQ(IoResult(), c.result);
+    EXPECT_EQ(fs::current_path().string(), start_ + c.ends_in);
+  }
+  fs::current_path(start_);
+  ChangeDir(start_ + "/DATA\\");  // an absolute path
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(fs::current_path().string(), start_ + "/DATA");
+}
+
+TEST_F(ChangeDirTest, AnUnreadFailureStopsTheNextCheckedOperation) {
+  ChangeDir("MISSING\\");
+  EXPECT_EQ(PendingIoResult(), kErrPathNotFound);
+  std::string out;
+  CaptureStdoutForTesting(&out);
+  int code = -1;
+  try {
+    CheckPendingIo();
+  } catch (const ProgramStop& stop) {
+    code = stop.exit_code;
+  }
+  CaptureStdoutForTesting(nullptr);
+  EXPECT_EQ(code, kErrPathNotFound);
+  EXPECT_EQ(out.rfind("Runtime error 003 at ", 0), 0u) << out;
+}
+
+}  // namespace
+}  // namespace vamro
