@@ -449,7 +449,8 @@ void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMod
     fd_ = fd;
     record_size_ = record_size;
     // A whole number of records per block, so that no record is split between two writes.
-    const std::size_t records = std::max<std::size_t>(1, kBufferSize / std::max<std::size_t>(1, record_size));
+    const std::size_t records =
+        record_size == 0 ? 0 : std::max<std::size_t>(1, kBufferSize / record_size);
     buf_.resize(records * record_size);
   }
   Deliver(code, mode, where);

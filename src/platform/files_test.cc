@@ -312,7 +312,7 @@ TEST(Wildcard, MatchesByDosRules) {
       {"*.MOD", "ABC.MO", false},
       {"*.MOD", "my.model.MOD", true},   // the extension follows the last dot
       {"my.*.MOD", "my.model.MOD", true},
-      {"*.MOD", ".MOD", true},           // empty name part (hidden files are left out by the search)
+      {"*.MOD", ".MOD", true},           // empty name part (the search leaves hidden files out)
       {"A?.MOD", "A.MOD", true},         // "?" matches the end of the part
       {"A?.MOD", "AB.MOD", true},
       {"A?.MOD", "ABC.MOD", false},
