@@ -1,0 +1,397 @@
+// The model dialog run as a program: scripted keystrokes on standard input, the texts on
+// standard output (no control sequences when redirected), the files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "models/model_fixture.h"
+#include "support/program_runner.h"
+
+namespace vamro::testing {
+namespace {
+
+const std::string kMenu =
+    "Konvertering af tabeller og modeller.1 : Tabeller :  ASCII  <->  VamroII."
+    "2 : Modeller :  VamroI -> VamroII.3 : Stop.Tast nr : 2\r\r\r\n";
+const std::string kHead = kMenu +
+                          "Konvertering af modeller - Vamro(I) til VamroII."
+                          "VamroI model(ler) : [uden efternavn] ";
+const std::string kLibraryPrompt = "VamroII model-bibliotek : ";
+const std::string kLoopStart = "\r\r\r\n";
+const std::string kDone = "F\x91rdig.\r\n";
+
+std::string Question(const std::string& model) {
+  return "VamroII modellen '" + model + "' eksisterer i forvejen,\r\nskal den overskrives ? \r\n";
+}
+
+std::string NotFound(const std::string& entry) {
+  return "\a'" + entry + "' findes ikke." + std::string(entry.size(), ' ');
+}
+
+std::string IsSourceDir(const std::string& entry) {
+  return "\a'" + entry + "' er VamroI-modellernes bibliotek." + std::string(entry.size(), ' ');
+}
+
+void MakeDir(const std::string& path) { std::filesystem::create_directories(path); }
+
+const std::string kSample = AsText(SampleVamroIModel());
+
+// The three files of a converted sample model in `library`.
+void ExpectSampleModel(const std::string& library, const std::string& model) {
+  SCOPED_TRACE(library + "/" + model);
+  EXPECT_EQ(ReadFileBytes(library + "/" + model + ".MOD"), SampleModFile());
+  EXPECT_EQ(ReadFileBytes(library + "/" + model + ".VRD"), SampleVrdFile());
+  EXPECT_EQ(ReadFileBytes(library + "/" + model + ".PAR"), SampleParFile());
+}
+
+TEST(ModelDialog, NoMatchEndsWithoutAskingForTheLibrary) {
+  const char* kPatterns[] = {"NONE", "*", "NOSUCHDIR/*", "X:*"};
+  for (const char* pattern : kPatterns) {
+    SCOPED_TRACE(pattern);
+    TempDir dir;
+    MakeDir(dir.File("DIR.MOD"));                // a directory does not match
+    WriteFileBytes(dir.File(".HIDDEN.MOD"), kSample);  // nor does a hidden file
+    WriteFileBytes(dir.File("OTHER.TXT"), kSample);
+    const RunResult r = RunVamrokonv(dir.path(), "2" + std::string(pattern) + "\nLIB\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kHead + "Ingen fil(er).\r\n");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{".HIDDEN.MOD", "DIR.MOD", "OTHER.TXT"}));
+  }
+}
+
+TEST(ModelDialog, ConvertsAModelIntoAFreshLibraryWithoutAQuestion) {
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + kDone);
+  ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+  EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), kSample);
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"LIB", "SAMPLE.MOD"}));
+}
+
+TEST(ModelDialog, OverwriteAnswers) {
+  const struct {
+    const char* answer;
+    bool overwrite;
+  } kCases[] = {
+      {"J", true}, {"j", true}, {"ja", true}, {"Jxyz", true},
+      {"N", false}, {"n", false}, {"", false}, {" J", false}, {"x", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string("answer '") + c.answer + "'");
+    TempDir dir;
+    WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+    MakeDir(dir.File("LIB"));
+    WriteFileBytes(dir.File("LIB/SAMPLE.MOD"), "old mod\r\n");  // no .VRD: the model exists
+    WriteFileBytes(dir.File("LIB/SAMPLE.PAR"), "old par");
+    const RunResult r =
+        RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n" + std::string(c.answer) + "\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + kDone);
+    if (c.overwrite) {
+      ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+    } else {
+      EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.MOD")), "old mod\r\n");
+      EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.PAR")), "old par");
+      EXPECT_FALSE(FileExists(dir.File("LIB/SAMPLE.VRD")));
+    }
+  }
+}
+
+TEST(ModelDialog, SeveralMatchesInNameOrderEachWithItsOwnQuestion) {
+  TempDir dir;
+  // Different sources, so that a mix-up of models shows in the targets.
+  VamroIModelBytes b = BlankVamroIModel();
+  for (const char* name : {"C.MOD", "A.MOD", "b.mod", "my.model.MOD", "D.MOD"}) {
+    PutModLine(b, 1, name);
+    WriteFileBytes(dir.File(name), AsText(b));
+  }
+  WriteFileBytes(dir.File("A.TXT"), kSample);
+  MakeDir(dir.File("LIB"));
+  WriteFileBytes(dir.File("LIB/C.VRD"), "old C");
+  WriteFileBytes(dir.File("LIB/d.par"), "old D");
+  const RunResult r = RunVamrokonv(dir.path(), "2*\nLIB\nja\nnej\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + Question("C") + Question("D") + kDone);
+  const struct {
+    const char* model;
+    const char* mod;
+  } kConverted[] = {{"A", "A.MOD"}, {"b", "b.mod"}, {"C", "C.MOD"}, {"my.model", "my.model.MOD"}};
+  for (const auto& m : kConverted) {
+    SCOPED_TRACE(m.model);
+    EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + m.model + ".MOD"), std::string(m.mod) + "\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + m.model + ".VRD"), "\r\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + m.model + ".PAR").size(), 112u);
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("LIB/d.par")), "old D");
+  EXPECT_EQ(ListDir(dir.File("LIB")),
+            (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "C.MOD", "C.PAR", "C.VRD",
+                                      "b.MOD", "b.PAR", "b.VRD", "d.par", "my.model.MOD",
+                                      "my.model.PAR", "my.model.VRD"}));
+}
+
+TEST(ModelDialog, ARejectedLibraryIsAskedForAgain) {
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  WriteFileBytes(dir.File("PLAIN"), "a file, not a directory");
+  const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nNO SUCH DIR\nPLAIN\nX:\\LIB\nLIB\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + NotFound("NO SUCH DIR") + kLibraryPrompt +
+                       NotFound("PLAIN") + kLibraryPrompt + NotFound("X:\\LIB") +
+                       kLibraryPrompt + kLoopStart + kDone);
+  ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+}
+
+TEST(ModelDialog, TheSourceDirectoryIsRefusedAsLibrary) {
+  TempDir dir;
+  const std::string base = std::filesystem::path(dir.path()).filename().string();
+  const std::string kEntries[] = {"", ".", "./", ".\\", dir.path(), "../" + base, "LIB/.."};
+  for (const std::string& entry : kEntries) {
+    SCOPED_TRACE("entry '" + entry + "'");
+    WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+    MakeDir(dir.File("LIB"));
+    const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\n" + entry + "\nLIB\nj\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kHead + kLibraryPrompt + IsSourceDir(entry) + kLibraryPrompt + kLoopStart +
+                         kDone);
+    EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), kSample);
+    EXPECT_FALSE(FileExists(dir.File("SAMPLE.VRD")));
+    ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+    std::filesystem::remove_all(dir.File("LIB"));
+  }
+}
+
+TEST(ModelDialog, APatternWithADirectoryReadsTheSourcesFromThere) {
+  // After the refused entry "SRC" the next entry is taken from the start directory again.
+  TempDir dir;
+  MakeDir(dir.File("SRC"));
+  MakeDir(dir.File("LIB"));
+  WriteFileBytes(dir.File("SRC/SAMPLE.MOD"), kSample);
+  WriteFileBytes(dir.File("SAMPLE.MOD"), "not this one");
+  const RunResult r = RunVamrokonv(dir.path(), "2SRC/S*\nSRC\nLIB\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + IsSourceDir("SRC") + kLibraryPrompt + kLoopStart + kDone);
+  ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+  EXPECT_EQ(ListDir(dir.File("SRC")), std::vector<std::string>{"SAMPLE.MOD"});
+
+  // The current directory is then a library like any other: an empty entry names it.
+  TempDir other;
+  MakeDir(other.File("old"));
+  WriteFileBytes(other.File("old/Sample.mod"), kSample);
+  const RunResult r2 = RunVamrokonv(other.path(), "2OLD\\s*\n\n");
+  EXPECT_EQ(r2.exit_code, 0);
+  EXPECT_EQ(r2.out, kHead + kLibraryPrompt + kLoopStart + kDone);
+  ExpectSampleModel(other.path(), "Sample");
+}
+
+TEST(ModelDialog, LibraryEntriesReachTheSameDirectory) {
+  TempDir dir;
+  const std::string kEntries[] = {"LIB",     "LIB/",         "LIB\\", "lib",
+                                  "./LIB",   "SUB/../LIB",   "SUB\\..\\Lib\\",
+                                  dir.File("LIB"), dir.File("LIB") + "/"};
+  for (const std::string& entry : kEntries) {
+    SCOPED_TRACE("entry '" + entry + "'");
+    WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+    MakeDir(dir.File("LIB"));
+    MakeDir(dir.File("SUB"));
+    const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\n" + entry + "\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + kDone);
+    ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+    std::filesystem::remove_all(dir.File("LIB"));
+  }
+}
+
+TEST(ModelDialog, ALibraryOutsideTheStartDirectory) {
+  // A library reached by an absolute path, and the root of a nested tree reached upwards.
+  TempDir dir, library;
+  MakeDir(dir.File("WORK/MODELS"));
+  WriteFileBytes(dir.File("WORK/MODELS/SAMPLE.MOD"), kSample);
+  const RunResult r = RunVamrokonv(dir.File("WORK/MODELS"), "2SAMPLE\n" + library.path() + "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  ExpectSampleModel(library.path(), "SAMPLE");
+  const RunResult r2 = RunVamrokonv(dir.File("WORK/MODELS"), "2SAMPLE\n../..\n");
+  EXPECT_EQ(r2.exit_code, 0);
+  ExpectSampleModel(dir.path(), "SAMPLE");
+}
+
+TEST(ModelDialog, LongPatternsAndLibraryPathsAreUsedWhole) {
+  // Paths far beyond the 79 characters of a DOS name: the search and every file name use
+  // the whole path, so nothing lands beside the intended directory.
+  TempDir dir;
+  const std::string source = std::string(60, 's') + "/" + std::string(60, 'S');
+  const std::string library = dir.File(std::string(90, 'L') + "/" + std::string(90, 'l'));
+  MakeDir(dir.File(source));
+  MakeDir(library);
+  WriteFileBytes(dir.File(source + "/LONGNAMEDMODEL.MOD"), kSample);
+  const RunResult r = RunVamrokonv(dir.path(), "2" + source + "/LONG*\n" + library + "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + kDone);
+  ExpectSampleModel(library, "LONGNAMEDMODEL");
+  EXPECT_EQ(ListDir(library).size(), 3u);
+}
+
+TEST(ModelDialog, SourceLengths) {
+  const struct {
+    const char* name;
+    std::string source;
+    int exit_code;
+  } kCases[] = {
+      {"long: only the first record counts", kSample + "trailing bytes of no meaning", 0},
+      {"short by one byte", kSample.substr(0, kSample.size() - 1), 100},
+      {"empty", "", 100},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir.File("SAMPLE.MOD"), c.source);
+    MakeDir(dir.File("LIB"));
+    const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n");
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), c.source);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + kDone);
+      ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+      continue;
+    }
+    const std::string start = kHead + kLibraryPrompt + kLoopStart + "Runtime error 100 at ";
+    ASSERT_EQ(r.out.substr(0, start.size()), start);
+    EXPECT_EQ(r.out.size(), start.size() + 12);  // "MMMM:LLLL." and CR LF
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), ".\r\n");
+    for (const char* target : {"SAMPLE.MOD", "SAMPLE.VRD", "SAMPLE.PAR"}) {
+      EXPECT_TRUE(FileExists(dir.File("LIB/") + target)) << target;
+      EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + target), "") << target;
+    }
+  }
+}
+
+TEST(ModelDialog, AStopLeavesTheModelsBeforeItConverted) {
+  TempDir dir;
+  WriteFileBytes(dir.File("A.MOD"), kSample);
+  WriteFileBytes(dir.File("B.MOD"), "short");
+  WriteFileBytes(dir.File("C.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  const RunResult r = RunVamrokonv(dir.path(), "2?\nLIB\n");
+  EXPECT_EQ(r.exit_code, 100);
+  ExpectSampleModel(dir.File("LIB"), "A");
+  EXPECT_EQ(ListDir(dir.File("LIB")),
+            (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "B.MOD", "B.PAR", "B.VRD"}));
+}
+
+TEST(ModelDialog, ATargetThatCannotBeCreatedStopsBeforeAnythingIsWritten) {
+  // All four opens are attempted; the first failure is reported at the read of the source.
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB/SAMPLE.VRD"));
+  WriteFileBytes(dir.File("LIB/SAMPLE.MOD"), "old mod");
+  const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\nj\n");
+  EXPECT_EQ(r.exit_code, 5);
+  const std::string start =
+      kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + "Runtime error 005 at ";
+  EXPECT_EQ(r.out.substr(0, start.size()), start);
+  EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.MOD")), "");
+  EXPECT_TRUE(FileExists(dir.File("LIB/SAMPLE.PAR")));
+  EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.PAR")), "");
+  EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), kSample);
+}
+
+TEST(ModelDialog, AnUnwritableLibraryStopsWithTheOpenError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  ::chmod(dir.File("LIB").c_str(), 0555);
+  const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n");
+  ::chmod(dir.File("LIB").c_str(), 0755);
+  EXPECT_EQ(r.exit_code, 5);
+  const std::string start = kHead + kLibraryPrompt + kLoopStart + "Runtime error 005 at ";
+  EXPECT_EQ(r.out.substr(0, start.size()), start);
+  EXPECT_TRUE(ListDir(dir.File("LIB")).empty());
+}
+
+TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  WriteFileBytes(dir.File("LIB/SAMPLE.PAR"), "old");
+  const struct {
+    const char* input;
+  } kCases[] = {{"2SAMPLE"}, {"2SAMPLE\n"}, {"2SAMPLE\nLIB\n"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.input);
+    const RunResult r = RunVamrokonv(dir.path(), c.input);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.PAR")), "old");
+  }
+}
+
+// Reads what the program writes behind a text already seen: a message is followed by the
+// blanking of the entry and the prompt, which leave no new text to wait for.
+void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
+
+TEST(ModelDialogTerminal, TextsAtTheirPositions) {
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  WriteFileBytes(dir.File("LIB/SAMPLE.VRD"), "old");
+  PtySession pty(dir.path());
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << pty.screen().Dump();
+  pty.Send("2");
+  ASSERT_TRUE(pty.WaitForText("[uden efternavn]")) << pty.screen().Dump();
+  const Screen& s = pty.screen();
+  EXPECT_EQ(s.Line(5), "    Konvertering af modeller - Vamro(I) til VamroII.");
+  EXPECT_EQ(s.Line(9), "   VamroI model(ler) : [uden efternavn]");
+  EXPECT_EQ(s.CursorColumn(), 41);
+  EXPECT_EQ(s.CursorLine(), 9);
+
+  pty.Send("SAMPLE\r");
+  ASSERT_TRUE(pty.WaitForText("model-bibliotek")) << s.Dump();
+  EXPECT_EQ(s.Line(15), "   VamroII model-bibliotek :");
+  EXPECT_EQ(s.CursorColumn(), 30);
+
+  pty.Send("NOSUCHDIR1\r");  // ten characters
+  ASSERT_TRUE(pty.WaitForText("findes ikke.")) << s.Dump();
+  Settle(pty);
+  EXPECT_EQ(s.Line(17), "   'NOSUCHDIR1' findes ikke.");
+  EXPECT_EQ(s.Bells(), 1);
+  EXPECT_EQ(s.At(30, 15, 10), std::string(10, ' '));
+  EXPECT_EQ(s.Line(15), "   VamroII model-bibliotek :");
+  EXPECT_EQ(s.CursorColumn(), 30);
+  EXPECT_EQ(s.CursorLine(), 15);
+
+  pty.Send(".\r");
+  ASSERT_TRUE(pty.WaitForText("modellernes bibliotek.")) << s.Dump();
+  Settle(pty);
+  EXPECT_EQ(s.Line(17), "   '.' er VamroI-modellernes bibliotek.");
+  EXPECT_EQ(s.Bells(), 2);
+  EXPECT_EQ(s.Line(15), "   VamroII model-bibliotek :");
+  EXPECT_EQ(s.CursorColumn(), 30);
+
+  pty.Send("LIB\r");
+  ASSERT_TRUE(pty.WaitForText("overskrives ?")) << s.Dump();
+  Settle(pty);
+  // The questions follow from the cursor: the entry's line end, then the two CRs and a line end.
+  EXPECT_EQ(s.Line(15), "   VamroII model-bibliotek : LIB");
+  EXPECT_EQ(s.Line(17), "VamroII modellen 'SAMPLE' eksisterer i forvejen,");
+  EXPECT_EQ(s.Line(18), "skal den overskrives ?");
+  EXPECT_EQ(s.CursorColumn(), 24);
+  EXPECT_EQ(s.CursorLine(), 18);
+
+  pty.Send("j\r");
+  EXPECT_EQ(pty.WaitForExit(), 0) << s.Dump();
+  EXPECT_EQ(s.Line(1), "F\u00e6rdig.");
+  for (int line = 2; line <= 25; ++line) EXPECT_EQ(s.Line(line), "") << line;
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+  ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+}
+
+}  // namespace
+}  // namespace vamro::testing
