@@ -1,0 +1,456 @@
+// The built program's table conversion, driven through the submenu with scripted keys:
+// the exact bytes of standard output and of every file in the directory afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/program_runner.h"
+#include "tables/table_bytes.h"
+
+namespace vamro::testing {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string kMainMenu =
+    "Konvertering af tabeller og modeller."
+    "1 : Tabeller :  ASCII  <->  VamroII."
+    "2 : Modeller :  VamroI -> VamroII."
+    "3 : Stop."
+    "Tast nr : 1\r\r\r\n";
+const std::string kSubmenu =
+    "Konvertering mellem ASCII og VamroII tabel-filer."
+    "1 : ASCII til VamroII."
+    "2 : VamroII til ASCII."
+    "3 : Stop."
+    "Tast valg : ";
+const std::string kStop = kSubmenu + "3";
+const std::string kToTable = "Konverterer ASCII til VamroII-format ...\r\n";
+const std::string kToAscii = "Konverterer VamroII-format til ASCII ...\r\n";
+const std::string kFormatPrompt = "Hvilket format ? (l\x91" "ngde : decimaler) ";
+const std::string kMismatch = "For f\x86/mange variabler i forhold til tal.\r\n";
+
+// The submenu with a choice taken and the file name asked for.
+std::string Chose(char key) { return kSubmenu + key + "Indtast filnavn : "; }
+
+std::string Refusal(const std::string& text) { return text + "\r\n\nTryk en taste.\r\n"; }
+
+std::string Dialogue(const std::string& first_line) {
+  return "Her er f\x9brste linje fra filen :\r\n" + first_line +
+         "\r\n\r\nVariabel-navne (adskilt af komma) : ";
+}
+
+std::string Definition(int points, const std::string& names_line) {
+  std::string count = std::to_string(points);
+  return "Points" + std::string(7 - count.size(), ' ') + count + "\r\n" + names_line + "\r\n";
+}
+
+struct Outcome {
+  int exit_code;
+  std::string out;  // standard output behind the main menu
+  Files files;      // every file of the directory afterwards
+};
+
+Outcome RunIn(TempDir& dir, const Files& before, const std::string& keys) {
+  for (const auto& [name, bytes] : before) WriteFileBytes(dir.File(name), bytes);
+  const RunResult r = RunVamrokonv(dir.path(), "1" + keys);
+  Outcome o{r.exit_code, r.out, {}};
+  if (r.out.compare(0, kMainMenu.size(), kMainMenu) == 0) {
+    o.out = r.out.substr(kMainMenu.size());
+  } else {
+    o.out = "(no main menu) " + r.out;
+  }
+  for (const std::string& name : ListDir(dir.path())) o.files[name] = ReadFileBytes(dir.File(name));
+  return o;
+}
+
+Outcome RunFresh(const Files& before, const std::string& keys) {
+  TempDir dir;
+  return RunIn(dir, before, keys);
+}
+
+Files With(Files files, const Files& more) {
+  for (const auto& [name, bytes] : more) files[name] = bytes;
+  return files;
+}
+
+struct Case {
+  const char* name;
+  Files before;
+  std::string keys;     // behind the main menu's "1"
+  std::string out;      // standard output behind the main menu
+  Files written;        // files created or replaced; the others must be as before
+  int exit_code = 0;
+};
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const Outcome o = RunFresh(c.before, c.keys);
+  EXPECT_EQ(o.exit_code, c.exit_code);
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_EQ(o.files, With(c.before, c.written));
+}
+
+TEST(AsciiToTable, HeaderOrFirstRowDialogueAndRows) {
+  const std::string t = "time x y\r\n0 1 2\r\n1 3\r\n";
+  const std::string rows = "0 1 2\r\n1 3\r\n";
+  const Case kCases[] = {
+      {"header line", {{"T1.TXT", t}}, "1T1\n3", Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(2, "Variables TIME,X,Y")}, {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}}},
+      {"first row, names typed", {{"T1.TXT", rows}}, "1T1\nt x y\n3",
+       Chose('1') + Dialogue("0 1 2") + kToTable + kStop,
+       {{"T1.DEF", Definition(2, "Variables T,X,Y")}, {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}}},
+      {"names typed in code page 865", {{"T1.TXT", "1 2\r\n"}}, "1T1\n\x91" "ble \x9bl\n3",
+       Chose('1') + Dialogue("1 2") + kToTable + kStop,
+       {{"T1.DEF", Definition(1, "Variables \x92" "BLE,\x9dL")}, {"T1.TAB", DataBytes({1, 2})}}},
+      {"too few names stop the program", {{"T1.TXT", rows}}, "1T1\nt x\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch,
+       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+      {"too many names stop the program", {{"T1.TXT", rows}}, "1T1\na,b,c,d\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch,
+       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+      {"header as the program writes it", {{"T1.TXT", " A,B\r\n  1  2.5\r\n"}}, "1T1\n3",
+       Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(1, "Variables A,B")}, {"T1.TAB", DataBytes({1, 2.5})}}},
+      {"a first name like a number makes a row", {{"T1.TXT", "1ST 2ND\r\n4 5\r\n"}}, "1T1\nn\n3",
+       Chose('1') + Dialogue("1ST 2ND") + kToTable + kStop,
+       {{"T1.DEF", Definition(2, "Variables N")}, {"T1.TAB", DataBytes({1, 4})}}},
+      {"empty file", {{"T1.TXT", ""}}, "1T1\n3", Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(0, "Variables ")}, {"T1.TAB", ""}}},
+      {"empty header line: one column", {{"T1.TXT", "\r\n3 4\r\n5\r\n"}}, "1T1\n3",
+       Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(2, "Variables ")}, {"T1.TAB", DataBytes({3, 5})}}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(AsciiToTable, RowsArePaddedCutOrSkipped) {
+  const std::string text =
+      "a b c\r\n"
+      "1 2 3 4\r\n"  // cut to 3
+      "\r\n"         // skipped
+      "x 1 2\r\n"    // skipped
+      "1 2\r\n"      // padded
+      "   \r\n"      // skipped
+      "5\t6\r\n"     // a tab separates nothing
+      "1,5 2\r\n"    // nor does a comma
+      "12abc 5\r\n"
+      "7 8 9\r\n"
+      "end\r\n"
+      "\r\n";
+  Check({"rows", {{"T1.TXT", text}}, "1T1\n3", Chose('1') + kToTable + kStop,
+         {{"T1.DEF", Definition(6, "Variables A,B,C")},
+          {"T1.TAB", DataBytes({1, 2, 3, 1, 2, 0, 5, 0, 0, 1, 0, 0, 12, 0, 0, 7, 8, 9})}}});
+}
+
+TEST(AsciiToTable, EveryLineEndAndTheEndOfTheFile) {
+  const Files written = {{"T1.DEF", Definition(2, "Variables TIME,X,Y")},
+                         {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}};
+  static const struct {
+    const char* name;
+    const char* text;
+  } kTexts[] = {
+      {"CR LF", "time x y\r\n0 1 2\r\n\r\n1 3\r\n"},
+      {"LF alone", "time x y\n0 1 2\n\n1 3\n"},
+      {"CR alone", "time x y\r0 1 2\r\r1 3\r"},
+      {"mixed", "time x y\n0 1 2\r\n\r1 3"},
+      {"last line without line end", "time x y\r\n0 1 2\r\n1 3"},
+      {"Ctrl-Z ends the file", "time x y\r\n0 1 2\r\n1 3\r\n\x1a" "5 6 7\r\n"},
+      {"Ctrl-Z right behind a row", "time x y\r\n0 1 2\r\n1 3\x1a\r\n5 6 7\r\n"},
+  };
+  for (const auto& t : kTexts) {
+    Check({t.name, {{"T1.TXT", t.text}}, "1T1\n3", Chose('1') + kToTable + kStop, written});
+  }
+}
+
+TEST(AsciiToTable, RowsLongerThan255CharactersKeepEveryValue) {
+  std::string names, names_line = "Variables ", row;
+  std::vector<double> values;
+  for (int i = 1; i <= 40; ++i) {
+    names += "v" + std::to_string(i) + (i < 40 ? " " : "");
+    names_line += "V" + std::to_string(i) + (i < 40 ? "," : "");
+    row += "  " + std::to_string(1000000 + i) + ".5";
+  }
+  ASSERT_GT(row.size(), 400u);
+  std::string data;
+  for (int r = 0; r < 2; ++r)
+    for (int i = 1; i <= 40; ++i) data += Real6Bytes(1000000 + i + 0.5);
+  const Case kCases[] = {
+      {"header", {{"T1.TXT", names + "\r\n" + row + "\r\n" + row + "\n"}}, "1T1\n3",
+       Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
+      {"first row shown whole", {{"T1.TXT", row + "\r\n" + row}}, "1T1\n" + names + "\n3",
+       Chose('1') + Dialogue(row) + kToTable + kStop,
+       {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(AsciiToTable, LongHeaderGivesANamesLineCutTo255) {
+  std::string header;
+  for (int i = 0; i < 100; ++i) header += "ab ";
+  std::string line = "Variables ";
+  for (int i = 0; i < 100; ++i) line += "AB,";
+  line.resize(255);  // 82 names
+  std::string row, data;
+  for (int i = 0; i < 82; ++i) {
+    row += " 1";
+    data += Real6Bytes(1);
+  }
+  Check({"header", {{"T1.TXT", header + "\r\n" + row + " 9 9\r\n"}}, "1T1\n3",
+         Chose('1') + kToTable + kStop, {{"T1.DEF", Definition(1, line)}, {"T1.TAB", data}}});
+}
+
+TEST(AsciiToTable, TypedExtensionNamesTheInputForOnePass) {
+  const Files before = {{"T1.PRN", "a\r\n1\r\n"}, {"T1.TXT", "b\r\n2\r\n"}, {"T2.TXT", "c\r\n3\r\n"}};
+  Check({"T1.PRN then T2", before, "1T1.PRN\n1T2\n3",
+         Chose('1') + kToTable + Chose('1') + kToTable + kStop,
+         {{"T1.DEF", Definition(1, "Variables A")},
+          {"T1.TAB", DataBytes({1})},
+          {"T2.DEF", Definition(1, "Variables C")},
+          {"T2.TAB", DataBytes({3})}}});
+  Check({"name ending in a dot", {{"T1.TXT", "b\r\n2\r\n"}}, "1T1.\n3", Chose('1') + kToTable + kStop,
+         {{"T1.DEF", Definition(1, "Variables B")}, {"T1.TAB", DataBytes({2})}}});
+  Check({"lower-case name finds the file", {{"T1.TXT", "b\r\n2\r\n"}}, "1t1\n3",
+         Chose('1') + kToTable + kStop,
+         {{"t1.DEF", Definition(1, "Variables B")}, {"t1.TAB", DataBytes({2})}}});
+}
+
+TEST(AsciiToTable, SplitAtTheFirstDotAnywhereInTheName) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("my.dir").c_str(), 0755), 0);
+  WriteFileBytes(dir.File("my.dir/t1"), "a\r\n1\r\n");
+  const Outcome o = RunIn(dir, {}, "1my.dir/t1\n3");
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, Chose('1') + kToTable + kStop);
+  EXPECT_EQ(ReadFileBytes(dir.File("my.DEF")), Definition(1, "Variables A"));
+  EXPECT_EQ(ReadFileBytes(dir.File("my.TAB")), DataBytes({1}));
+  EXPECT_EQ(ReadFileBytes(dir.File("my.dir/t1")), "a\r\n1\r\n");
+}
+
+TEST(AsciiToTable, RefusalsTouchNoFile) {
+  const std::string def = Definition(1, "Variables A");
+  const Case kCases[] = {
+      {"missing input", {}, "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
+      {"missing input named with its extension", {{"T1.TXT", "a\r\n"}}, "1T1.PRN\nx3",
+       Chose('1') + Refusal("Filen 'T1.PRN' findes ikke.") + kStop, {}},
+      {"missing input before the same-file refusal", {}, "1T1.DEF\nx3",
+       Chose('1') + Refusal("Filen 'T1.DEF' findes ikke.") + kStop, {}},
+      {"input is the definition file", {{"T1.DEF", def}}, "1T1.DEF\nx3",
+       Chose('1') + Refusal("Filen 'T1.DEF' er b\x86" "de inddata og uddata.") + kStop, {}},
+      {"input is the data file, other case", {{"t1.tab", "1\r\n"}}, "1t1.tab\nx3",
+       Chose('1') + Refusal("Filen 't1.tab' er b\x86" "de inddata og uddata.") + kStop, {}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(AsciiToTable, EqualExtensionsInTheSettingsAreRefused) {
+  const std::string set = "ARRFILEEXT:DAT\r\nARRDEFEXT:DAT\r\n";
+  const Case kCases[] = {
+      {"outputs are one file", {{"VAMROII.SET", set}, {"T1.TXT", "a\r\n1\r\n"}}, "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.DAT' er uddata to gange.") + kStop, {}},
+      {"missing input first", {{"VAMROII.SET", set}}, "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(AsciiToTable, SettingsExtensionsNameTheOutputs) {
+  Check({"ARR and HDR", {{"VAMROII.SET", "ARRFILEEXT:arr\r\nARRDEFEXT:hdr\r\n"}, {"T1.TXT", "a\r\n1\r\n"}},
+         "1T1\n3", Chose('1') + kToTable + kStop,
+         {{"T1.HDR", Definition(1, "Variables A")}, {"T1.ARR", DataBytes({1})}}});
+}
+
+TEST(AsciiToTable, MoreThan65535RowsAreRefusedAndTheOutputsRemoved) {
+  auto lines = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "1\r\n";
+    return s;
+  };
+  std::string max_data;
+  for (int i = 0; i < 65535; ++i) max_data += Real6Bytes(1);
+  const std::string refused = Refusal("Tabellen har mere end 65535 punkter.");
+  const Case kCases[] = {
+      {"65535 rows", {{"T1.TXT", "a\r\n" + lines(65535)}}, "1T1\n3", Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(65535, "Variables A")}, {"T1.TAB", max_data}}},
+      {"65536 rows", {{"T1.TXT", "a\r\n" + lines(65536)}}, "1T1\nx3",
+       Chose('1') + kToTable + refused + kStop, {}},
+      {"65536 rows, the first one shown", {{"T1.TXT", lines(65536)}}, "1T1\na\nx3",
+       Chose('1') + Dialogue("1") + kToTable + refused + kStop, {}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+// ---- VamroII to ASCII ----
+
+const std::string kThird = "\x7f\xab\xaa\xaa\xaa\x2a";  // 1/3 as a Real6
+
+TEST(TableToAscii, WritesHeaderAndOneLinePerPoint) {
+  const std::string def = Definition(2, "Variables A,B");
+  const Case kCases[] = {
+      {"default format", {{"T1.DEF", def}, {"T1.TAB", DataBytes({1, 2.5, -1, 0})}}, "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A,B\r\n  1  2.5\r\n  -1  0\r\n"}}},
+      {"width 8, 2 decimals", {{"T1.DEF", Definition(1, "Variables A,B")}, {"T1.TAB", DataBytes({1.5, 2})}},
+       "2T1\n8:2\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A,B\r\n      1.50      2.00\r\n"}}},
+      {"0 points", {{"T1.DEF", Definition(0, "Variables A,B")}, {"T1.TAB", ""}}, "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A,B\r\n"}}},
+      {"count line with a blank behind the number", {{"T1.DEF", "Points 2 \r\nVariables A\r\n"},
+       {"T1.TAB", DataBytes({1, 2})}}, "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A\r\n"}}},
+      {"names line without commas, extra records ignored",
+       {{"T1.DEF", Definition(2, "Variables X Y")}, {"T1.TAB", DataBytes({1, 2, 3, 4, 5})}},
+       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " X Y\r\n  1\r\n  2\r\n"}}},
+      {"lower-case keywords, LF line ends", {{"T1.DEF", "points 1\nvariables p,q\n"},
+       {"T1.TAB", DataBytes({4, 5})}}, "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " p,q\r\n  4  5\r\n"}}},
+      {"typed data extension", {{"T1.DEF", Definition(1, "Variables A")}, {"T1.DAT", DataBytes({7})}},
+       "2T1.DAT\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
+      {"settings extensions", {{"VAMROII.SET", "ARRFILEEXT:ARR\r\nARRDEFEXT:HDR\r\n"},
+       {"T1.HDR", Definition(1, "Variables A")}, {"T1.ARR", DataBytes({7})}},
+       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
+      {"an existing output is replaced", {{"T1.DEF", Definition(1, "Variables A")},
+       {"T1.TAB", DataBytes({7})}, {"T1.TXT", "old text that is longer\r\n"}},
+       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(TableToAscii, FormatAnswerOfEachKind) {
+  const Files before = {{"T1.DEF", Definition(1, "Variables A,B")},
+                        {"T1.TAB", kThird + Real6Bytes(1.5)}};
+  static const struct {
+    const char* answer;
+    const char* row;
+  } kCases[] = {
+      {"12:3", "         0.333         1.500"},
+      {"12 : 3", "         0.333         1.500"},
+      {"12", "  3.3333333333E-01  1.5"},
+      {"", "  0.33333333333  1.5"},
+      {":3", "            0.333            1.500"},
+      {"12:", "  3.3333333333E-01  1.5"},
+      {"12.3", "  3.3333333333E-01  1.5"},
+      {"abc", "  0.33333333333  1.5"},
+  };
+  for (const auto& c : kCases) {
+    Check({c.answer, before, std::string("2T1\n") + c.answer + "\n3",
+           Chose('2') + kFormatPrompt + kToAscii + kStop,
+           {{"T1.TXT", std::string(" A,B\r\n") + c.row + "\r\n"}}});
+  }
+}
+
+TEST(TableToAscii, RefusalsTouchNoFile) {
+  const std::string def = Definition(1, "Variables A");
+  const std::string tab = DataBytes({1});
+  const std::string missing = Refusal("Filen (filerne) 'T1.TAB (.DEF)' findes ikke.");
+  const Case kCases[] = {
+      {"definition file missing", {{"T1.TAB", tab}}, "2T1\nx3", Chose('2') + missing + kStop, {}},
+      {"data file missing", {{"T1.DEF", def}}, "2T1\nx3", Chose('2') + missing + kStop, {}},
+      {"both missing", {}, "2T1\nx3", Chose('2') + missing + kStop, {}},
+      {"typed data extension missing", {{"T1.DEF", def}, {"T1.TAB", tab}}, "2T1.DAT\nx3",
+       Chose('2') + Refusal("Filen (filerne) 'T1.DAT (.DEF)' findes ikke.") + kStop, {}},
+      {"data file is the output", {{"T1.DEF", def}, {"T1.TXT", tab}}, "2T1.TXT\nx3",
+       Chose('2') + Refusal("Filen 'T1.TXT' er b\x86" "de inddata og uddata.") + kStop, {}},
+      {"data file is the output, other case", {{"T1.DEF", def}, {"T1.txt", tab}}, "2T1.txt\nx3",
+       Chose('2') + Refusal("Filen 'T1.txt' er b\x86" "de inddata og uddata.") + kStop, {}},
+      {"definition file is the output", {{"VAMROII.SET", "ARRDEFEXT:TXT\r\n"}, {"T1.TXT", def},
+       {"T1.TAB", tab}}, "2T1\nx3",
+       Chose('2') + Refusal("Filen 'T1.TXT' er b\x86" "de inddata og uddata.") + kStop, {}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
+TEST(TableToAscii, ShortDataFileIsRunTimeError100) {
+  const Files before = {{"T1.DEF", Definition(2, "Variables A,B")}, {"T1.TAB", DataBytes({1, 2, 3})}};
+  const Outcome o = RunFresh(before, "2T1\n\n3");
+  EXPECT_EQ(o.exit_code, 100);
+  const std::string head = Chose('2') + kFormatPrompt + kToAscii;
+  ASSERT_EQ(o.out.compare(0, head.size(), head), 0) << o.out;
+  EXPECT_TRUE(std::regex_match(o.out.substr(head.size()),
+                               std::regex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << o.out;
+  // What was converted before the missing record stays; the inputs are untouched.
+  EXPECT_EQ(o.files, With(before, {{"T1.TXT", " A,B\r\n  1  2\r\n"}}));
+}
+
+// ---- Both ways ----
+
+TEST(TableRoundTrip, TableToAsciiAndBackKeepsEveryValue) {
+  // Values of at most 11 significant digits survive the way out and back; the compact form
+  // of the default format writes small values as 0, so that answer gets larger values only.
+  static const struct {
+    const char* answer;
+    std::vector<std::string> values;
+  } kCases[] = {
+      {"0", {"0", "1", "-2.5", "12345.678", "1E30", "-1.5E-30", "0.1", "3.14159", "65535",
+             "-0.001", "7E-5", "98765432101", "1E-38", "-0.33333333333"}},
+      {"", {"0", "1", "-2.5", "12345.678", "1E20", "0.1", "3.14159", "65535", "-0.001", "7E-5",
+            "98765432101", "-0.33333333333"}},
+  };
+  constexpr int kRows = 5, kColumns = 40;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.answer);
+    std::string text;
+    for (int i = 1; i <= kColumns; ++i) text += "v" + std::to_string(i) + " ";
+    text += "\r\n";
+    std::size_t k = 0;
+    for (int r = 0; r < kRows; ++r) {
+      for (int i = 1; i <= kColumns; ++i) text += " " + c.values[k++ % c.values.size()];
+      text += "\r\n";
+    }
+    TempDir dir;
+    // A table from the ASCII text, the ASCII text from the table (replacing the first), then a
+    // table again from the program's own text: the table must come out the same.
+    const Outcome first =
+        RunIn(dir, {{"R1.TXT", text}}, std::string("1R1\n2R1\n") + c.answer + "\n3");
+    ASSERT_EQ(first.exit_code, 0) << first.out;
+    const std::string ascii = first.files.at("R1.TXT");
+    ASSERT_NE(ascii, text);
+    const std::size_t header_end = ascii.find("\r\n");
+    EXPECT_GT(ascii.find("\r\n", header_end + 2) - header_end, 255u);  // a long row line
+    const std::string def = first.files.at("R1.DEF"), tab = first.files.at("R1.TAB");
+    EXPECT_EQ(def.substr(0, 15), "Points      5\r\n");
+    EXPECT_EQ(tab.size(), 6u * kColumns * kRows);
+    const Outcome second = RunIn(dir, {}, "1R1\n3");
+    ASSERT_EQ(second.exit_code, 0) << second.out;
+    EXPECT_EQ(second.files.at("R1.DEF"), def);
+    EXPECT_EQ(second.files.at("R1.TAB"), tab);
+  }
+}
+
+// ---- The submenu ----
+
+TEST(TableMenu, OtherKeysAreIgnoredSilentlyAndThreeStops) {
+  static const struct {
+    const char* name;
+    std::string keys;
+  } kCases[] = {
+      {"3", "3"},
+      {"digit, letter, Enter", "40x\n3"},
+      {"Escape and cursor keys", "\x1b[A\x1b[B\x1bOP3"},
+      {"Alt+N and Alt+M carry the codes of 1 and 2", "\x1bn\x1bm3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunFresh({}, c.keys);
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_EQ(o.out, kStop);
+    EXPECT_TRUE(o.files.empty());
+  }
+}
+
+TEST(TableMenu, EndOfInputAtTheSubmenuStopsWith255) {
+  const Outcome o = RunFresh({}, "");
+  EXPECT_EQ(o.exit_code, 255);
+  EXPECT_EQ(o.out, kSubmenu);
+}
+
+}  // namespace
+}  // namespace vamro::testing
