@@ -3,12 +3,19 @@
 #define VAMRO_SETTINGS_SETTINGS_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vamro {
+
+// Capacities of the text fields.
+inline constexpr std::size_t kModelDirCapacity = 255;
+inline constexpr std::size_t kEditorCapacity = 8;
+inline constexpr std::size_t kArrayFileCapacity = 8;
+inline constexpr std::size_t kExtCapacity = 3;
 
 struct SettingsRecord {
   std::uint8_t PrinterType = 0;
@@ -30,14 +37,21 @@ struct SettingsRecord {
   std::int16_t MachineValueA = 9;
   std::int16_t MachineValueB = 8;
   std::uint8_t IntegrationFlags = 0;
+
+  bool operator==(const SettingsRecord&) const = default;
 };
 
 // The one global settings record, filled once at start.
 extern SettingsRecord Settings;
 
-// Start-up step 4. `args` are the program parameters (without the program name). May stop
-// the program when a settings file named by a parameter is missing.
+// Start-up step 4. `args` are the program parameters (without the program name). In order:
+// graphics buffer size 256; RcMachine, MachineValueA and MachineValueB from the machine kind;
+// the two display drivers; the defaults; the settings file; VgaHighValues. Stops the program
+// (exit code 0, after a message) when a settings file named by a parameter cannot be opened.
 void InitSettings(const std::vector<std::string>& args);
+
+// The defaults of every field that the settings file can set (GraphDriver and GraphMode 0).
+void SetSettingsDefaults();
 
 }  // namespace vamro
 
