@@ -2,9 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "shell/main_menu.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Parameters arrive as UTF-8; inside the program every text is code page 865.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(vamro::Utf8ToCp865(argv[i]));
   return vamro::RunProgram(args);
 }
