@@ -108,5 +108,29 @@ TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
   }
 }
 
+TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
+  // The model dialog's first question is a line of input in the terminal's own line mode.
+  static const struct {
+    const char* name;
+    const char* keys;
+    int signal;
+  } kCases[] = {{"Ctrl-C typed", "\x03", 0}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+    pty.Send("2");
+    ASSERT_TRUE(pty.WaitForText("VamroI model(ler)")) << pty.screen().Dump();
+    pty.Send("abc");
+    ASSERT_TRUE(pty.WaitForText("abc"));
+    EXPECT_EQ(pty.screen().CursorColumn(), 44) << pty.screen().Dump();
+    if (c.signal != 0) ::kill(pty.pid(), c.signal);
+    pty.Send(c.keys);
+    EXPECT_EQ(pty.WaitForExit(), 255);
+    EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+  }
+}
+
 }  // namespace
 }  // namespace vamro::testing
