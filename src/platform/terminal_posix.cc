@@ -60,6 +60,16 @@ void FlushBuffer() {
   WriteAll(pending.data(), pending.size());
 }
 
+// Writes what it can and gives up silently: used on the way out, when output may be broken.
+void WriteQuiet(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(1, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 void RestoreAtExit() { RestoreTerminal(); }
 
 void SetMode(const termios& mode) {
@@ -111,15 +121,7 @@ void StdoutFlushQuiet() {
   if (io.capture != nullptr || io.out.empty()) return;
   std::string pending;
   pending.swap(io.out);
-  const char* p = pending.data();
-  std::size_t left = pending.size();
-  while (left > 0) {
-    const ssize_t n = ::write(1, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteQuiet(pending);
 }
 
 void StdoutWriteDirect(std::string_view cp865) {
@@ -127,16 +129,7 @@ void StdoutWriteDirect(std::string_view cp865) {
     io.capture->append(cp865);
     return;
   }
-  const std::string text = io.out_tty ? Cp865ToUtf8(cp865) : std::string(cp865);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(1, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteQuiet(io.out_tty ? Cp865ToUtf8(cp865) : std::string(cp865));
 }
 
 void CaptureStdoutForTesting(std::string* sink) { io.capture = sink; }

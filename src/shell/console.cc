@@ -136,6 +136,13 @@ void WriteLn(std::string_view text) {
   Write(line);
 }
 
+void WriteScreenTexts(std::span<const ScreenText> texts) {
+  for (const ScreenText& t : texts) {
+    MoveCursor(t.column, t.line);
+    Write(t.text);
+  }
+}
+
 std::string ReadLine() {
   CheckPendingIo();
   const bool terminal = StdinIsTerminal();

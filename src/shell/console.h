@@ -9,6 +9,7 @@
 #define VAMRO_SHELL_CONSOLE_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,14 @@ void Write(std::string_view text);
 void Write(char c);
 // Writes text, then a line end (CR LF).
 void WriteLn(std::string_view text = {});
+
+// A text at a fixed place on the screen; screens are tables of these.
+struct ScreenText {
+  int column, line;
+  const char* text;
+};
+// MoveCursor to each place and write its text there, without line ends.
+void WriteScreenTexts(std::span<const ScreenText> texts);
 
 // Reads one typed line (at most 255 characters; the rest of the line is passed over).
 std::string ReadLine();

@@ -14,12 +14,7 @@
 namespace vamro {
 namespace {
 
-struct MenuText {
-  int column, line;
-  const char* text;
-};
-
-constexpr MenuText kMainMenu[] = {
+constexpr ScreenText kMainMenu[] = {
     {10, 4, "Konvertering af tabeller og modeller."},
     {10, 7, "1 : Tabeller :  ASCII  <->  VamroII."},
     {10, 9, "2 : Modeller :  VamroI -> VamroII."},
@@ -31,10 +26,7 @@ constexpr MenuText kMainMenu[] = {
 
 void MainMenu() {
   ClearScreen();
-  for (const MenuText& t : kMainMenu) {
-    MoveCursor(t.column, t.line);
-    Write(t.text);
-  }
+  WriteScreenTexts(kMainMenu);
   const std::uint8_t menu_key = GetKey();
   Write(static_cast<char>(menu_key));
   Write("\r\r");

@@ -13,12 +13,7 @@
 namespace vamro {
 namespace {
 
-struct MenuText {
-  int column, line;
-  const char* text;
-};
-
-constexpr MenuText kTableMenu[] = {
+constexpr ScreenText kTableMenu[] = {
     {5, 5, "Konvertering mellem ASCII og VamroII tabel-filer."},
     {8, 10, "1 : ASCII til VamroII."},
     {8, 12, "2 : VamroII til ASCII."},
@@ -34,10 +29,7 @@ struct TableChoice {
 // The submenu: a direction and a file name, or the stop on "3".
 TableChoice AskTableChoice() {
   ClearScreen();
-  for (const MenuText& t : kTableMenu) {
-    MoveCursor(t.column, t.line);
-    Write(t.text);
-  }
+  WriteScreenTexts(kTableMenu);
   std::uint8_t key;
   for (;;) {
     key = GetKey();
