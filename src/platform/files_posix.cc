@@ -215,6 +215,8 @@ int DosError(int errno_value, bool writing) {
     case EISDIR: return kErrAccessDenied;
     case EROFS: return kErrWriteProtected;
     case ENOSPC:
+    case EDQUOT:  // a quota that is used up is a full disk to the user
+    case EFBIG:
     case EPIPE: return writing ? kErrDiskWrite : kErrGeneralFailure;
     case EIO: return writing ? kErrWriteFault : kErrReadFault;
     case ENXIO:

@@ -401,7 +401,7 @@ TEST(DosErrorTest, MapsErrnoValues) {
   } kCases[] = {
       {ENOENT, false, 2},   {ENOTDIR, false, 3}, {EMFILE, false, 4},  {ENFILE, false, 4},
       {EACCES, false, 5},   {EPERM, false, 5},   {EISDIR, false, 5},  {EROFS, true, 150},
-      {ENOSPC, true, 101},  {EPIPE, true, 101},  {EIO, false, 161},   {EIO, true, 160},
+      {ENOSPC, true, 101},  {EDQUOT, true, 101}, {EFBIG, true, 101}, {EPIPE, true, 101},  {EIO, false, 161},   {EIO, true, 160},
       {ENXIO, false, 152},  {ENODEV, false, 152}, {EINVAL, false, 162}, {ELOOP, false, 162},
   };
   for (const auto& c : kCases) {
