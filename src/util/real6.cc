@@ -1,10 +1,63 @@
 #include "util/real6.h"
 
+#include <bit>
+
+#include "platform/runtime.h"
+
 namespace vamro {
 
-double Real6ToDouble(const Real6&) { return 0; }
-bool DoubleToReal6(double, Real6& out) { out = {}; return true; }
-Real6 ToReal6(double, std::source_location) { return {}; }
-int CompareReal6(const Real6&, const Real6&) { return 0; }
+double Real6ToDouble(const Real6& r) {
+  const Real6Parts p = SplitReal6(r);
+  if (p.exponent == 0) return 0.0;
+  // The double has 52 fraction bits against our 39, and its bias is 1023 against 129; every
+  // exponent 1..255 lands in the double's normal range.
+  const std::uint64_t bits = (p.negative ? std::uint64_t{1} << 63 : 0) |
+                             static_cast<std::uint64_t>(p.exponent - kReal6Bias + 1023) << 52 |
+                             (p.significand - kReal6Hidden) << 13;
+  return std::bit_cast<double>(bits);
+}
+
+bool DoubleToReal6(double value, Real6& out) {
+  out = {};
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0x7FF) return false;  // infinity or NaN
+  // Zero and the double's subnormals (below 2^-1022) are far below 2^-128.
+  if (biased == 0) return true;
+  const std::uint64_t significand53 = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                                      (std::uint64_t{1} << 52);
+  // Halves round away from zero: the first of the 13 dropped bits decides, the rest do not
+  // matter. A carry out of the 40 bits bumps the exponent (1.99...9 with all 53 bits set
+  // becomes 2.0).
+  std::uint64_t significand = (significand53 >> 13) + ((significand53 >> 12) & 1);
+  int exponent = biased - 1023 + kReal6Bias;
+  if (significand == std::uint64_t{1} << 40) {
+    significand >>= 1;
+    ++exponent;
+  }
+  if (exponent > 255) return false;
+  if (exponent < 1) return true;
+  out = PackReal6({(bits >> 63) != 0, exponent, significand});
+  return true;
+}
+
+Real6 ToReal6(double value, std::source_location where) {
+  Real6 r;
+  if (!DoubleToReal6(value, r)) RunError(kErrFloatOverflow, where);
+  return r;
+}
+
+int CompareReal6(const Real6& a, const Real6& b) {
+  const Real6Parts pa = SplitReal6(a);
+  const Real6Parts pb = SplitReal6(b);
+  // Signed keys: zero in the middle, negative magnitudes mirrored below it.
+  const auto key = [](const Real6Parts& p) {
+    const auto magnitude = static_cast<std::int64_t>(Real6MagnitudeKey(p));
+    return p.negative ? -magnitude : magnitude;
+  };
+  const std::int64_t ka = key(pa);
+  const std::int64_t kb = key(pb);
+  return ka < kb ? -1 : (ka > kb ? 1 : 0);
+}
 
 }  // namespace vamro

@@ -3,6 +3,8 @@
 // Layout, in file order: byte 0 is the biased exponent e (bias 129; e = 0 means zero,
 // whatever the other bytes hold); bytes 1..5 hold the 39-bit fraction, least significant byte
 // first, with bit 7 of byte 5 the sign. Value: (-1)^sign * (1 + f/2^39) * 2^(e-129).
+// Range: 2^-128 (about 2.9387358771e-39) to (2 - 2^-39) * 2^126 (about 1.7014118346e38);
+// no infinities, no NaNs, no subnormal values.
 #ifndef VAMRO_UTIL_REAL6_H_
 #define VAMRO_UTIL_REAL6_H_
 
@@ -23,7 +25,8 @@ inline constexpr Real6 kReal6Zero{};
 double Real6ToDouble(const Real6& r);
 
 // Rounds to 40 significant bits, halves away from zero. Returns false on overflow (magnitude
-// of 2^127 or more after rounding); values below 2^-128 give six zero bytes.
+// of 2^127 or more after rounding); values below 2^-128 give six zero bytes. Infinities and
+// NaNs count as overflow. On false `out` is six zero bytes.
 bool DoubleToReal6(double value, Real6& out);
 
 // As DoubleToReal6, but an overflow stops the program with run-time error 205.
@@ -36,6 +39,52 @@ inline Real6 Real6FromBytes(const std::uint8_t* p) {
   Real6 r;
   for (int i = 0; i < 6; ++i) r.bytes[static_cast<std::size_t>(i)] = p[i];
   return r;
+}
+
+// The parts of a value, for exact integer arithmetic on the significand. A non-zero value
+// has exponent 1..255 (byte 0) and significand in [2^39, 2^40) (the implied leading one
+// included); its magnitude is significand * 2^(exponent - 168). Zero has exponent 0,
+// significand 0 and is never negative.
+struct Real6Parts {
+  bool negative = false;
+  int exponent = 0;
+  std::uint64_t significand = 0;
+};
+inline constexpr int kReal6Bias = 129;
+inline constexpr int kReal6SignificandBits = 40;
+inline constexpr std::uint64_t kReal6Hidden = std::uint64_t{1} << 39;
+
+inline Real6Parts SplitReal6(const Real6& r) {
+  const auto& b = r.bytes;
+  if (b[0] == 0) return {};
+  const std::uint64_t fraction = static_cast<std::uint64_t>(b[1]) |
+                                 static_cast<std::uint64_t>(b[2]) << 8 |
+                                 static_cast<std::uint64_t>(b[3]) << 16 |
+                                 static_cast<std::uint64_t>(b[4]) << 24 |
+                                 static_cast<std::uint64_t>(b[5] & 0x7F) << 32;
+  return {(b[5] & 0x80) != 0, b[0], kReal6Hidden | fraction};
+}
+
+// The inverse of SplitReal6: exponent 0 gives six zero bytes; otherwise exponent must lie in
+// 1..255 and significand in [2^39, 2^40).
+inline Real6 PackReal6(const Real6Parts& parts) {
+  Real6 r;
+  if (parts.exponent == 0) return r;
+  const std::uint64_t fraction = parts.significand - kReal6Hidden;
+  r.bytes[0] = static_cast<std::uint8_t>(parts.exponent);
+  r.bytes[1] = static_cast<std::uint8_t>(fraction);
+  r.bytes[2] = static_cast<std::uint8_t>(fraction >> 8);
+  r.bytes[3] = static_cast<std::uint8_t>(fraction >> 16);
+  r.bytes[4] = static_cast<std::uint8_t>(fraction >> 24);
+  r.bytes[5] = static_cast<std::uint8_t>((fraction >> 32) | (parts.negative ? 0x80u : 0u));
+  return r;
+}
+
+// A key that orders magnitudes: 0 for zero, else exponent * 2^39 + fraction.
+inline std::uint64_t Real6MagnitudeKey(const Real6Parts& p) {
+  return p.exponent == 0 ? 0
+                         : (static_cast<std::uint64_t>(p.exponent) << 39) |
+                               (p.significand - kReal6Hidden);
 }
 
 }  // namespace vamro
