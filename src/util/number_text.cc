@@ -384,7 +384,7 @@ int WriteScientific(const Real6Parts& x, int digits, char* out) {
   return static_cast<int>(o - out);
 }
 
-int ScientificDigitsForWidth(int width) { return std::clamp(width - 6, 2, 11); }
+int ScientificDigitsForWidth(int width) { return width < 8 ? 2 : std::min(width - 6, 11); }
 
 // Appends blanks up to `width` (at most 255), then the text.
 void AppendPadded(std::string& out, const char* text, int length, int width) {

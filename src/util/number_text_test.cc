@@ -447,6 +447,8 @@ TEST(RealToText, WritesWorkedExamples) {
     EXPECT_EQ(RealToText(T(c.x), c.width, c.decimals), c.text);
   }
   EXPECT_EQ(RealToText(T("1.5"), 300, 1), std::string(252, ' ') + "1.5");
+  EXPECT_EQ(RealToText(T("1.5"), INT_MIN, -1), " 1.5E+00");
+  EXPECT_EQ(FormatReal(T("1.5"), INT_MIN, INT_MAX), " 1.5E+00");
 }
 
 TEST(RealToText, MatchesExactDecimalReference) {
