@@ -28,9 +28,10 @@ void StdoutFlushQuiet();
 // output failure).
 void StdoutWriteDirect(std::string_view cp865);
 
-// Test seam: while set, output goes to this string instead of descriptor 1, untouched and
-// unbuffered (as if redirected).
-void CaptureStdoutForTesting(std::string* sink);
+// Test seam: while set, output goes to this string instead of descriptor 1, unbuffered: as if
+// redirected (bytes untouched, no control sequences), or with `as_terminal` as a terminal
+// would receive it (UTF-8 text and the control sequences).
+void CaptureStdoutForTesting(std::string* sink, bool as_terminal = false);
 
 // Reads one byte of standard input. Returns the byte, -1 at end of input, or -2 when
 // `timeout_ms` >= 0 passed without a byte. A break while waiting stops the program (exit

@@ -30,6 +30,7 @@ struct StdioState {
   std::string in;        // input read ahead
   std::size_t in_pos = 0;
   std::string* capture = nullptr;
+  bool capture_as_terminal = false;
   const std::string* feed = nullptr;
   std::size_t feed_pos = 0;
 } io;
@@ -91,11 +92,15 @@ void InitStdio() {
 }
 
 bool StdinIsTerminal() { return io.feed == nullptr && io.in_tty; }
-bool StdoutIsTerminal() { return io.capture == nullptr && io.out_tty; }
+bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal : io.out_tty; }
 
 void StdoutWrite(std::string_view cp865) {
   if (io.capture != nullptr) {
-    io.capture->append(cp865);
+    if (io.capture_as_terminal) {
+      AppendCp865AsUtf8(*io.capture, cp865);
+    } else {
+      io.capture->append(cp865);
+    }
     return;
   }
   if (io.out_tty) {
@@ -109,7 +114,11 @@ void StdoutWrite(std::string_view cp865) {
 }
 
 void StdoutControl(std::string_view sequence) {
-  if (io.capture != nullptr || !io.out_tty) return;
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal) io.capture->append(sequence);
+    return;
+  }
+  if (!io.out_tty) return;
   WriteAll(sequence.data(), sequence.size());
 }
 
@@ -132,7 +141,10 @@ void StdoutWriteDirect(std::string_view cp865) {
   WriteQuiet(io.out_tty ? Cp865ToUtf8(cp865) : std::string(cp865));
 }
 
-void CaptureStdoutForTesting(std::string* sink) { io.capture = sink; }
+void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
+  io.capture = sink;
+  io.capture_as_terminal = sink != nullptr && as_terminal;
+}
 
 void FeedStdinForTesting(const std::string* source) {
   io.feed = source;

@@ -115,6 +115,27 @@ TEST_F(ConsoleTest, RedirectedOutputGetsTextOnlyNeverControlSequences) {
   EXPECT_EQ(out_, "Tast\x91!\r\n");
 }
 
+TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnored) {
+  CaptureStdoutForTesting(&out_, /*as_terminal=*/true);
+  ClearScreen();
+  EXPECT_EQ(out_, "\x1b[0m\x1b[2J\x1b[H\x1b[1;1H");
+  static const struct {
+    int column, line;
+    const char* sequence;
+  } kPlaces[] = {{10, 4, "\x1b[4;10H"}, {80, 25, "\x1b[25;80H"}, {1, 1, "\x1b[1;1H"},
+                 {0, 5, ""},           {81, 1, ""},             {1, 26, ""},
+                 {-3, 2, ""},          {1, 0, ""}};
+  for (const auto& p : kPlaces) {
+    SCOPED_TRACE(testing::Message() << p.column << "," << p.line);
+    out_.clear();
+    MoveCursor(p.column, p.line);
+    EXPECT_EQ(out_, p.sequence);
+  }
+  out_.clear();
+  WriteLn("F\x91rdig.");
+  EXPECT_EQ(out_, "F\xc3\xa6rdig.\r\n");
+}
+
 TEST_F(ConsoleTest, WriteReportsAnUnreadPendingError) {
   SetIoResult(3);
   EXPECT_EQ(ExitCodeOf([] { Write("x"); }), 3);
