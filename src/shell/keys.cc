@@ -187,6 +187,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
     if (b1 >= '0' && b1 <= '9') return Extended(kAltDigit[b1 - '0'], 2);
     return Key(27, 1);  // Escape, then whatever follows is a key of its own
   }
+  if (b0 == 0x00) return Extended(3, 1);  // Ctrl-@ (Ctrl-Space): the PC's NUL key
   if (b0 == 0x7F) return Key(8, 1);   // Backspace
   if (b0 == 0x0A) return Key(13, 1);  // LF counts as Enter
   if (utf8 && b0 >= 0x80) {

@@ -25,6 +25,7 @@ TEST(DecodeKey, MapsSequencesToPcCodes) {
       {"enter LF", "\n", false, false, KeyStatus::kKey, 13, 0, 1},
       {"backspace DEL", "\x7f", true, false, KeyStatus::kKey, 8, 0, 1},
       {"ctrl-c", "\x03", true, false, KeyStatus::kKey, 3, 0, 1},
+      {"ctrl-@ is the NUL key", std::string(1, '\0'), true, false, KeyStatus::kKey, 0, 3, 1},
       {"lone escape waits", "\x1b", true, false, KeyStatus::kNeedMore, 0, 0, 0},
       {"lone escape decided", "\x1b", true, true, KeyStatus::kKey, 27, 0, 1},
       {"xterm up", "\x1b[A", true, false, KeyStatus::kKey, 0, 72, 3},
