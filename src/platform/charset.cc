@@ -95,14 +95,21 @@ std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
   return need;
 }
 
-std::string Utf8ToCp865(std::string_view utf8) {
+std::string Utf8ToCp865(std::string_view utf8, char substitute) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
     int b;
     std::size_t n = DecodeUtf8ToCp865(utf8, b);
-    if (n == 0) break;  // truncated character at the end
-    if (b >= 0) out.push_back(static_cast<char>(b));
+    if (n == 0) {  // truncated character at the end
+      if (substitute != 0) out.push_back(substitute);
+      break;
+    }
+    if (b >= 0) {
+      out.push_back(static_cast<char>(b));
+    } else if (substitute != 0) {
+      out.push_back(substitute);
+    }
     utf8.remove_prefix(n);
   }
   return out;

@@ -15,8 +15,8 @@ void AppendCp865AsUtf8(std::string& out, std::string_view cp865);
 std::string Cp865ToUtf8(std::string_view cp865);
 
 // Converts UTF-8 text to code page 865; characters that code page 865 lacks, and malformed
-// sequences, are dropped.
-std::string Utf8ToCp865(std::string_view utf8);
+// sequences, are dropped, or replaced by `substitute` when it is not 0.
+std::string Utf8ToCp865(std::string_view utf8, char substitute = 0);
 
 // Decodes one UTF-8 character at the front of `bytes`. Returns the number of bytes it takes
 // (0 when `bytes` holds only the beginning of a character) and sets `cp865` to its byte, or

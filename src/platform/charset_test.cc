@@ -40,6 +40,7 @@ TEST(Charset, DropsWhatCodePage865Lacks) {
   EXPECT_EQ(Utf8ToCp865("a\xe2\x82\xac" "b"), "ab");  // euro sign
   EXPECT_EQ(Utf8ToCp865("a\xc3"), "a");               // truncated at the end
   EXPECT_EQ(Utf8ToCp865("\x80x"), "x");               // stray continuation byte
+  EXPECT_EQ(Utf8ToCp865("a\xe6\x97\xa5" "b\xc3\xa6", '?'), "a?b\x91");
 }
 
 }  // namespace

@@ -54,9 +54,17 @@ int RunProgram(const std::vector<std::string>& args) {
     InitSettings(args);
     InitUtilities();
     MainMenu();
-    StdoutFlush();
   } catch (const ProgramStop& stop) {
     exit_code = stop.exit_code;
+  }
+  // Output still buffered is written out; after an orderly stop a failure to write it is a
+  // run-time error like any other, not a success.
+  if (exit_code == 0) {
+    try {
+      StdoutFlush();
+    } catch (const ProgramStop& stop) {
+      exit_code = stop.exit_code;
+    }
   }
   StdoutFlushQuiet();
   RestoreTerminal();

@@ -56,6 +56,25 @@ TEST(MainMenu, WriteFailureOnStandardOutputIsRunTimeError101) {
   EXPECT_EQ(r.exit_code, 101);
 }
 
+TEST(MainMenu, OutputThatCannotBeWrittenAtAnOrderlyStopIsNotASuccess) {
+  // The missing settings file ends the program before the menu, through the orderly stop.
+  TempDir dir;
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  options.args = {"nope"};
+  EXPECT_EQ(RunVamrokonv(dir.path(), "", options).exit_code, 101);
+}
+
+TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
+  TempDir dir;
+  WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
+  RunOptions options;
+  options.args = {"a\xe6\x97\xa5" "b"};  // a, a CJK character, b
+  const RunResult r = RunVamrokonv(dir.path(), "3", options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "'a?b.SET' doesn't exists !\r\n");
+}
+
 TEST(MainMenu, ClosedPipeIsRunTimeError101NotASignal) {
   // Standard output a pipe whose reader is gone: the write fails like any other.
   TempDir dir;
