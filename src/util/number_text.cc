@@ -19,36 +19,22 @@ using std::uint64_t;
 constexpr int kMaxTextLength = 255;
 constexpr uint64_t kOne40 = uint64_t{1} << 40;
 
-constexpr std::array<uint64_t, 20> kPow10U64 = [] {
-  std::array<uint64_t, 20> t{};
-  uint64_t v = 1;
+// 10^0 .. 10^(N-1) in type T.
+template <typename T, std::size_t N>
+constexpr std::array<T, N> PowersOfTen() {
+  std::array<T, N> t{};
+  T v = 1;
   for (auto& x : t) {
     x = v;
     v *= 10;
   }
   return t;
-}();
+}
 
-constexpr std::array<Uint128, 39> kPow10U128 = [] {
-  std::array<Uint128, 39> t{};
-  Uint128 v = 1;
-  for (auto& x : t) {
-    x = v;
-    v *= 10;
-  }
-  return t;
-}();
-
+constexpr auto kPow10U64 = PowersOfTen<uint64_t, 20>();
+constexpr auto kPow10U128 = PowersOfTen<Uint128, 39>();
 // Powers of ten that a double holds exactly.
-constexpr std::array<double, 23> kPow10Double = [] {
-  std::array<double, 23> t{};
-  double v = 1;
-  for (auto& x : t) {
-    x = v;
-    v *= 10;
-  }
-  return t;
-}();
+constexpr auto kPow10Double = PowersOfTen<double, 23>();
 
 constexpr int BitLength(Uint128 v) {
   const auto high = static_cast<uint64_t>(v >> 64);
