@@ -393,5 +393,44 @@ TEST(ModelDialogTerminal, TextsAtTheirPositions) {
   ExpectSampleModel(dir.File("LIB"), "SAMPLE");
 }
 
+
+TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
+  TempDir dir;
+  PtySession pty(dir.path());
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << pty.screen().Dump();
+  pty.Send("2");
+  ASSERT_TRUE(pty.WaitForText("[uden efternavn]")) << pty.screen().Dump();
+  pty.Send("NONE\r");
+  EXPECT_EQ(pty.WaitForExit(), 0) << pty.screen().Dump();
+  const Screen& s = pty.screen();
+  EXPECT_EQ(s.Line(13), "   Ingen fil(er).");
+  EXPECT_EQ(s.CursorColumn(), 1);
+  EXPECT_EQ(s.CursorLine(), 14);
+  EXPECT_EQ(s.Line(15), "");
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
+TEST(ModelDialogTerminal, AFailedReturnToTheStartDirectoryStopsBeforeAnyModel) {
+  // The start directory is renamed while the library is asked for: the way back fails, and
+  // the stop comes at the next output, before any source is read from the wrong directory.
+  TempDir root;
+  const std::string start = root.File("START");
+  MakeDir(start + "/LIB");
+  WriteFileBytes(start + "/SAMPLE.MOD", kSample);
+  PtySession pty(start);
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << pty.screen().Dump();
+  pty.Send("2");
+  ASSERT_TRUE(pty.WaitForText("[uden efternavn]")) << pty.screen().Dump();
+  pty.Send("SAMPLE\r");
+  ASSERT_TRUE(pty.WaitForText("model-bibliotek")) << pty.screen().Dump();
+  std::filesystem::rename(start, root.File("MOVED"));
+  pty.Send("LIB\r");
+  EXPECT_EQ(pty.WaitForExit(), 3) << pty.screen().Dump();
+  EXPECT_EQ(pty.screen().Line(16).substr(0, 21), "Runtime error 003 at ") << pty.screen().Dump();
+  EXPECT_TRUE(ListDir(root.File("MOVED/LIB")).empty());
+  EXPECT_EQ(ReadFileBytes(root.File("MOVED/SAMPLE.MOD")), kSample);
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
 }  // namespace
 }  // namespace vamro::testing
