@@ -393,7 +393,6 @@ TEST(ModelDialogTerminal, TextsAtTheirPositions) {
   ExpectSampleModel(dir.File("LIB"), "SAMPLE");
 }
 
-
 TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
   TempDir dir;
   PtySession pty(dir.path());
