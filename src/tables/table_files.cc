@@ -54,11 +54,17 @@ bool SameFile(std::string_view a, std::string_view b) {
   return GetFileId(a, id_a) && GetFileId(b, id_b) && id_a == id_b;
 }
 
+std::uint8_t GetWholeKey() {
+  const std::uint8_t key = GetKey();
+  if (key == 0 && Console.PendingScanCode != 0) GetKey();
+  return key;
+}
+
 void ShowRefusal(std::string_view text) {
   Write(text);
   Write("\r\n\n");
   WriteLn("Tryk en taste.");
-  GetKey();
+  GetWholeKey();
 }
 
 }  // namespace vamro

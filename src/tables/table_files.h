@@ -3,6 +3,7 @@
 #ifndef VAMRO_TABLES_TABLE_FILES_H_
 #define VAMRO_TABLES_TABLE_FILES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,13 @@ TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
 // alike, or both existing with the same device and inode.
 bool SameFile(std::string_view a, std::string_view b);
 
+// One key, not shown, taken whole: an extended key gives 0 and its scan code is consumed with
+// it, so that no later wait reads that code as a key of its own (Alt+N's scan code 49 is the
+// code of "1").
+std::uint8_t GetWholeKey();
+
 // A refusal at the cursor: `text`, then CR, LF, LF and "Tryk en taste." with a line end; then
-// one key, not shown.
+// one key (taken whole), not shown.
 void ShowRefusal(std::string_view text);
 
 }  // namespace vamro

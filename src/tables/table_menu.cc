@@ -30,14 +30,12 @@ struct TableChoice {
 TableChoice AskTableChoice() {
   ClearScreen();
   WriteScreenTexts(kTableMenu);
+  // An extended key is one key: its scan code (Alt+N gives 49, the code of "1") is not a
+  // choice.
   std::uint8_t key;
-  for (;;) {
-    key = GetKey();
-    if (key == '1' || key == '2' || key == '3') break;
-    // An extended key is one key: its scan code (Alt+N gives 49, the code of "1") is not a
-    // choice.
-    if (key == 0 && Console.PendingScanCode != 0) GetKey();
-  }
+  do {
+    key = GetWholeKey();
+  } while (key != '1' && key != '2' && key != '3');
   Write(static_cast<char>(key));
   if (key == '3') {
     ClearScreen();

@@ -446,6 +446,18 @@ TEST(TableMenu, OtherKeysAreIgnoredSilentlyAndThreeStops) {
   }
 }
 
+TEST(TableMenu, AnExtendedKeyAtARefusalIsOneKey) {
+  // Alt+N and Alt+M deliver 0 and then 49 or 50, the codes of "1" and "2": the refusal takes
+  // the whole key, so the submenu does not read the second half as a choice.
+  const std::string missing_table = Refusal("Filen (filerne) 'T1.TAB (.DEF)' findes ikke.");
+  const Case kCases[] = {
+      {"Alt+N after a missing ASCII file", {}, "1T1\n\x1bn3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
+      {"Alt+M after a missing table", {}, "2T1\n\x1bm3", Chose('2') + missing_table + kStop, {}},
+  };
+  for (const Case& c : kCases) Check(c);
+}
+
 TEST(TableMenu, EndOfInputAtTheSubmenuStopsWith255) {
   const Outcome o = RunFresh({}, "");
   EXPECT_EQ(o.exit_code, 255);
