@@ -39,6 +39,13 @@ bool EntryNameCp865(const std::string& utf8, std::string& cp865) {
   return Cp865ToUtf8(cp865) == utf8;
 }
 
+// An entry name that the program can use as one component: spellable in code page 865 and
+// without a backslash, which the program reads as a separator (a name such as "a\..\X"
+// would lead elsewhere).
+bool UsableEntryName(const std::string& utf8, std::string& cp865) {
+  return utf8.find('\\') == std::string::npos && EntryNameCp865(utf8, cp865);
+}
+
 // The entry of `dir` whose name equals `component` (code page 865) under the national
 // upper-casing. Several such entries (the file system tells case apart) give the first in
 // byte order, so the choice does not depend on the order of readdir.
@@ -51,7 +58,7 @@ std::optional<std::string> FindCaseless(const std::string& dir, std::string_view
   while (const dirent* entry = readdir(handle.get())) {
     const std::string utf8 = entry->d_name;
     if (utf8 == "." || utf8 == "..") continue;
-    if (!EntryNameCp865(utf8, cp865) || NatUpperString(cp865) != wanted) continue;
+    if (!UsableEntryName(utf8, cp865) || NatUpperString(cp865) != wanted) continue;
     if (!best || utf8 < *best) best = utf8;
   }
   return best;
@@ -126,12 +133,15 @@ int OpenDescriptor(std::string_view name, int flags, int& fd) {
   fd = -1;
   if (HasDrivePart(name)) return kErrInvalidDrive;
   const Resolved r = Resolve(name);
+  // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
   for (;;) {
-    fd = ::open(r.path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(r.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0) break;
     if (errno != EINTR) return PathError(errno, r);
     CheckBreak();
   }
+  const int fd_flags = ::fcntl(fd, F_GETFL);
+  if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -503,8 +513,10 @@ int GetCurrentDir(std::string& path) {
     buf.resize(buf.size() * 2);
   }
   buf.resize(std::strlen(buf.c_str()));
+  // A path the program cannot spell, or that holds a "\" (read as a separator), would name
+  // another directory.
   std::string cp865;
-  if (!EntryNameCp865(buf, cp865)) return kErrGeneralFailure;
+  if (!UsableEntryName(buf, cp865)) return kErrGeneralFailure;
   path = std::move(cp865);
   return 0;
 }
@@ -554,7 +566,7 @@ int FindFiles(std::string_view pattern, DirSearch& result) {
   std::string cp865;
   while (const dirent* entry = readdir(handle.get())) {
     if (entry->d_name[0] == '.') continue;
-    if (!EntryNameCp865(entry->d_name, cp865) || !WildcardMatch(component, cp865)) continue;
+    if (!UsableEntryName(entry->d_name, cp865) || !WildcardMatch(component, cp865)) continue;
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
       struct stat st;

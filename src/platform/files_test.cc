@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -358,6 +360,32 @@ TEST_F(FilesTest, SearchListsRegularFilesInNameOrder) {
   EXPECT_EQ(FindFiles("nothing*.MOD", found), kErrNoMoreFiles);
   EXPECT_TRUE(found.names.empty());
   EXPECT_EQ(FindFiles("dir.MOD", found), kErrNoMoreFiles) << "directories never match";
+}
+
+TEST_F(FilesTest, NamesWithABackslashAreNeverListedOrUsed) {
+  // "\\" separates directories inside the program, so such an entry would lead elsewhere.
+  fs::create_directory(Path("a"));
+  WriteFileBytes(Path("a\\..\\X.MOD"), "x");
+  WriteFileBytes(Path("Y.MOD"), "y");
+  DirSearch found;
+  ASSERT_EQ(FindFiles("*.MOD", found), 0);
+  EXPECT_EQ(found.names, (std::vector<std::string>{"Y.MOD"}));
+
+  fs::create_directory(Path("b\\c"));
+  fs::current_path(Path("b\\c"));
+  std::string now;
+  EXPECT_EQ(GetCurrentDir(now), kErrGeneralFailure);
+}
+
+TEST_F(FilesTest, AFifoNeverHangsAnOpen) {
+  ASSERT_EQ(::mkfifo(Path("pipe.VRD").c_str(), 0666), 0);
+  TextInFile in;
+  in.Open("PIPE.vrd", IoMode::kPending);  // no writer: the open returns at once
+  EXPECT_EQ(IoResult(), 0);
+  in.Close();
+  TextOutFile out;
+  out.Create("pipe.VRD", IoMode::kPending);  // no reader: refused at once
+  EXPECT_NE(IoResult(), 0);
 }
 
 TEST_F(FilesTest, SearchWithADirectoryPart) {
