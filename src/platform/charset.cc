@@ -26,6 +26,15 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The glyphs of the control bytes 0x00..0x1F on the PC screen (0x00 shows as a blank).
+constexpr std::array<char16_t, 32> kControlGlyphs = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+constexpr char16_t kDeleteGlyph = 0x2302;
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -54,6 +63,21 @@ int UnicodeToCp865(char32_t code_point) {
 
 void AppendCp865AsUtf8(std::string& out, std::string_view cp865) {
   for (char ch : cp865) AppendUtf8(out, Cp865ToUnicode(static_cast<std::uint8_t>(ch)));
+}
+
+void AppendCp865ForTerminal(std::string& out, std::string_view cp865) {
+  for (char ch : cp865) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (b == 0x07 || b == 0x08 || b == 0x09 || b == 0x0A || b == 0x0D) {
+      out.push_back(ch);
+    } else if (b < 0x20) {
+      AppendUtf8(out, kControlGlyphs[b]);
+    } else if (b == 0x7F) {
+      AppendUtf8(out, kDeleteGlyph);
+    } else {
+      AppendUtf8(out, Cp865ToUnicode(b));
+    }
+  }
 }
 
 std::string Cp865ToUtf8(std::string_view cp865) {

@@ -14,6 +14,11 @@ namespace vamro {
 void AppendCp865AsUtf8(std::string& out, std::string_view cp865);
 std::string Cp865ToUtf8(std::string_view cp865);
 
+// Appends code page 865 text as a terminal shows it: as AppendCp865AsUtf8, except that only
+// BEL, BS, TAB, LF and CR act; every other control byte (ESC among them) is shown as its
+// code page glyph, so text from files can never drive the terminal.
+void AppendCp865ForTerminal(std::string& out, std::string_view cp865);
+
 // Converts UTF-8 text to code page 865; characters that code page 865 lacks, and malformed
 // sequences, are dropped, or replaced by `substitute` when it is not 0.
 std::string Utf8ToCp865(std::string_view utf8, char substitute = 0);

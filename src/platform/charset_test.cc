@@ -43,5 +43,11 @@ TEST(Charset, DropsWhatCodePage865Lacks) {
   EXPECT_EQ(Utf8ToCp865("a\xe6\x97\xa5" "b\xc3\xa6", '?'), "a?b\x91");
 }
 
+TEST(Charset, OnATerminalOnlyLineControlsActAndOtherControlBytesAreGlyphs) {
+  std::string out;
+  AppendCp865ForTerminal(out, std::string("a\a\b\t\r\n\x1b[2J\x00\x01\x1a\x7f\x91", 15));
+  EXPECT_EQ(out, "a\a\b\t\r\n\xe2\x86\x90[2J \xe2\x98\xba\xe2\x86\x92\xe2\x8c\x82\xc3\xa6");
+}
+
 }  // namespace
 }  // namespace vamro

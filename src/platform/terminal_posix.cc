@@ -97,7 +97,7 @@ bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal 
 void StdoutWrite(std::string_view cp865) {
   if (io.capture != nullptr) {
     if (io.capture_as_terminal) {
-      AppendCp865AsUtf8(*io.capture, cp865);
+      AppendCp865ForTerminal(*io.capture, cp865);
     } else {
       io.capture->append(cp865);
     }
@@ -105,7 +105,7 @@ void StdoutWrite(std::string_view cp865) {
   }
   if (io.out_tty) {
     std::string utf8;
-    AppendCp865AsUtf8(utf8, cp865);
+    AppendCp865ForTerminal(utf8, cp865);
     WriteAll(utf8.data(), utf8.size());
     return;
   }
@@ -138,7 +138,13 @@ void StdoutWriteDirect(std::string_view cp865) {
     io.capture->append(cp865);
     return;
   }
-  WriteQuiet(io.out_tty ? Cp865ToUtf8(cp865) : std::string(cp865));
+  if (io.out_tty) {
+    std::string utf8;
+    AppendCp865ForTerminal(utf8, cp865);
+    WriteQuiet(utf8);
+  } else {
+    WriteQuiet(cp865);
+  }
 }
 
 void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {

@@ -100,5 +100,22 @@ TEST(TableTerminal, FormatQuestionOnLineThree) {
   EXPECT_EQ(ReadFileBytes(dir.File("T1.TXT")), " A,B\r\n      1.50      2.00\r\n");
 }
 
+TEST(TableTerminal, ControlBytesOfAFileLineAreShownNotObeyed) {
+  // The first line of a file without a header is shown; an escape sequence in it must not
+  // clear the screen or move the cursor.
+  TempDir dir;
+  WriteFileBytes(dir.File("T1.TXT"), "1 2\x1b[2J\x1b[1;1H\x01\r\n");
+  PtySession pty(dir.path());
+  EnterTableMenu(pty);
+  const Screen& s = pty.screen();
+  pty.Send("1");
+  ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
+  pty.Send("T1\r");
+  ASSERT_TRUE(pty.WaitForText("Variabel-navne")) << s.Dump();
+  EXPECT_EQ(s.Line(3), "Her er første linje fra filen :");
+  EXPECT_EQ(s.Line(4), "1 2\xe2\x86\x90[2J\xe2\x86\x90[1;1H\xe2\x98\xba");
+  EXPECT_EQ(s.CursorLine(), 6);
+}
+
 }  // namespace
 }  // namespace vamro::testing
