@@ -115,7 +115,10 @@ std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
     if ((b & 0xC0) != 0x80) return i;  // malformed: drop what was seen
     c = (c << 6) | (b & 0x3Fu);
   }
-  cp865 = UnicodeToCp865(c);
+  // An overlong form (a character in more bytes than it needs) is malformed: it could
+  // smuggle a NUL or a "/" past every check made on the decoded text.
+  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  cp865 = c < kLeast[need] ? -1 : UnicodeToCp865(c);
   return need;
 }
 

@@ -20,7 +20,8 @@ std::string Cp865ToUtf8(std::string_view cp865);
 void AppendCp865ForTerminal(std::string& out, std::string_view cp865);
 
 // Converts UTF-8 text to code page 865; characters that code page 865 lacks, and malformed
-// sequences, are dropped, or replaced by `substitute` when it is not 0.
+// sequences (overlong forms among them), are dropped, or replaced by `substitute` when it is
+// not 0.
 std::string Utf8ToCp865(std::string_view utf8, char substitute = 0);
 
 // Decodes one UTF-8 character at the front of `bytes`. Returns the number of bytes it takes

@@ -74,7 +74,10 @@ int LetterKey(char c) {
   }
 }
 
-int TildeKey(int n) {
+// VT220 numbers of ESC [ n ~. 25..34 are Shift-F3..Shift-F10 on rxvt and the Linux console
+// (whose Shift-F1 and Shift-F2 send 23 and 24, the same as F11 and F12).
+int TildeKey(int n, bool& shifted) {
+  shifted = false;
   switch (n) {
     case 1: case 7: return kHome;
     case 2: return kIns;
@@ -86,23 +89,40 @@ int TildeKey(int n) {
     case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
     case 23: return kF1 + 10;
     case 24: return kF1 + 11;
+    case 25: case 26: shifted = true; return kF1 + 2 + (n - 25);
+    case 28: case 29: shifted = true; return kF1 + 4 + (n - 28);
+    case 31: case 32: case 33: case 34: shifted = true; return kF1 + 6 + (n - 31);
     default: return -1;
   }
 }
 
-// ESC [ or ESC O followed by parameters and a final byte. `bytes` starts with ESC.
-DecodedKey DecodeSequence(std::string_view bytes, bool final) {
+// The xterm modifier parameter with Shift or Alt added: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta).
+int WithModifier(int modifier, int bit) { return 1 + (((modifier > 1 ? modifier : 1) - 1) | bit); }
+
+// Longest escape sequence taken as one key. A longer one is swallowed at this length, so that
+// no stream of parameter bytes is gathered without end.
+constexpr std::size_t kMaxSequence = 32;
+
+// ESC [ or ESC O followed by parameters and a final byte. `bytes` starts with ESC. `alt`: an
+// Escape came before the sequence (rxvt's Alt), which adds Alt to the key.
+DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
+  const int alt_bit = alt ? 2 : 0;
   const bool ss3 = bytes[1] == 'O';
   std::size_t i = 2;
   if (!ss3 && i < bytes.size() && bytes[i] == '[') {  // Linux console F1..F5: ESC [ [ A..E
     if (i + 1 >= bytes.size()) return final ? Dropped(bytes.size()) : NeedMore();
     const char c = bytes[i + 1];
-    if (c >= 'A' && c <= 'E') return Extended(ScanFor(kF1 + (c - 'A'), 1), i + 2);
+    if (c >= 'A' && c <= 'E') return Extended(ScanFor(kF1 + (c - 'A'), WithModifier(1, alt_bit)), i + 2);
     return Dropped(i + 2);
   }
+  // Parameters: digits and ";". The other parameter bytes (":" "<" "=" ">" "?") and the
+  // intermediate bytes (0x20..0x2F) belong to sequences that are no key; they are read over
+  // to the final byte so that the whole sequence is swallowed. rxvt ends its Shift forms with
+  // "$", which is therefore a final byte here.
   int params[4] = {0, 0, 0, 0};
   int count = 0;
   bool digits = false;
+  bool plain = true;
   for (; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c >= '0' && c <= '9') {
@@ -116,13 +136,22 @@ DecodedKey DecodeSequence(std::string_view bytes, bool final) {
       digits = false;
       continue;
     }
+    if (!ss3 && c >= 0x3A && c <= 0x3F) {
+      plain = false;
+      continue;
+    }
     break;
   }
+  if (!ss3) {
+    for (; i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F && bytes[i] != '$'; ++i)
+      plain = false;
+  }
   if (i >= bytes.size()) {
+    if (bytes.size() >= kMaxSequence) return Dropped(bytes.size());
     if (!final) return NeedMore();
     if (bytes.size() == 2) {
       // Escape and "O" with nothing behind: Alt-O; Escape and "[": the Escape key alone.
-      return ss3 ? Extended(kAltLetter['o' - 'a'], 2) : Key(27, 1);
+      return ss3 && !alt ? Extended(kAltLetter['o' - 'a'], 2) : Key(27, 1);
     }
     return Dropped(bytes.size());
   }
@@ -131,14 +160,17 @@ DecodedKey DecodeSequence(std::string_view bytes, bool final) {
   const std::size_t used = i + 1;
   if (static_cast<unsigned char>(fin) < 0x20 || static_cast<unsigned char>(fin) > 0x7E)
     return Dropped(i);  // a control byte cut the sequence short; it is the next key
-  const int modifier = count >= 2 ? params[1] : 1;
+  if (!plain) return Dropped(used);
+  // xterm: the modifier is the second parameter; older xterm and konsole put it alone in
+  // the SS3 form (ESC O 5 P).
+  const int modifier = count >= 2 ? params[1] : (ss3 && count == 1) ? params[0] : 1;
   if (ss3) {
-    if (count == 0 || count == 2) {
+    if (count <= 2) {
       const int key = LetterKey(fin);
-      if (key >= 0) return Extended(ScanFor(key, modifier), used);
+      if (key >= 0) return Extended(ScanFor(key, WithModifier(modifier, alt_bit)), used);
       if (fin >= 'a' && fin <= 'd') {  // rxvt: Ctrl with a cursor key
         static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
-        return Extended(ScanFor(kRxvt[fin - 'a'], 5), used);
+        return Extended(ScanFor(kRxvt[fin - 'a'], WithModifier(5, alt_bit)), used);
       }
       if (fin >= 'p' && fin <= 'y') return Key(static_cast<std::uint8_t>('0' + (fin - 'p')), used);
       switch (fin) {  // keypad in application mode
@@ -154,22 +186,24 @@ DecodedKey DecodeSequence(std::string_view bytes, bool final) {
     return Dropped(used);
   }
   if (fin == '~' || fin == '$' || fin == '^' || fin == '@') {
-    const int key = count >= 1 ? TildeKey(params[0]) : -1;
+    bool shifted = false;
+    const int key = count >= 1 ? TildeKey(params[0], shifted) : -1;
     if (key < 0) return Dropped(used);
     int mod = modifier;
     if (fin == '$') mod = 2;       // rxvt Shift
     else if (fin == '^') mod = 5;  // rxvt Ctrl
     else if (fin == '@') mod = 6;  // rxvt Ctrl+Shift
-    return Extended(ScanFor(key, mod), used);
+    if (shifted) mod = WithModifier(mod, 1);
+    return Extended(ScanFor(key, WithModifier(mod, alt_bit)), used);
   }
   if (fin == 'Z' && count == 0) return Extended(15, used);  // Shift-Tab
   if (fin >= 'a' && fin <= 'd' && count == 0) {             // rxvt: Shift with a cursor key
     static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
-    return Extended(ScanFor(kRxvt[fin - 'a'], 2), used);
+    return Extended(ScanFor(kRxvt[fin - 'a'], WithModifier(2, alt_bit)), used);
   }
   const int key = LetterKey(fin);
   if (key >= 0 && (count == 0 || (count == 2 && params[0] <= 1)))
-    return Extended(ScanFor(key, modifier), used);
+    return Extended(ScanFor(key, WithModifier(modifier, alt_bit)), used);
   return Dropped(used);
 }
 
@@ -181,7 +215,18 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
   if (b0 == 0x1B) {
     if (bytes.size() == 1) return final ? Key(27, 1) : NeedMore();
     const char b1 = bytes[1];
-    if (b1 == '[' || b1 == 'O') return DecodeSequence(bytes, final);
+    if (b1 == '[' || b1 == 'O') return DecodeSequence(bytes, final, /*alt=*/false);
+    if (b1 == 0x1B) {
+      // rxvt sends Alt with a cursor or function key as Escape before the key's sequence.
+      if (bytes.size() == 2) return final ? Key(27, 1) : NeedMore();
+      if (bytes[2] == '[' || bytes[2] == 'O') {
+        const DecodedKey inner = DecodeSequence(bytes.substr(1), final, /*alt=*/true);
+        if (inner.status == KeyStatus::kNeedMore) return NeedMore();
+        if (inner.status == KeyStatus::kKey && inner.code == 0)
+          return Extended(inner.scan, inner.consumed + 1);
+      }
+      return Key(27, 1);  // the Escape key; what follows is decoded on its own
+    }
     if (b1 >= 'a' && b1 <= 'z') return Extended(kAltLetter[b1 - 'a'], 2);
     if (b1 >= 'A' && b1 <= 'Z') return Extended(kAltLetter[b1 - 'A'], 2);
     if (b1 >= '0' && b1 <= '9') return Extended(kAltDigit[b1 - '0'], 2);
