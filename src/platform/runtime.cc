@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/terminal.h"
 
@@ -44,19 +45,11 @@ std::string RunErrorReport(int code, const std::source_location& where) {
 }
 
 void RunError(int code, std::source_location where) {
-  // A failure while the report itself is written (standard output is what failed) ends the
-  // attempt; the outer call then tries once more straight to the descriptor.
-  static bool reporting = false;
-  if (reporting) throw ProgramStop{code};
-  const std::string report = RunErrorReport(code, where) + "\r\n";
-  reporting = true;
-  try {
-    StdoutWrite(report);
-    StdoutFlush();
-  } catch (const ProgramStop&) {
-    StdoutWriteDirect(report);
-  }
-  reporting = false;
+  // The report goes behind the text still buffered, and nothing on the way may stop the
+  // program again: the output may be what failed, or a break may be waiting. Each byte is
+  // attempted once; a failure to write the report is ignored.
+  StdoutFlushQuiet();
+  StdoutWriteDirect(RunErrorReport(code, where) + "\r\n");
   throw ProgramStop{code};
 }
 
@@ -91,9 +84,13 @@ void InstallBreakHandlers() {
   sa.sa_handler = OnBreakSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR and the flag is seen
-  sigaction(SIGINT, &sa, &saved.intr);
-  sigaction(SIGTERM, &sa, &saved.term);
-  sigaction(SIGHUP, &sa, &saved.hup);
+  // A signal ignored at start stays ignored: under nohup a hang-up, and in the background of
+  // a script a Ctrl-C, is not meant for this program.
+  for (auto [sig, old] : {std::pair{SIGINT, &saved.intr}, std::pair{SIGTERM, &saved.term},
+                          std::pair{SIGHUP, &saved.hup}}) {
+    sigaction(sig, nullptr, old);
+    if (old->sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+  }
   struct sigaction ign;
   std::memset(&ign, 0, sizeof ign);
   ign.sa_handler = SIG_IGN;

@@ -61,7 +61,9 @@ void CheckPendingIo(std::source_location where = std::source_location::current()
 // the program with exit code 255 when it is set.
 bool BreakRequested();
 void CheckBreak();
-void InstallBreakHandlers();    // start-up step 1; SIGPIPE is ignored from then on
+// Start-up step 1; SIGPIPE is ignored from then on. A break signal that is ignored at start
+// (nohup, a script's background job) stays ignored.
+void InstallBreakHandlers();
 void RestoreBreakHandlers();    // orderly stop
 void RequestBreakForTesting(bool on);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <regex>
 
 #include "platform/terminal.h"
+#include "support/program_runner.h"
 
 namespace vamro {
 namespace {
@@ -69,6 +72,34 @@ TEST(Runtime, BreakFlagStopsWith255) {
   }
   RequestBreakForTesting(false);
   EXPECT_NO_THROW(CheckBreak());
+}
+
+TEST(Runtime, ABreakSignalIgnoredAtStartStaysIgnored) {
+  // Started under nohup (SIGHUP ignored) or in the background of a script (SIGINT ignored),
+  // the program must not let those signals end it; the others still do.
+  static const struct {
+    int signal;
+    bool ignored_at_start;
+    bool break_expected;
+  } kCases[] = {{SIGHUP, true, false},  {SIGINT, true, false}, {SIGTERM, true, false},
+                {SIGHUP, false, true},  {SIGINT, false, true}, {SIGTERM, false, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.signal << (c.ignored_at_start ? " ignored" : ""));
+    const int sig = c.signal;
+    const bool ignored = c.ignored_at_start;
+    vamro::testing::ChildProcess child([sig, ignored] {
+      if (ignored) ::signal(sig, SIG_IGN);
+      InstallBreakHandlers();
+      ::raise(sig);
+      const bool seen = BreakRequested();
+      RestoreBreakHandlers();
+      struct sigaction now;
+      ::sigaction(sig, nullptr, &now);
+      if (ignored && now.sa_handler != SIG_IGN) return 2;  // not given back as found
+      return seen ? 1 : 0;
+    });
+    EXPECT_EQ(child.Wait(), c.break_expected ? 1 : 0);
+  }
 }
 
 }  // namespace

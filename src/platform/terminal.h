@@ -16,16 +16,18 @@ bool StdoutIsTerminal();
 // Output sink. Text is code page 865: transcoded to UTF-8 on a terminal, untouched when
 // redirected. On a terminal every call is flushed at its end; redirected output is buffered
 // and kept in order. A failed write stops the program with run-time error 101 (or the
-// error's own number); a break stops it with exit code 255.
+// error's own number); a break, or a terminal that has been hung up, stops it with exit code
+// 255. Output that waits (a full pipe, a stopped terminal) never keeps a break waiting.
 void StdoutWrite(std::string_view cp865);
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
 // Flushes buffered output; errors are checked.
 void StdoutFlush();
-// Flushes what it can, ignoring errors (used by every stop).
+// Flushes what it can, ignoring errors (used by every stop). After a break it writes only
+// what the output takes without waiting; a signal while it waits ends it.
 void StdoutFlushQuiet();
-// Writes straight to descriptor 1, ignoring errors (the run-time error report after an
-// output failure).
+// Writes straight to descriptor 1, as StdoutFlushQuiet does: errors are ignored and nothing
+// stops the program (the run-time error report, behind a quiet flush of the buffer).
 void StdoutWriteDirect(std::string_view cp865);
 
 // Test seam: while set, output goes to this string instead of descriptor 1, unbuffered: as if
@@ -33,15 +35,18 @@ void StdoutWriteDirect(std::string_view cp865);
 // would receive it (UTF-8 text and the control sequences).
 void CaptureStdoutForTesting(std::string* sink, bool as_terminal = false);
 
-// Reads one byte of standard input. Returns the byte, -1 at end of input, or -2 when
-// `timeout_ms` >= 0 passed without a byte. A break while waiting stops the program (exit
-// code 255); a read error stops it with the run-time error report.
+// Reads one byte of standard input. Returns the byte, -1 at end of input (a hung-up terminal
+// included), or -2 when `timeout_ms` >= 0 passed without a byte. A break while waiting stops
+// the program (exit code 255); a read error stops it with the run-time error report.
 int StdinReadByte(int timeout_ms = -1);
 // Puts a byte back in front of the input (used after looking ahead in an escape sequence).
 void StdinUnread(int byte);
 // Test seam: while set, input comes from this text instead of descriptor 0 (as if
 // redirected); its end is the end of input.
 void FeedStdinForTesting(const std::string* source);
+// As above; with `as_terminal` the text is what a terminal delivers (UTF-8 keys and lines).
+// The real terminal's mode is never touched.
+void FeedStdinForTesting(const std::string* source, bool as_terminal);
 
 // Raw mode on the terminal for exactly the lifetime of the guard (nothing when standard input
 // is not a terminal). The mode found at start is put back on every exit path.
@@ -51,6 +56,21 @@ class RawModeGuard {
   ~RawModeGuard();
   RawModeGuard(const RawModeGuard&) = delete;
   RawModeGuard& operator=(const RawModeGuard&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// Line mode on the terminal for the lifetime of the guard: the system's line editing with
+// echo, Enter ending the line and Ctrl-C a break, whatever mode the terminal was found in.
+// Nothing is changed when the terminal is in such a mode already, or when standard input is
+// not a terminal. The mode found at start is put back on every exit path.
+class LineModeGuard {
+ public:
+  LineModeGuard();
+  ~LineModeGuard();
+  LineModeGuard(const LineModeGuard&) = delete;
+  LineModeGuard& operator=(const LineModeGuard&) = delete;
 
  private:
   bool active_ = false;

@@ -1,6 +1,7 @@
 // Standard input and output on POSIX. The only file of the console that includes <termios.h>.
 #include <fcntl.h>
-#include <poll.h>
+#include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ namespace {
 
 constexpr std::size_t kOutBufferSize = 4096;
 constexpr std::size_t kInChunk = 4096;
+// A pipe that is ready for writing takes this much without blocking (PIPE_BUF on Linux).
+constexpr std::size_t kWriteChunk = 4096;
+// The signals that InstallBreakHandlers catches to request a break.
+constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 struct StdioState {
   bool initialised = false;
@@ -32,42 +37,113 @@ struct StdioState {
   std::string* capture = nullptr;
   bool capture_as_terminal = false;
   const std::string* feed = nullptr;
+  bool feed_as_terminal = false;
   std::size_t feed_pos = 0;
 } io;
 
-// Writes every byte or stops the program. A break noticed while writing ends it with 255.
-void WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(1, data, size);
-    if (n < 0) {
-      if (errno == EINTR) {
-        CheckBreak();
-        continue;
-      }
-      const int err = errno;
-      io.out.clear();
-      RunError(DosError(err, /*writing=*/true));
+// Standard input is the real terminal (not a test's text): its mode may be changed.
+bool RealTerminalInput() { return io.feed == nullptr && io.in_tty && io.have_start_mode; }
+
+enum class Wait { kReady, kTimeout, kInterrupted };
+
+// Waits until descriptor `fd` can be read (or written) without blocking, or `timeout_ms`
+// (when >= 0) has passed. The break signals are blocked from just before the break flag is
+// looked at until pselect lets them in atomically: a break that arrives in between ends the
+// wait instead of being left behind a read or write that may never return. `checked`: a
+// break stops the program (exit code 255); otherwise a signal only ends the wait.
+Wait WaitFor(int fd, bool for_write, int timeout_ms, bool checked) {
+  sigset_t breaks, found;
+  sigemptyset(&breaks);
+  for (int sig : kBreakSignals) sigaddset(&breaks, sig);
+  for (;;) {
+    sigprocmask(SIG_BLOCK, &breaks, &found);
+    if (checked && BreakRequested()) {
+      sigprocmask(SIG_SETMASK, &found, nullptr);
+      Halt(kExitBreak);
     }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    sigset_t during = found;
+    for (int sig : kBreakSignals) sigdelset(&during, sig);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    const int r = ::pselect(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr,
+                            nullptr, timeout_ms >= 0 ? &limit : nullptr, &during);
+    const int err = errno;
+    sigprocmask(SIG_SETMASK, &found, nullptr);
+    if (r > 0) return Wait::kReady;
+    if (r == 0) return Wait::kTimeout;
+    if (err != EINTR) return Wait::kReady;  // the read or write that follows reports it
+    if (!checked) return Wait::kInterrupted;
+  }
+}
+
+// One write of at most kWriteChunk bytes, once the output can take them. Returns the number
+// of bytes written (> 0) or -errno. A break stops the program.
+ssize_t WriteSome(const char* data, std::size_t size) {
+  for (;;) {
+    WaitFor(1, /*for_write=*/true, -1, /*checked=*/true);
+    const ssize_t n = ::write(1, data, size < kWriteChunk ? size : kWriteChunk);
+    if (n > 0) return n;
+    if (n == 0) return -ENOSPC;  // no byte taken: no room
+    // EINTR: the wait looks at the break flag. EAGAIN: output in non-blocking mode is full.
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+    return -errno;
+  }
+}
+
+// A write to standard output failed: the run-time error report (which is written on its
+// own), or the end of the session when the terminal has been hung up (its window closed).
+[[noreturn]] void OutputFailed(int err) {
+  io.out.clear();
+  CheckBreak();
+  if (err == EIO && io.out_tty) Halt(kExitBreak);
+  RunError(DosError(err, /*writing=*/true));
+}
+
+// Writes every byte or stops the program. A break noticed while writing ends it with 255.
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = WriteSome(bytes.data(), bytes.size());
+    if (n < 0) OutputFailed(static_cast<int>(-n));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   CheckBreak();
 }
 
+// Writes the buffered redirected output. On a break, what is not written yet stays in the
+// buffer for the last flush of the stop.
 void FlushBuffer() {
-  if (io.out.empty()) return;
-  std::string pending;
-  pending.swap(io.out);
-  WriteAll(pending.data(), pending.size());
+  std::size_t done = 0;
+  while (done < io.out.size()) {
+    ssize_t n;
+    try {
+      n = WriteSome(io.out.data() + done, io.out.size() - done);
+    } catch (const ProgramStop&) {
+      io.out.erase(0, done);
+      throw;
+    }
+    if (n < 0) OutputFailed(static_cast<int>(-n));
+    done += static_cast<std::size_t>(n);
+  }
+  io.out.clear();
+  CheckBreak();
 }
 
 // Writes what it can and gives up silently: used on the way out, when output may be broken.
+// After a break it writes only what the output takes at once, and a signal while it waits
+// ends it: an output that nobody reads cannot keep the program from ending.
 void WriteQuiet(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(1, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    const int timeout_ms = BreakRequested() ? 0 : -1;
+    if (WaitFor(1, /*for_write=*/true, timeout_ms, /*checked=*/false) != Wait::kReady) return;
+    const ssize_t n =
+        ::write(1, bytes.data(), bytes.size() < kWriteChunk ? bytes.size() : kWriteChunk);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      return;
+    }
   }
 }
 
@@ -78,11 +154,28 @@ void SetMode(const termios& mode) {
   }
 }
 
+// The terminal modes differ in a flag that the guards set.
+bool ModesDiffer(const termios& a, const termios& b) {
+  return a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_lflag != b.c_lflag ||
+         a.c_cc[VMIN] != b.c_cc[VMIN] || a.c_cc[VTIME] != b.c_cc[VTIME];
+}
+
 }  // namespace
 
 void InitStdio() {
   if (io.initialised) return;
   io.initialised = true;
+  // A standard descriptor closed at start would be given to the next file opened, and console
+  // text would go into that file or be read from it. Each closed one is taken by /dev/null
+  // opened the wrong way round, so that using it still fails as on a closed descriptor.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    if (held > fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
   io.in_tty = ::isatty(0) == 1;
   io.out_tty = ::isatty(1) == 1;
   if (io.in_tty && ::tcgetattr(0, &io.start_mode) == 0) {
@@ -91,7 +184,7 @@ void InitStdio() {
   }
 }
 
-bool StdinIsTerminal() { return io.feed == nullptr && io.in_tty; }
+bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_tty; }
 bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal : io.out_tty; }
 
 void StdoutWrite(std::string_view cp865) {
@@ -106,7 +199,7 @@ void StdoutWrite(std::string_view cp865) {
   if (io.out_tty) {
     std::string utf8;
     AppendCp865ForTerminal(utf8, cp865);
-    WriteAll(utf8.data(), utf8.size());
+    WriteAll(utf8);
     return;
   }
   io.out.append(cp865);
@@ -119,7 +212,7 @@ void StdoutControl(std::string_view sequence) {
     return;
   }
   if (!io.out_tty) return;
-  WriteAll(sequence.data(), sequence.size());
+  WriteAll(sequence);
 }
 
 void StdoutFlush() {
@@ -135,7 +228,11 @@ void StdoutFlushQuiet() {
 
 void StdoutWriteDirect(std::string_view cp865) {
   if (io.capture != nullptr) {
-    io.capture->append(cp865);
+    if (io.capture_as_terminal) {
+      AppendCp865ForTerminal(*io.capture, cp865);
+    } else {
+      io.capture->append(cp865);
+    }
     return;
   }
   if (io.out_tty) {
@@ -152,8 +249,11 @@ void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
   io.capture_as_terminal = sink != nullptr && as_terminal;
 }
 
-void FeedStdinForTesting(const std::string* source) {
+void FeedStdinForTesting(const std::string* source) { FeedStdinForTesting(source, false); }
+
+void FeedStdinForTesting(const std::string* source, bool as_terminal) {
   io.feed = source;
+  io.feed_as_terminal = source != nullptr && as_terminal;
   io.feed_pos = 0;
   io.in.clear();
   io.in_pos = 0;
@@ -168,13 +268,7 @@ int StdinReadByte(int timeout_ms) {
     return static_cast<unsigned char>((*io.feed)[io.feed_pos++]);
   }
   for (;;) {
-    CheckBreak();
-    if (timeout_ms >= 0) {
-      pollfd p{0, POLLIN, 0};
-      const int r = ::poll(&p, 1, timeout_ms);
-      if (r < 0 && errno == EINTR) continue;
-      if (r == 0) return -2;
-    }
+    if (WaitFor(0, /*for_write=*/false, timeout_ms, /*checked=*/true) == Wait::kTimeout) return -2;
     char chunk[kInChunk];
     // At a terminal in raw mode one read gives what is there; a line in canonical mode.
     const ssize_t n = ::read(0, chunk, sizeof chunk);
@@ -183,13 +277,12 @@ int StdinReadByte(int timeout_ms) {
       return static_cast<unsigned char>(io.in[io.in_pos++]);
     }
     if (n == 0) return -1;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd p{0, POLLIN, 0};
-      ::poll(&p, 1, timeout_ms < 0 ? -1 : timeout_ms);
-      continue;
-    }
-    RunError(DosError(errno));
+    const int err = errno;
+    if (err == EINTR || err == EAGAIN || err == EWOULDBLOCK) continue;
+    CheckBreak();
+    // A terminal that has been hung up (its window closed) says EIO: its input has ended.
+    if (err == EIO && io.in_tty) return -1;
+    RunError(DosError(err));
   }
 }
 
@@ -203,7 +296,7 @@ void StdinUnread(int byte) {
 }
 
 RawModeGuard::RawModeGuard() {
-  if (!StdinIsTerminal()) return;
+  if (!RealTerminalInput()) return;
   termios mode;
   if (::tcgetattr(0, &mode) != 0) return;
   termios raw = mode;
@@ -220,6 +313,28 @@ RawModeGuard::RawModeGuard() {
 }
 
 RawModeGuard::~RawModeGuard() {
+  if (active_) RestoreTerminal();
+}
+
+LineModeGuard::LineModeGuard() {
+  if (!RealTerminalInput()) return;
+  termios mode;
+  if (::tcgetattr(0, &mode) != 0) return;
+  termios line = mode;
+  // Local: lines edited by the system and echoed; Ctrl-C is a break.
+  line.c_lflag |= ICANON | ECHO | ISIG;
+  // Input: Enter (CR) ends the line.
+  line.c_iflag |= ICRNL;
+  line.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
+  // Output: the echoed line end goes back to column 1.
+  line.c_oflag |= OPOST | ONLCR;
+  if (!ModesDiffer(mode, line)) return;
+  SetMode(line);
+  io.mode_changed = true;
+  active_ = true;
+}
+
+LineModeGuard::~LineModeGuard() {
   if (active_) RestoreTerminal();
 }
 

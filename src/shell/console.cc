@@ -146,7 +146,9 @@ void WriteScreenTexts(std::span<const ScreenText> texts) {
 std::string ReadLine() {
   CheckPendingIo();
   const bool terminal = StdinIsTerminal();
-  std::string raw;
+  LineModeGuard line_mode;
+  std::string line;
+  std::string partial;  // the beginning of a UTF-8 character from a terminal
   bool any = false;
   for (;;) {
     const int b = NextInputByte(-1);
@@ -160,14 +162,23 @@ std::string ReadLine() {
       break;
     }
     if (b == '\n' || b == 0x1A) break;
-    // Terminal lines are UTF-8 and are cut after transcoding; keep a safe margin here.
-    if (raw.size() < (terminal ? 4 * 255 : 255)) raw.push_back(static_cast<char>(b));
+    if (!terminal) {
+      if (line.size() < 255) line.push_back(static_cast<char>(b));
+      continue;
+    }
+    // A terminal's line is UTF-8: each character becomes its code page 865 byte as it comes,
+    // one that code page 865 lacks is dropped, and the first 255 that remain are kept.
+    partial.push_back(static_cast<char>(b));
+    for (;;) {
+      int c;
+      const std::size_t n = DecodeUtf8ToCp865(partial, c);
+      if (n == 0) break;
+      if (c >= 0 && line.size() < 255) line.push_back(static_cast<char>(c));
+      partial.erase(0, n);
+      if (partial.empty()) break;
+    }
   }
-  if (terminal) {
-    raw = Utf8ToCp865(raw);
-    if (raw.size() > 255) raw.resize(255);
-  }
-  return raw;
+  return line;
 }
 
 }  // namespace vamro

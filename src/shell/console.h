@@ -56,7 +56,9 @@ struct ScreenText {
 // MoveCursor to each place and write its text there, without line ends.
 void WriteScreenTexts(std::span<const ScreenText> texts);
 
-// Reads one typed line (at most 255 characters; the rest of the line is passed over).
+// Reads one typed line (at most 255 characters; the rest of the line is passed over). At a
+// terminal the line is typed with the system's line editing and echo, in UTF-8; characters
+// that code page 865 lacks are dropped before the 255 are counted.
 std::string ReadLine();
 
 // Applies the national key translation (used by GetKey on kinds 1 and 2).

@@ -28,6 +28,11 @@ class ConsoleTest : public ::testing::Test {
     input_ = std::move(keys);
     FeedStdinForTesting(&input_);
   }
+  // Bytes as a terminal delivers them: UTF-8.
+  void TypeAtTerminal(std::string keys) {
+    input_ = std::move(keys);
+    FeedStdinForTesting(&input_, /*as_terminal=*/true);
+  }
   std::vector<int> Keys(int n) {
     std::vector<int> keys;
     for (int i = 0; i < n; ++i) keys.push_back(GetKey());
@@ -97,6 +102,36 @@ TEST_F(ConsoleTest, CrLfAfterALineIsOneEndForTheNextKeyToo) {
   Type("T1\r\n2");
   EXPECT_EQ(ReadLine(), "T1");
   EXPECT_EQ(GetKey(), '2');
+}
+
+TEST_F(ConsoleTest, AtATerminalKeysAreUtf8AndCharactersCodePage865LacksAreDropped) {
+  TypeAtTerminal("\xc3\xa6\xe2\x82\xac" "a\x7f\xc3\x98\xc0\x80" "b\x1bOP");
+  EXPECT_EQ(Keys(6), (std::vector<int>{0x91, 'a', 8, 0x9D, 'b', 0}));
+  EXPECT_EQ(GetKey(), 59);
+}
+
+TEST_F(ConsoleTest, AtATerminalALineKeeps255CharactersOfCodePage865) {
+  const std::string emoji = "\xf0\x9f\x98\x80";  // no code page 865 character
+  std::string many_emoji;
+  for (int i = 0; i < 300; ++i) many_emoji += emoji;
+  std::string many_ae;
+  for (int i = 0; i < 300; ++i) many_ae += "\xc3\xa6";
+  static const struct {
+    const char* name;
+    std::string typed;
+    std::string line;
+  } kCases[] = {
+      {"transcoded", "caf\xc3\xa9 \xc3\x85r\n", "caf\x82 \x8Fr"},
+      {"cut at 255", many_ae + "\n", std::string(255, '\x91')},
+      {"dropped characters do not count", many_emoji + "ok\n", "ok"},
+      {"dropped before the cut", many_emoji + many_ae + "\n", std::string(255, '\x91')},
+      {"a character cut by the line end is dropped", "ab\xc3\n", "ab"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TypeAtTerminal(c.typed);
+    EXPECT_EQ(ReadLine(), c.line);
+  }
 }
 
 TEST_F(ConsoleTest, EndOfInputWhileAKeyIsAwaitedStopsWith255) {

@@ -66,13 +66,24 @@ TEST(MainMenu, OutputThatCannotBeWrittenAtAnOrderlyStopIsNotASuccess) {
 }
 
 TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
-  TempDir dir;
-  WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
-  RunOptions options;
-  options.args = {"a\xe6\x97\xa5" "b"};  // a, a CJK character, b
-  const RunResult r = RunVamrokonv(dir.path(), "3", options);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "'a?b.SET' doesn't exists !\r\n");
+  static const struct {
+    const char* name;
+    std::string parameter;
+  } kCases[] = {
+      {"a CJK character", "a\xe6\x97\xa5" "b"},
+      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
+    WriteFileBytes(dir.File("a"), "ARRFILEEX:XYZ\r\n");
+    RunOptions options;
+    options.args = {c.parameter};
+    const RunResult r = RunVamrokonv(dir.path(), "3", options);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "'a?b.SET' doesn't exists !\r\n");
+  }
 }
 
 TEST(MainMenu, ClosedPipeIsRunTimeError101NotASignal) {
@@ -149,6 +160,42 @@ TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
     EXPECT_EQ(pty.WaitForExit(), 255);
     EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
   }
+}
+
+TEST(MainMenu, AHungUpTerminalEndsTheProgramAsABreakDoes) {
+  // Closing the terminal window: the terminal is hung up while a key or a line is awaited.
+  static const struct {
+    const char* name;
+    bool at_line;
+  } kCases[] = {{"waiting for a key", false}, {"waiting for a line", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+    if (c.at_line) {
+      pty.Send("2");
+      ASSERT_TRUE(pty.WaitForText("VamroI model(ler)")) << pty.screen().Dump();
+    }
+    pty.Hangup();
+    EXPECT_EQ(pty.WaitForExit(), 255);
+  }
+}
+
+TEST(MainMenu, ALineIsTypedWithEchoAndEditingEvenOnATerminalFoundInRawMode) {
+  TempDir dir;
+  PtySetup setup;
+  setup.raw_start = true;
+  PtySession pty(dir.path(), {}, setup);
+  ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+  pty.Send("2");
+  ASSERT_TRUE(pty.WaitForText("VamroI model(ler)")) << pty.screen().Dump();
+  pty.Send("abx\x7f" "c");
+  EXPECT_TRUE(pty.WaitForText("[uden efternavn] abc", 2000)) << pty.screen().Dump();
+  pty.Send("\r");
+  EXPECT_EQ(pty.WaitForExit(), 0);
+  EXPECT_TRUE(pty.WaitForText("Ingen fil(er).", 100)) << pty.screen().Dump();
+  EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/runtime.h"
 
 namespace vamro::testing {
 namespace {
@@ -190,9 +193,22 @@ RunResult RunVamrokonv(const std::string& dir, std::string_view input, const Run
   }
   if (in_fd >= 0) ::close(in_fd);
   if (out_fd >= 0) ::close(out_fd);
-  if (timed_out) ::kill(pid, SIGKILL);
+  // With standard output in a file nothing above waits for the end: the deadline holds here.
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (!timed_out) {
+    const pid_t w = ::waitpid(pid, &status, WNOHANG);
+    if (w == pid) break;
+    if (w < 0 && errno != EINTR) break;
+    if (MsLeft(deadline) == 0) {
+      timed_out = true;
+    } else {
+      ::usleep(1000);
+    }
+  }
+  if (timed_out) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   ::sigaction(SIGPIPE, &old, nullptr);
   result.exit_code = timed_out ? -1 : ExitCodeOf(status);
@@ -324,18 +340,35 @@ std::string ModeText(int fd) {
 
 }  // namespace
 
-PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args) {
+PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args)
+    : PtySession(dir, args, PtySetup{}) {}
+
+PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args,
+                       const PtySetup& setup) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
-  const pid_t pid = ::forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid < 0) throw std::runtime_error("forkpty failed");
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0)
+    throw std::runtime_error("openpty failed");
+  if (setup.raw_start) {
+    termios t;
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  // Taken before the program exists, so that it cannot have changed the mode yet.
+  mode_at_start_ = ModeText(master_);
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    ::close(master_);
+    if (::login_tty(slave) != 0) _exit(125);
     ::setenv("TERM", "xterm", 1);
     ExecProgram(dir, args);
   }
+  ::close(slave);
   pid_ = pid;
-  mode_at_start_ = ModeText(master_);
 }
 
 PtySession::~PtySession() {
@@ -357,7 +390,16 @@ void PtySession::Send(std::string_view bytes) {
   }
 }
 
+void PtySession::Hangup() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 void PtySession::Pump(int timeout_ms) {
+  if (master_ < 0) {
+    ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+    return;
+  }
   pollfd p{master_, POLLIN, 0};
   const int r = ::poll(&p, 1, timeout_ms);
   if (r <= 0) return;
@@ -394,5 +436,51 @@ int PtySession::WaitForExit(int timeout_ms) {
 }
 
 std::string PtySession::ModeNow() const { return ModeText(master_); }
+
+// ---- ChildProcess ----
+
+ChildProcess::ChildProcess(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int code = 0;
+    try {
+      code = body();
+    } catch (const ProgramStop& stop) {
+      code = stop.exit_code;
+    } catch (...) {
+      code = 126;
+    }
+    _exit(code);
+  }
+  pid_ = pid;
+}
+
+ChildProcess::~ChildProcess() {
+  if (done_ || pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status;
+  ::waitpid(pid_, &status, 0);
+}
+
+int ChildProcess::Wait(int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      done_ = true;
+      return ExitCodeOf(status);
+    }
+    if (MsLeft(deadline) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      done_ = true;
+      return -1;
+    }
+    ::usleep(2000);
+  }
+}
 
 }  // namespace vamro::testing

@@ -4,6 +4,7 @@
 #ifndef VAMRO_TESTS_SUPPORT_PROGRAM_RUNNER_H_
 #define VAMRO_TESTS_SUPPORT_PROGRAM_RUNNER_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,11 +73,17 @@ class Screen {
   std::string pending_;  // an incomplete escape sequence or UTF-8 character
 };
 
+// How the pseudo-terminal is set up before the program starts.
+struct PtySetup {
+  bool raw_start = false;  // the terminal is in raw mode (no echo, no line editing) at start
+};
+
 // The program under a pseudo-terminal of 80 x 25 (standard input and output both the
-// terminal), started in `dir`.
+// terminal), started in `dir`. The terminal's mode is taken before the program starts.
 class PtySession {
  public:
   PtySession(const std::string& dir, const std::vector<std::string>& args = {});
+  PtySession(const std::string& dir, const std::vector<std::string>& args, const PtySetup& setup);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -86,6 +93,9 @@ class PtySession {
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
   // Reads output until the program has ended; returns its exit code (-1 on timeout).
   int WaitForExit(int timeout_ms = 5000);
+  // Closes the terminal's other side, as closing a terminal window does: the program's
+  // terminal is hung up. Nothing more is read into the screen afterwards.
+  void Hangup();
   const Screen& screen() const { return screen_; }
   // The terminal's settings (termios flags) before the start and now, as comparable text.
   std::string ModeAtStart() const { return mode_at_start_; }
@@ -100,6 +110,25 @@ class PtySession {
   bool exited_ = false;
   Screen screen_;
   std::string mode_at_start_;
+};
+
+// A function run in a forked copy of the test process (for tests that change descriptors,
+// signal masks or the process-wide console state). The child ends with the function's result
+// as exit code, or with the exit code of a ProgramStop it throws.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<int()>& body);
+  ~ChildProcess();  // kills the child if it is still running
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  int pid() const { return pid_; }
+  // Waits for the end; returns the exit code (128 + signal when killed by one), or -1 when
+  // the time is up (the child is then killed).
+  int Wait(int timeout_ms = 5000);
+
+ private:
+  int pid_ = -1;
+  bool done_ = false;
 };
 
 }  // namespace vamro::testing
