@@ -351,6 +351,7 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
   int slave = -1;
   if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0)
     throw std::runtime_error("openpty failed");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);  // no other program started by a test may hold it
   if (setup.raw_start) {
     termios t;
     ::tcgetattr(slave, &t);
