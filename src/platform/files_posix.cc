@@ -25,6 +25,8 @@ constexpr char kCtrlZ = 0x1A;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
+// A NUL would end the name early at the system call and so name another file.
+bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
@@ -132,6 +134,7 @@ void Deliver(int code, IoMode mode, const std::source_location& where) {
 int OpenDescriptor(std::string_view name, int flags, int& fd) {
   fd = -1;
   if (HasDrivePart(name)) return kErrInvalidDrive;
+  if (HasNul(name)) return kErrPathNotFound;
   const Resolved r = Resolve(name);
   // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
   for (;;) {
@@ -501,6 +504,7 @@ std::string ResolveName(std::string_view name) { return Resolve(name).path; }
 
 int RemoveFile(std::string_view name) {
   if (HasDrivePart(name)) return kErrInvalidDrive;
+  if (HasNul(name)) return kErrPathNotFound;
   const Resolved r = Resolve(name);
   if (::unlink(r.path.c_str()) == 0) return 0;
   return PathError(errno, r);
@@ -524,6 +528,7 @@ int GetCurrentDir(std::string& path) {
 int SetCurrentDir(std::string_view target) {
   if (target.empty()) return 0;
   if (HasDrivePart(target)) return kErrInvalidDrive;
+  if (HasNul(target)) return kErrPathNotFound;
   const Resolved r = Resolve(target);
   if (::chdir(r.path.c_str()) == 0) return 0;
   // A missing directory is "path not found" for a change of directory, whichever
@@ -542,6 +547,7 @@ int FindFiles(std::string_view pattern, DirSearch& result) {
   result.directory.clear();
   result.names.clear();
   if (HasDrivePart(pattern)) return kErrInvalidDrive;
+  if (HasNul(pattern)) return kErrPathNotFound;
   std::size_t split = pattern.size();
   while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
   const std::string_view directory = pattern.substr(0, split);
@@ -583,7 +589,7 @@ int FindFiles(std::string_view pattern, DirSearch& result) {
 }
 
 bool GetFileId(std::string_view name, FileId& id) {
-  if (HasDrivePart(name)) return false;
+  if (HasDrivePart(name) || HasNul(name)) return false;
   struct stat st;
   if (::stat(Resolve(name).path.c_str(), &st) != 0) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);

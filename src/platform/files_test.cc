@@ -442,11 +442,14 @@ TEST_F(FilesTest, OpenAndCreateFailuresGiveDosNumbers) {
   WriteFileBytes(Path("plain.txt"), "x");
   fs::create_directory(Path("adir"));
   const struct {
-    const char* name;
+    std::string name;
     bool create;
     int code;
   } kCases[] = {
       {"missing.txt", false, kErrFileNotFound},
+      // A NUL would cut the name short at the system call: "plain.txt" must not open.
+      {std::string("plain.txt\0.DEF", 14), false, kErrPathNotFound},
+      {std::string("plain.txt\0.DEF", 14), true, kErrPathNotFound},
       {"nodir/missing.txt", false, kErrPathNotFound},
       {"nodir\\deeper\\missing.txt", false, kErrPathNotFound},
       {"nodir/new.txt", true, kErrPathNotFound},
@@ -461,6 +464,7 @@ TEST_F(FilesTest, OpenAndCreateFailuresGiveDosNumbers) {
     if (c.create) {
       TextOutFile out;
       out.Create(c.name, IoMode::kPending);
+      EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "x");
       EXPECT_FALSE(out.IsOpen());
     } else {
       TextInFile in;
