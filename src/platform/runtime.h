@@ -24,6 +24,7 @@ inline constexpr int kErrWriteFault = 160;
 inline constexpr int kErrReadFault = 161;
 inline constexpr int kErrGeneralFailure = 162;
 inline constexpr int kErrDivisionByZero = 200;
+inline constexpr int kErrHeapOverflow = 203;
 inline constexpr int kErrFloatOverflow = 205;
 inline constexpr int kErrInvalidFloatOp = 207;
 

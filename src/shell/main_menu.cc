@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <cstdint>
+#include <new>
 
 #include "models/model_dialog.h"
 #include "platform/runtime.h"
@@ -56,6 +57,18 @@ int RunProgram(const std::vector<std::string>& args) {
     MainMenu();
   } catch (const ProgramStop& stop) {
     exit_code = stop.exit_code;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: a run-time error like any other, with its report.
+    try {
+      RunError(kErrHeapOverflow);
+    } catch (const ProgramStop& stop) {
+      exit_code = stop.exit_code;
+    }
+  } catch (...) {
+    // Nothing else is thrown by the program; should it happen, the terminal is still put back.
+    StdoutFlushQuiet();
+    RestoreTerminal();
+    throw;
   }
   // Output still buffered is written out; after an orderly stop a failure to write it is a
   // run-time error like any other, not a success.
