@@ -15,7 +15,7 @@ volatile std::sig_atomic_t break_flag = 0;
 
 struct SavedHandlers {
   bool installed = false;
-  struct sigaction intr, term, hup, pipe;
+  struct sigaction intr, term, hup, quit, pipe, xfsz;
 } saved;
 
 extern "C" void OnBreakSignal(int) { break_flag = 1; }
@@ -86,8 +86,9 @@ void InstallBreakHandlers() {
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR and the flag is seen
   // A signal ignored at start stays ignored: under nohup a hang-up, and in the background of
   // a script a Ctrl-C, is not meant for this program.
+  // The quit key (Ctrl-\) is a break too, so that it also puts the terminal back.
   for (auto [sig, old] : {std::pair{SIGINT, &saved.intr}, std::pair{SIGTERM, &saved.term},
-                          std::pair{SIGHUP, &saved.hup}}) {
+                          std::pair{SIGHUP, &saved.hup}, std::pair{SIGQUIT, &saved.quit}}) {
     sigaction(sig, nullptr, old);
     if (old->sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
   }
@@ -95,7 +96,9 @@ void InstallBreakHandlers() {
   std::memset(&ign, 0, sizeof ign);
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
+  // A closed pipe and a file-size limit make the write fail (error 101) instead of killing.
   sigaction(SIGPIPE, &ign, &saved.pipe);
+  sigaction(SIGXFSZ, &ign, &saved.xfsz);
   saved.installed = true;
 }
 
@@ -104,7 +107,9 @@ void RestoreBreakHandlers() {
   sigaction(SIGINT, &saved.intr, nullptr);
   sigaction(SIGTERM, &saved.term, nullptr);
   sigaction(SIGHUP, &saved.hup, nullptr);
+  sigaction(SIGQUIT, &saved.quit, nullptr);
   sigaction(SIGPIPE, &saved.pipe, nullptr);
+  sigaction(SIGXFSZ, &saved.xfsz, nullptr);
   saved.installed = false;
 }
 

@@ -86,6 +86,20 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
   }
 }
 
+TEST(MainMenu, AFileSizeLimitIsRunTimeError101NotASignal) {
+  // The limit stops the data file's writes; the report and the exit code say so.
+  TempDir dir;
+  std::string rows = "a b\r\n";
+  for (int i = 0; i < 2000; ++i) rows += "1 2\r\n";
+  WriteFileBytes(dir.File("T1.TXT"), rows);
+  const std::string script = dir.File("run.sh");
+  WriteFileBytes(script, "cd " + dir.path() + "\nulimit -f 4\nprintf '11T1\\n3' | " +
+                             VamrokonvPath() + " >out.txt\necho \"rc=$?\" >rc.txt\n");
+  ASSERT_EQ(std::system(("bash " + script).c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("rc.txt")), "rc=101\n");
+  EXPECT_NE(ReadFileBytes(dir.File("out.txt")).find("Runtime error 101 at "), std::string::npos);
+}
+
 TEST(MainMenu, ClosedPipeIsRunTimeError101NotASignal) {
   // Standard output a pipe whose reader is gone: the write fails like any other.
   TempDir dir;
@@ -144,7 +158,11 @@ TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
     const char* name;
     const char* keys;
     int signal;
-  } kCases[] = {{"Ctrl-C typed", "\x03", 0}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP}};
+  } kCases[] = {{"Ctrl-C typed", "\x03", 0},
+                {"Ctrl-\\ typed", "\x1c", 0},
+                {"SIGTERM", "", SIGTERM},
+                {"SIGHUP", "", SIGHUP},
+                {"SIGQUIT", "", SIGQUIT}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
