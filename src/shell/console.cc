@@ -115,6 +115,19 @@ std::uint8_t GetKey() {
     }
     for (std::size_t i = bytes.size(); i > key.consumed; --i)
       StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
+    if (key.status == KeyStatus::kDropped && bytes.size() >= kMaxKeySequence &&
+        key.consumed == bytes.size() && bytes[1] == '[') {
+      // A sequence longer than any key: its remaining parameter and intermediate bytes and
+      // its final byte are swallowed too.
+      for (;;) {
+        const int b = NextInputByte(wait);
+        if (b < 0 || (b >= 0x40 && b <= 0x7E)) break;
+        if (b < 0x20 || b > 0x7E) {
+          StdinUnread(b);
+          break;
+        }
+      }
+    }
     if (key.status != KeyStatus::kKey) continue;
     if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
     if (key.scan == 0) return 3;  // Ctrl-Break

@@ -55,6 +55,14 @@ TEST_F(ConsoleTest, ExtendedKeyGivesZeroThenItsScanCode) {
   EXPECT_EQ(Console.PendingScanCode, 0);
 }
 
+TEST_F(ConsoleTest, ASequenceLongerThanAnyKeyIsSwallowedWhole) {
+  std::string params;
+  for (int i = 0; i < 40; ++i) params += "1;";
+  Type("\x1b[" + params + "A3\x1b[" + params + "\r");
+  EXPECT_EQ(GetKey(), '3');
+  EXPECT_EQ(GetKey(), 13) << "a control byte ends a long sequence and is a key of its own";
+}
+
 TEST_F(ConsoleTest, RedirectedKeysAreBytesWithLfAsEnter) {
   Type("\n\r\x03\x91\x1b");
   EXPECT_EQ(Keys(5), (std::vector<int>{13, 13, 3, 0x91, 27}));

@@ -99,10 +99,6 @@ int TildeKey(int n, bool& shifted) {
 // The xterm modifier parameter with Shift or Alt added: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta).
 int WithModifier(int modifier, int bit) { return 1 + (((modifier > 1 ? modifier : 1) - 1) | bit); }
 
-// Longest escape sequence taken as one key. A longer one is swallowed at this length, so that
-// no stream of parameter bytes is gathered without end.
-constexpr std::size_t kMaxSequence = 32;
-
 // ESC [ or ESC O followed by parameters and a final byte. `bytes` starts with ESC. `alt`: an
 // Escape came before the sequence (rxvt's Alt), which adds Alt to the key.
 DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
@@ -147,7 +143,7 @@ DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
       plain = false;
   }
   if (i >= bytes.size()) {
-    if (bytes.size() >= kMaxSequence) return Dropped(bytes.size());
+    if (bytes.size() >= kMaxKeySequence) return Dropped(bytes.size());
     if (!final) return NeedMore();
     if (bytes.size() == 2) {
       // Escape and "O" with nothing behind: Alt-O; Escape and "[": the Escape key alone.

@@ -22,6 +22,11 @@ struct DecodedKey {
   std::size_t consumed = 0;
 };
 
+// Longest escape sequence decoded as one key. A longer one comes back kDropped at this length
+// with every byte consumed; the reader then reads over the rest of it, to its final byte, so
+// that no stream of parameter bytes is gathered without end.
+inline constexpr std::size_t kMaxKeySequence = 32;
+
 // Decodes the key at the front of `bytes`. `utf8`: the bytes come from a terminal (UTF-8
 // text); otherwise they are code page 865. `final`: no further bytes will come in time, so
 // an incomplete sequence is decided now (a lone Escape is 27, Escape and a letter is Alt).
