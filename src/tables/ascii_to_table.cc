@@ -88,11 +88,14 @@ void ConvertAsciiToTable(const TableFiles& files) {
     }
   }
 
+  // Every row is on disk before the definition file names the count: a write that fails
+  // (a full disk) then leaves an empty definition file, never one that promises rows the
+  // data file lacks.
+  data.Close();
   definition.WriteLine(CountLine(static_cast<std::uint16_t>(points)));
   definition.WriteLine(names_line);
   ascii.Close();
   definition.Close();
-  data.Close();
 }
 
 }  // namespace vamro

@@ -2,6 +2,7 @@
 // the exact bytes of standard output and of every file in the directory afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <regex>
@@ -378,6 +379,17 @@ TEST(TableToAscii, ShortDataFileIsRunTimeError100) {
       << o.out;
   // What was converted before the missing record stays; the inputs are untouched.
   EXPECT_EQ(o.files, With(before, {{"T1.TXT", " A,B\r\n  1  2\r\n"}}));
+}
+
+TEST(AsciiToTable, AFullDiskNeverLeavesADefinitionPromisingMissingRows) {
+  // The data file's writes fail (a full disk): the definition file stays empty.
+  TempDir dir;
+  WriteFileBytes(dir.File("T1.TXT"), "a b\r\n1 2\r\n3 4\r\n");
+  ASSERT_EQ(::symlink("/dev/full", dir.File("T1.TAB").c_str()), 0);
+  const RunResult r = RunVamrokonv(dir.path(), "11T1\n3");
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_NE(r.out.find("Runtime error 101 at "), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), "");
 }
 
 // ---- Both ways ----
