@@ -30,6 +30,16 @@ void RefuseEntry(std::string_view entry, std::string_view reason) {
   Write(Spaces(static_cast<int>(entry.size())));
 }
 
+// True when one of the model's targets is the source itself (a link in the library):
+// creating that target would empty the VamroI model before it is read.
+bool TargetIsTheSource(const std::string& source_name, const std::string& target_base) {
+  FileId source, target;
+  if (!GetFileId(source_name, source)) return false;
+  for (const char* ext : {".MOD", ".VRD", ".PAR"})
+    if (GetFileId(target_base + ext, target) && target == source) return true;
+  return false;
+}
+
 std::string CurrentDirOrStop() {
   std::string path;
   if (const int code = GetCurrentDir(path)) RunError(code);
@@ -95,6 +105,10 @@ void ConvertModels() {
     const std::string model_name = ModelNameOf(found);
     const std::string source_name = source_directory + found;
     const std::string target_base = library_path + model_name;
+    if (TargetIsTheSource(source_name, target_base)) {
+      WriteLn("Filen '" + source_name + "' er b\x86" "de inddata og uddata.");
+      continue;
+    }
     bool proceed = false;
     PrepareModelFiles(files, source_name, target_base, proceed);
     if (!proceed) {

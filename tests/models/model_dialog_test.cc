@@ -76,6 +76,35 @@ TEST(ModelDialog, ConvertsAModelIntoAFreshLibraryWithoutAQuestion) {
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"LIB", "SAMPLE.MOD"}));
 }
 
+TEST(ModelDialog, ATargetThatIsTheSourceItselfIsNeverCreated) {
+  // A library entry linked to the source: creating it would empty the VamroI model.
+  static const struct {
+    const char* name;
+    bool hard;
+    const char* target;
+  } kLinks[] = {{"hard link .MOD", true, "LIB/M1.MOD"},
+                {"symbolic link, lower case", false, "LIB/m1.mod"},
+                {"hard link .PAR", true, "LIB/M1.PAR"}};
+  for (const auto& c : kLinks) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir.File("M1.MOD"), kSample);
+    WriteFileBytes(dir.File("M2.MOD"), kSample);
+    MakeDir(dir.File("LIB"));
+    if (c.hard) {
+      ASSERT_EQ(::link(dir.File("M1.MOD").c_str(), dir.File(c.target).c_str()), 0);
+    } else {
+      ASSERT_EQ(::symlink("../M1.MOD", dir.File(c.target).c_str()), 0);
+    }
+    const RunResult r = RunVamrokonv(dir.path(), "2M*\nLIB\nj\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart +
+                         "Filen 'M1.MOD' er b\x86" "de inddata og uddata.\r\n" + kDone);
+    EXPECT_EQ(ReadFileBytes(dir.File("M1.MOD")), kSample);
+    ExpectSampleModel(dir.File("LIB"), "M2");
+  }
+}
+
 TEST(ModelDialog, OverwriteAnswers) {
   const struct {
     const char* answer;
