@@ -190,6 +190,12 @@ int CloseDescriptor(int& fd, bool writing) {
   return DosError(errno, writing);
 }
 
+// Close of a file open for reading, in either kind of operation.
+void CloseInput(int& fd, IoMode mode, const std::source_location& where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  Deliver(fd < 0 ? kErrFileNotOpen : CloseDescriptor(fd, false), mode, where);
+}
+
 bool MatchPart(std::string_view pattern, std::string_view name) {
   std::size_t j = 0;
   for (const char p : pattern) {
@@ -324,12 +330,7 @@ bool TextInFile::Eof(IoMode mode, std::source_location where) {
 }
 
 void TextInFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  Deliver(CloseDescriptor(fd_, false), mode, where);
+  CloseInput(fd_, mode, where);
 }
 
 // ---- Text output ----
@@ -433,12 +434,7 @@ void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
 }
 
 void RecordInFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  Deliver(CloseDescriptor(fd_, false), mode, where);
+  CloseInput(fd_, mode, where);
 }
 
 // ---- Record output ----

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/terminal.h"
@@ -15,7 +16,8 @@ volatile std::sig_atomic_t break_flag = 0;
 
 struct SavedHandlers {
   bool installed = false;
-  struct sigaction intr, term, hup, quit, pipe, xfsz;
+  struct sigaction breaks[std::size(kBreakSignals)];
+  struct sigaction pipe, xfsz;
 } saved;
 
 extern "C" void OnBreakSignal(int) { break_flag = 1; }
@@ -86,11 +88,9 @@ void InstallBreakHandlers() {
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR and the flag is seen
   // A signal ignored at start stays ignored: under nohup a hang-up, and in the background of
   // a script a Ctrl-C, is not meant for this program.
-  // The quit key (Ctrl-\) is a break too, so that it also puts the terminal back.
-  for (auto [sig, old] : {std::pair{SIGINT, &saved.intr}, std::pair{SIGTERM, &saved.term},
-                          std::pair{SIGHUP, &saved.hup}, std::pair{SIGQUIT, &saved.quit}}) {
-    sigaction(sig, nullptr, old);
-    if (old->sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+  for (std::size_t i = 0; i < std::size(kBreakSignals); ++i) {
+    sigaction(kBreakSignals[i], nullptr, &saved.breaks[i]);
+    if (saved.breaks[i].sa_handler != SIG_IGN) sigaction(kBreakSignals[i], &sa, nullptr);
   }
   struct sigaction ign;
   std::memset(&ign, 0, sizeof ign);
@@ -104,10 +104,8 @@ void InstallBreakHandlers() {
 
 void RestoreBreakHandlers() {
   if (!saved.installed) return;
-  sigaction(SIGINT, &saved.intr, nullptr);
-  sigaction(SIGTERM, &saved.term, nullptr);
-  sigaction(SIGHUP, &saved.hup, nullptr);
-  sigaction(SIGQUIT, &saved.quit, nullptr);
+  for (std::size_t i = 0; i < std::size(kBreakSignals); ++i)
+    sigaction(kBreakSignals[i], &saved.breaks[i], nullptr);
   sigaction(SIGPIPE, &saved.pipe, nullptr);
   sigaction(SIGXFSZ, &saved.xfsz, nullptr);
   saved.installed = false;

@@ -3,6 +3,7 @@
 #ifndef VAMRO_PLATFORM_RUNTIME_H_
 #define VAMRO_PLATFORM_RUNTIME_H_
 
+#include <csignal>
 #include <source_location>
 #include <string>
 
@@ -61,6 +62,9 @@ void CheckPendingIo(std::source_location where = std::source_location::current()
 // Break (SIGINT, SIGTERM, SIGHUP). The signal handlers only set the flag; CheckBreak stops
 // the program with exit code 255 when it is set.
 bool BreakRequested();
+// The signals that request a break (Ctrl-C, termination, hang-up, and the quit key, so that
+// it too puts the terminal back). The waits on standard input and output let exactly these in.
+inline constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 void CheckBreak();
 // Start-up step 1; SIGPIPE is ignored from then on. A break signal that is ignored at start
 // (nohup, a script's background job) stays ignored.

@@ -21,8 +21,6 @@ constexpr std::size_t kOutBufferSize = 4096;
 constexpr std::size_t kInChunk = 4096;
 // A pipe that is ready for writing takes this much without blocking (PIPE_BUF on Linux).
 constexpr std::size_t kWriteChunk = 4096;
-// The signals that InstallBreakHandlers catches to request a break.
-constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct StdioState {
   bool initialised = false;

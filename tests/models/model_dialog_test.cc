@@ -15,9 +15,7 @@
 namespace vamro::testing {
 namespace {
 
-const std::string kMenu =
-    "Konvertering af tabeller og modeller.1 : Tabeller :  ASCII  <->  VamroII."
-    "2 : Modeller :  VamroI -> VamroII.3 : Stop.Tast nr : 2\r\r\r\n";
+const std::string kMenu = kMainMenuText + "2\r\r\r\n";
 const std::string kHead = kMenu +
                           "Konvertering af modeller - Vamro(I) til VamroII."
                           "VamroI model(ler) : [uden efternavn] ";

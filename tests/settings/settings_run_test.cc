@@ -13,13 +13,6 @@
 namespace vamro::testing {
 namespace {
 
-const std::string kMenuText =
-    "Konvertering af tabeller og modeller."
-    "1 : Tabeller :  ASCII  <->  VamroII."
-    "2 : Modeller :  VamroI -> VamroII."
-    "3 : Stop."
-    "Tast nr : ";
-
 // A table with a header line and two rows; choice 1 converts it, "3" then stops.
 const std::string kTable = "time x y\r\n0 1 2\r\n1 3\r\n";
 const std::string kConvertT1 = "11T1\n3";
@@ -59,7 +52,7 @@ TEST(SettingsRun, WithoutSettingsFileTheDefaultsStandSilently) {
   TempDir dir;
   const RunResult r = RunVamrokonv(dir.path(), "3");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kMenuText + "3\r\r\r\n");
+  EXPECT_EQ(r.out, kMainMenuText + "3\r\r\r\n");
 }
 
 TEST(SettingsRun, UnreadableSettingsFileNeverStopsTheProgram) {
@@ -79,7 +72,7 @@ TEST(SettingsRun, UnreadableSettingsFileNeverStopsTheProgram) {
     options.args = c.args;
     const RunResult r = RunVamrokonv(dir.path(), "3", options);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kMenuText + "3\r\r\r\n");
+    EXPECT_EQ(r.out, kMainMenuText + "3\r\r\r\n");
   }
 }
 

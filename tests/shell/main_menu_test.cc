@@ -11,13 +11,6 @@
 namespace vamro::testing {
 namespace {
 
-const std::string kMenuText =
-    "Konvertering af tabeller og modeller."
-    "1 : Tabeller :  ASCII  <->  VamroII."
-    "2 : Modeller :  VamroI -> VamroII."
-    "3 : Stop."
-    "Tast nr : ";
-
 TEST(MainMenu, AnyKeyButOneOrTwoIsEchoedAndEndsWithZero) {
   static const struct {
     const char* name;
@@ -36,7 +29,7 @@ TEST(MainMenu, AnyKeyButOneOrTwoIsEchoedAndEndsWithZero) {
     TempDir dir;
     const RunResult r = RunVamrokonv(dir.path(), c.keys);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kMenuText + c.echo + "\r\r\r\n");
+    EXPECT_EQ(r.out, kMainMenuText + c.echo + "\r\r\r\n");
     EXPECT_TRUE(ListDir(dir.path()).empty());
   }
 }
@@ -45,7 +38,7 @@ TEST(MainMenu, EndOfInputAtTheMenuStopsWith255AndNoMessage) {
   TempDir dir;
   const RunResult r = RunVamrokonv(dir.path(), "");
   EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.out, kMenuText);
+  EXPECT_EQ(r.out, kMainMenuText);
 }
 
 TEST(MainMenu, WriteFailureOnStandardOutputIsRunTimeError101) {

@@ -47,6 +47,14 @@ struct RunOptions {
 RunResult RunVamrokonv(const std::string& dir, std::string_view input,
                        const RunOptions& options = {});
 
+// What redirected output holds of the main menu, up to the key's echo.
+inline const std::string kMainMenuText =
+    "Konvertering af tabeller og modeller."
+    "1 : Tabeller :  ASCII  <->  VamroII."
+    "2 : Modeller :  VamroI -> VamroII."
+    "3 : Stop."
+    "Tast nr : ";
+
 // The path of the built program.
 std::string VamrokonvPath();
 

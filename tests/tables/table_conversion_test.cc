@@ -17,12 +17,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string kMainMenu =
-    "Konvertering af tabeller og modeller."
-    "1 : Tabeller :  ASCII  <->  VamroII."
-    "2 : Modeller :  VamroI -> VamroII."
-    "3 : Stop."
-    "Tast nr : 1\r\r\r\n";
+const std::string kMainMenu = kMainMenuText + "1\r\r\r\n";
 const std::string kSubmenu =
     "Konvertering mellem ASCII og VamroII tabel-filer."
     "1 : ASCII til VamroII."

@@ -16,6 +16,17 @@ void EnterTableMenu(PtySession& pty) {
   ASSERT_TRUE(pty.WaitForText("Tast valg :")) << pty.screen().Dump();
 }
 
+// Choice 1 with a headerless file: on to the names question below its first line.
+void StartNamesDialogue(PtySession& pty, const std::string& name) {
+  EnterTableMenu(pty);
+  const Screen& s = pty.screen();
+  pty.Send("1");
+  ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
+  pty.Send(name + "\r");
+  ASSERT_TRUE(pty.WaitForText("Variabel-navne")) << s.Dump();
+  EXPECT_EQ(s.Line(3), "Her er første linje fra filen :");
+}
+
 TEST(TableTerminal, SubmenuAndMissingFileMessageStandAtTheirPlaces) {
   TempDir dir;
   PtySession pty(dir.path());
@@ -50,13 +61,8 @@ TEST(TableTerminal, NamesDialogueTakesUtf8NamesAndStopsOnAMismatch) {
   WriteFileBytes(dir.File("T1.TXT"), "1 2\r\n");
   WriteFileBytes(dir.File("T2.TXT"), "0 1 2\r\n");
   PtySession pty(dir.path());
-  EnterTableMenu(pty);
+  StartNamesDialogue(pty, "T1");
   const Screen& s = pty.screen();
-  pty.Send("1");
-  ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
-  pty.Send("T1\r");
-  ASSERT_TRUE(pty.WaitForText("Variabel-navne")) << s.Dump();
-  EXPECT_EQ(s.Line(3), "Her er første linje fra filen :");
   EXPECT_EQ(s.Line(4), "1 2");
   EXPECT_EQ(s.Line(5), "");
   EXPECT_EQ(s.Line(6), "Variabel-navne (adskilt af komma) :");
@@ -106,13 +112,8 @@ TEST(TableTerminal, ControlBytesOfAFileLineAreShownNotObeyed) {
   TempDir dir;
   WriteFileBytes(dir.File("T1.TXT"), "1 2\x1b[2J\x1b[1;1H\x01\r\n");
   PtySession pty(dir.path());
-  EnterTableMenu(pty);
+  StartNamesDialogue(pty, "T1");
   const Screen& s = pty.screen();
-  pty.Send("1");
-  ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
-  pty.Send("T1\r");
-  ASSERT_TRUE(pty.WaitForText("Variabel-navne")) << s.Dump();
-  EXPECT_EQ(s.Line(3), "Her er første linje fra filen :");
   EXPECT_EQ(s.Line(4), "1 2\xe2\x86\x90[2J\xe2\x86\x90[1;1H\xe2\x98\xba");
   EXPECT_EQ(s.CursorLine(), 6);
 }
