@@ -4,16 +4,21 @@ SAN_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test test-plain test-sanitize bench clean
+.PHONY: all program build run test test-plain test-sanitize bench clean
 
 all: build
 
-build:
+# The program alone: GoogleTest is needed only by the tests.
+program:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAMRO_TESTS_REQUIRED=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds, then starts the program in the current directory.
-run: build
+run: program
 	@./$(BUILD)/vamrokonv $(ARGS)
 
 # Builds and runs every test, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -23,7 +28,7 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAMRO_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAMRO_SANITIZE=ON -DVAMRO_TESTS_REQUIRED=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 

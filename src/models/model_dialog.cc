@@ -7,7 +7,7 @@
 #include "models/model_translation.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -55,7 +55,7 @@ void AskLibrary(const std::string& start_directory, const FileId* source_directo
     Write("VamroII model-bibliotek : ");
     const std::string entry = ReadLine();
     ChangeDir(entry);
-    if (IoResult() != 0) {
+    if (TakeIoResult() != 0) {
       RefuseEntry(entry, "' findes ikke.");
       continue;
     }

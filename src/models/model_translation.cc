@@ -9,10 +9,10 @@ namespace {
 bool TargetExists(std::string_view name) {
   TextInFile probe;
   probe.Open(name, IoMode::kPending);
-  IoResult();
+  TakeIoResult();
   if (!probe.IsOpen()) return false;
   probe.Close(IoMode::kPending);
-  IoResult();
+  TakeIoResult();
   return true;
 }
 

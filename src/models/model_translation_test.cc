@@ -44,17 +44,13 @@ int Translate(const ModelDirs& dirs, const std::string& found, std::string* repo
   ModelFiles files;
   VamroIModelRecord record;
   ParRecord par;
-  CaptureStdoutForTesting(report);
-  int stop = -1;
-  try {
+  const testing::StopSeen stop = testing::CatchStop([&] {
     bool proceed = true;
     PrepareModelFiles(files, dirs.Source(found), dirs.TargetBase(ModelNameOf(found)), proceed);
     TranslateModel(files, record, par);
-  } catch (const ProgramStop& s) {
-    stop = s.exit_code;
-  }
-  CaptureStdoutForTesting(nullptr);
-  return stop;
+  });
+  if (report != nullptr) *report = stop.report;
+  return stop.exit_code;
 }
 
 TEST(ModelNameOf, DropsTheLastExtensionOnly) {

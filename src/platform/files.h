@@ -9,7 +9,7 @@
 //
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
-//                      with IoResult();
+//                      with TakeIoResult();
 //   IoMode::kChecked - a pending unread error, or a failure of this operation, stops the
 //                      program with the run-time error report.
 // Reads and writes are always checked. Every file object closes itself silently when it is
@@ -162,6 +162,10 @@ int GetCurrentDir(std::string& path);
 // case-insensitively). Returns 0 or the error number: 15 for a drive part, 3 for a path that
 // does not exist. An empty target changes nothing and succeeds.
 int SetCurrentDir(std::string_view target);
+
+// Changes the current directory; a trailing backslash is dropped unless the path is a drive
+// root such as "C:\\". The outcome is left as the pending I/O result.
+void ChangeDir(std::string_view path);
 
 // Directory search. The pattern's directory part (if any) names the directory searched; its
 // last component is split into name and extension at its last dot; in each part "?" matches

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/charset.h"
+#include "util/charset.h"
 #include "platform/runtime.h"
 #include "util/strings.h"
 

@@ -31,10 +31,10 @@ class FilesTest : public ::testing::Test {
   void SetUp() override {
     saved_ = fs::current_path();
     fs::current_path(dir_.path());
-    IoResult();
+    TakeIoResult();
   }
   void TearDown() override {
-    IoResult();
+    TakeIoResult();
     CaptureStdoutForTesting(nullptr);
     fs::current_path(saved_);
   }
@@ -48,17 +48,9 @@ class FilesTest : public ::testing::Test {
 // was written to standard output.
 template <typename Body>
 int StopCode(Body body, std::string* out = nullptr) {
-  std::string captured;
-  CaptureStdoutForTesting(&captured);
-  int code = -1;
-  try {
-    body();
-  } catch (const ProgramStop& stop) {
-    code = stop.exit_code;
-  }
-  CaptureStdoutForTesting(nullptr);
-  if (out != nullptr) *out = captured;
-  return code;
+  const testing::StopSeen stop = testing::CatchStop(body);
+  if (out != nullptr) *out = stop.report;
+  return stop.exit_code;
 }
 
 std::vector<std::string> ReadAllLines(const std::string& name, bool whole = false) {
@@ -182,7 +174,7 @@ TEST_F(FilesTest, ShortRecordReadStopsWith100AtTheCaller) {
   std::source_location here;
   const int code = StopCode([&] { here = std::source_location::current(); in.Read(rec); }, &out);
   EXPECT_EQ(code, kErrReadPastEnd);
-  EXPECT_EQ(out, RunErrorReport(kErrReadPastEnd, here) + "\r\n");
+  EXPECT_EQ(out, RunErrorReport(kErrReadPastEnd, here));
   EXPECT_EQ(out.rfind("Runtime error 100 at ", 0), 0u) << out;
 }
 
@@ -201,7 +193,7 @@ TEST_F(FilesTest, PendingErrorIsReportedAtTheNextCheckedOperation) {
 
   // Read and so cleared, the result stops nothing.
   in.Open("missing.txt", IoMode::kPending);
-  EXPECT_EQ(IoResult(), kErrFileNotFound);
+  EXPECT_EQ(TakeIoResult(), kErrFileNotFound);
   other.Create("other.txt");
   EXPECT_TRUE(other.IsOpen());
   other.Close();
@@ -220,7 +212,7 @@ TEST_F(FilesTest, PendingReadOfAFileNotOpenEndsTheFile) {
   in.ReadLine(line, false, IoMode::kPending);
   EXPECT_EQ(line, "");
   EXPECT_TRUE(in.Eof(IoMode::kPending));
-  EXPECT_EQ(IoResult(), kErrFileNotOpen);
+  EXPECT_EQ(TakeIoResult(), kErrFileNotOpen);
 }
 
 TEST_F(FilesTest, OperationsOnFilesNotOpenStopWith103) {
@@ -381,11 +373,11 @@ TEST_F(FilesTest, AFifoNeverHangsAnOpen) {
   ASSERT_EQ(::mkfifo(Path("pipe.VRD").c_str(), 0666), 0);
   TextInFile in;
   in.Open("PIPE.vrd", IoMode::kPending);  // no writer: the open returns at once
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(TakeIoResult(), 0);
   in.Close();
   TextOutFile out;
   out.Create("pipe.VRD", IoMode::kPending);  // no reader: refused at once
-  EXPECT_NE(IoResult(), 0);
+  EXPECT_NE(TakeIoResult(), 0);
 }
 
 TEST_F(FilesTest, SearchWithADirectoryPart) {
@@ -416,7 +408,7 @@ TEST_F(FilesTest, SearchWithADirectoryPart) {
     for (const std::string& name : found.names) {
       TextInFile in;
       in.Open(found.directory + name, IoMode::kPending);
-      EXPECT_EQ(IoResult(), 0) << "directory + name opens the match";
+      EXPECT_EQ(TakeIoResult(), 0) << "directory + name opens the match";
     }
   }
 }
@@ -471,7 +463,7 @@ TEST_F(FilesTest, OpenAndCreateFailuresGiveDosNumbers) {
       in.Open(c.name, IoMode::kPending);
       EXPECT_FALSE(in.IsOpen());
     }
-    EXPECT_EQ(IoResult(), c.code);
+    EXPECT_EQ(TakeIoResult(), c.code);
   }
 }
 
@@ -482,7 +474,7 @@ TEST_F(FilesTest, UnreadableFileIsAccessDenied) {
     GTEST_SKIP() << "permissions do not bind this user (superuser)";
   TextInFile in;
   in.Open("SECRET.TXT", IoMode::kPending);
-  EXPECT_EQ(IoResult(), kErrAccessDenied);
+  EXPECT_EQ(TakeIoResult(), kErrAccessDenied);
 }
 
 TEST_F(FilesTest, FullDiskIsError101) {
@@ -507,7 +499,7 @@ TEST_F(FilesTest, FullDiskIsError101) {
     const std::uint8_t rec[6] = {};
     out.Write(rec);
     out.Close(IoMode::kPending);
-    EXPECT_EQ(IoResult(), kErrDiskWrite);
+    EXPECT_EQ(TakeIoResult(), kErrDiskWrite);
   }
 }
 
@@ -536,7 +528,7 @@ TEST_F(FilesTest, NoDescriptorStaysOpen) {
     in.Open("a.txt");  // reopening releases the first descriptor
     in.Close();
     in.Open("missing.txt", IoMode::kPending);
-    IoResult();
+    TakeIoResult();
     TextOutFile out;
     out.Create("b.txt");
     out.WriteLine("x");

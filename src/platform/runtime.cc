@@ -6,8 +6,6 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/terminal.h"
-
 namespace vamro {
 namespace {
 
@@ -37,7 +35,11 @@ unsigned FileNumber(const char* path) {
 
 }  // namespace
 
-void Halt(int exit_code) { throw ProgramStop{exit_code}; }
+void Halt(int exit_code) {
+  ProgramStop stop;
+  stop.exit_code = exit_code;
+  throw stop;
+}
 
 std::string RunErrorReport(int code, const std::source_location& where) {
   char text[64];
@@ -47,19 +49,29 @@ std::string RunErrorReport(int code, const std::source_location& where) {
 }
 
 void RunError(int code, std::source_location where) {
-  // The report goes behind the text still buffered, and nothing on the way may stop the
-  // program again: the output may be what failed, or a break may be waiting. Each byte is
-  // attempted once; a failure to write the report is ignored.
-  StdoutFlushQuiet();
-  StdoutWriteDirect(RunErrorReport(code, where) + "\r\n");
-  throw ProgramStop{code};
+  ProgramStop stop;
+  stop.exit_code = code;
+  stop.run_error = true;
+  stop.where = where;
+  throw stop;
+}
+
+void RunFileError(int code, std::string_view file, int system_error,
+                  std::source_location where) {
+  ProgramStop stop;
+  stop.exit_code = code;
+  stop.run_error = true;
+  stop.where = where;
+  stop.file = std::string(file);
+  stop.system_error = system_error;
+  throw stop;
 }
 
 void SetIoResult(int code) {
   if (pending_io == 0) pending_io = code;
 }
 
-int IoResult() {
+int TakeIoResult() {
   const int r = pending_io;
   pending_io = 0;
   return r;
@@ -68,7 +80,7 @@ int IoResult() {
 int PendingIoResult() { return pending_io; }
 
 void CheckPendingIo(std::source_location where) {
-  if (pending_io != 0) RunError(IoResult(), where);
+  if (pending_io != 0) RunError(TakeIoResult(), where);
 }
 
 bool BreakRequested() { return break_flag != 0; }

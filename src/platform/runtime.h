@@ -6,6 +6,7 @@
 #include <csignal>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 namespace vamro {
 
@@ -31,29 +32,43 @@ inline constexpr int kErrInvalidFloatOp = 207;
 
 inline constexpr int kExitBreak = 255;
 
-// Thrown by Halt and RunError and caught only in main (and in tests), so that every RAII
-// object on the way unwinds: files are closed and the terminal mode is put back.
+// Thrown by Halt and RunError and caught only by a front end (and in tests), so that every
+// RAII object on the way unwinds: files are closed and the terminal mode is put back. The
+// catcher writes the report of a run-time error (WriteStopReport in terminal.h); the stop
+// itself writes nothing, so a conversion never touches the screen.
 struct ProgramStop {
-  int exit_code;
+  int exit_code = 0;
+  bool run_error = false;     // a run-time error: exit_code is its number, a report is due
+  std::source_location where; // the failing call, for the report
+  std::string file;           // the file whose operation failed (program name), or empty
+  int system_error = 0;       // the system's error code (errno) of that failure, or 0
 };
 
 // Orderly stop with the given exit code. Nothing is written.
 [[noreturn]] void Halt(int exit_code);
 
-// Run-time error stop: writes "Runtime error NNN at MMMM:LLLL." and a line end to standard
-// output, then stops with the error number as exit code. The location is a number for the
-// source file and the line of the failing call, each as four upper-case hexadecimal digits.
+// Run-time error stop with the error number as exit code. Its report, written by the
+// catcher, is "Runtime error NNN at MMMM:LLLL." and a line end on standard output: the
+// location is a number for the source file and the line of the failing call, each as four
+// upper-case hexadecimal digits.
 [[noreturn]] void RunError(int code,
                            std::source_location where = std::source_location::current());
+// The same for a failed operation on a file: the name and the system's error code go with
+// the stop, so that the catcher can say which file failed and why.
+[[noreturn]] void RunFileError(int code, std::string_view file, int system_error,
+                               std::source_location where = std::source_location::current());
 
-// The report text (without line end) for an error at a location; exposed for tests.
+// The report text (without line end) of a run-time error.
 std::string RunErrorReport(int code, const std::source_location& where);
+inline std::string RunErrorReport(const ProgramStop& stop) {
+  return RunErrorReport(stop.exit_code, stop.where);
+}
 
 // The pending I/O result of the operations whose outcome the caller asks about. Setting it
 // keeps an earlier unread error (the first failure is the one reported).
 void SetIoResult(int code);
 // Reads the pending result and clears it.
-int IoResult();
+int TakeIoResult();
 // Peeks without clearing (for tests).
 int PendingIoResult();
 // A checked operation calls this first: an unread error stops the program with that number.

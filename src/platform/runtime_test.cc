@@ -23,7 +23,7 @@ TEST(Runtime, ReportHasThreeDigitsAndTwoHexGroups) {
   EXPECT_EQ(RunErrorReport(205, here).substr(0, 17), "Runtime error 205");
 }
 
-TEST(Runtime, RunErrorWritesReportAndStopsWithTheNumber) {
+TEST(Runtime, RunErrorStopsWithTheNumberAndItsReportIsWrittenByTheCatcher) {
   std::string out;
   CaptureStdoutForTesting(&out);
   try {
@@ -31,34 +31,33 @@ TEST(Runtime, RunErrorWritesReportAndStopsWithTheNumber) {
     FAIL() << "RunError returned";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exit_code, 101);
+    EXPECT_TRUE(stop.run_error);
+    EXPECT_EQ(out, "");  // the stop itself writes nothing
+    WriteStopReport(stop);
   }
   CaptureStdoutForTesting(nullptr);
   EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << out;
+  const testing::StopSeen halt = testing::CatchStop([] { Halt(0); });
+  EXPECT_EQ(halt.exit_code, 0);
+  EXPECT_EQ(halt.report, "");
 }
 
 TEST(Runtime, PendingResultIsReadOnceAndKeepsTheFirstError) {
-  ASSERT_EQ(IoResult(), 0);
+  ASSERT_EQ(TakeIoResult(), 0);
   SetIoResult(3);
   SetIoResult(2);  // an earlier unread error is the one reported
   EXPECT_EQ(PendingIoResult(), 3);
-  EXPECT_EQ(IoResult(), 3);
-  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(TakeIoResult(), 3);
+  EXPECT_EQ(TakeIoResult(), 0);
 }
 
 TEST(Runtime, UnreadPendingErrorStopsTheNextCheckedOperation) {
-  std::string out;
-  CaptureStdoutForTesting(&out);
   SetIoResult(15);
-  try {
-    CheckPendingIo();
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exit_code, 15);
-  }
-  CaptureStdoutForTesting(nullptr);
-  EXPECT_EQ(out.substr(0, 18), "Runtime error 015 ");
-  EXPECT_EQ(IoResult(), 0);
+  const testing::StopSeen stop = testing::CatchStop([] { CheckPendingIo(); });
+  EXPECT_EQ(stop.exit_code, 15);
+  EXPECT_EQ(stop.report.substr(0, 18), "Runtime error 015 ");
+  EXPECT_EQ(TakeIoResult(), 0);
   EXPECT_NO_THROW(CheckPendingIo());
 }
 

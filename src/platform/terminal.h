@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime.h"
+
 namespace vamro {
 
 // Decides once whether standard input and output are terminals and saves the terminal mode.
@@ -34,6 +36,12 @@ void StdoutWriteDirect(std::string_view cp865);
 // redirected (bytes untouched, no control sequences), or with `as_terminal` as a terminal
 // would receive it (UTF-8 text and the control sequences).
 void CaptureStdoutForTesting(std::string* sink, bool as_terminal = false);
+
+// Writes what a stop leaves on the screen: for a run-time error the output still buffered,
+// then its report and a line end, straight to standard output; every byte is attempted once
+// and a failure is ignored (the output may be what failed, or a break may be waiting).
+// Nothing for any other stop.
+void WriteStopReport(const ProgramStop& stop);
 
 // Reads one byte of standard input. Returns the byte, -1 at end of input (a hung-up terminal
 // included), or -2 when `timeout_ms` >= 0 passed without a byte. A break while waiting stops

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/charset.h"
+#include "util/charset.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"

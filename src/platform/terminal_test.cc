@@ -175,6 +175,7 @@ TEST(Terminal, ARunTimeErrorReportIsWrittenOnceBehindTheBufferedTextEvenWithABre
       try {
         RunError(kErrAccessDenied);
       } catch (const ProgramStop& stop) {
+        WriteStopReport(stop);
         code = stop.exit_code;
       }
       StdoutFlushQuiet();

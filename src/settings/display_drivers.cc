@@ -1,8 +1,8 @@
 #include "settings/display_drivers.h"
 
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace vamro {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace vamro {
 namespace {

@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
 #include "settings/display_drivers.h"
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings_file.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace vamro {
 

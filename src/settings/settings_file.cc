@@ -5,9 +5,9 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -285,7 +285,7 @@ void ReadSettingsFile(const std::vector<std::string>& args) {
   const std::string name = SettingsFileName(args);
   TextInFile file;
   file.Open(name, IoMode::kPending);
-  if (IoResult() != 0) {
+  if (TakeIoResult() != 0) {
     if (!args.empty()) ReportMissingSettingsFile(args.front());
     return;
   }
@@ -293,13 +293,13 @@ void ReadSettingsFile(const std::vector<std::string>& args) {
   std::string line;
   for (;;) {
     const bool at_end = file.Eof(IoMode::kPending);
-    if (IoResult() != 0 || at_end) break;
+    if (TakeIoResult() != 0 || at_end) break;
     file.ReadLine(line, false, IoMode::kPending);
-    if (IoResult() != 0) break;  // the line the error cut short is not applied
+    if (TakeIoResult() != 0) break;  // the line the error cut short is not applied
     ApplySettingsLine(line);
   }
   file.Close(IoMode::kPending);
-  IoResult();
+  TakeIoResult();
 }
 
 }  // namespace vamro

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "settings/display_drivers.h"
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_print.h"
 #include "support/program_runner.h"

@@ -9,9 +9,9 @@
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/display_drivers.h"
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings_print.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/program_runner.h"
 
 namespace vamro {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset.h"
+#include "util/charset.h"
 #include "shell/main_menu.h"
 
 int main(int argc, char** argv) {

@@ -6,9 +6,9 @@
 #include "models/model_dialog.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 #include "settings/settings.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "tables/table_menu.h"
 #include "util/strings.h"
 
@@ -23,6 +23,16 @@ constexpr ScreenText kMainMenu[] = {
     {11, 14, "Tast nr : "},
 };
 
+// The choices of the main menu. Any other key ends the program.
+struct MenuChoice {
+  std::uint8_t key;
+  void (*run)();
+};
+constexpr MenuChoice kMainMenuChoices[] = {
+    {'1', RunTableConversion},  // never returns: its own "3 : Stop." ends the program
+    {'2', ConvertModels},
+};
+
 }  // namespace
 
 void MainMenu() {
@@ -32,14 +42,11 @@ void MainMenu() {
   Write(static_cast<char>(menu_key));
   Write("\r\r");
   WriteLn();
-  switch (menu_key) {
-    case '1':
-      RunTableConversion();
-    case '2':
-      ConvertModels();
-      break;
-    default:
-      break;
+  for (const MenuChoice& choice : kMainMenuChoices) {
+    if (choice.key == menu_key) {
+      choice.run();
+      return;
+    }
   }
 }
 
@@ -56,12 +63,14 @@ int RunProgram(const std::vector<std::string>& args) {
     InitUtilities();
     MainMenu();
   } catch (const ProgramStop& stop) {
+    WriteStopReport(stop);
     exit_code = stop.exit_code;
   } catch (const std::bad_alloc&) {
     // Memory ran out: a run-time error like any other, with its report.
     try {
       RunError(kErrHeapOverflow);
     } catch (const ProgramStop& stop) {
+      WriteStopReport(stop);
       exit_code = stop.exit_code;
     }
   } catch (...) {
@@ -76,6 +85,7 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
       StdoutFlush();
     } catch (const ProgramStop& stop) {
+      WriteStopReport(stop);
       exit_code = stop.exit_code;
     }
   }

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "tables/table_formats.h"
 #include "util/real6.h"
 
@@ -31,7 +31,7 @@ bool RefusedAsSameFile(const TableFiles& files) {
 void ConvertAsciiToTable(const TableFiles& files) {
   TextInFile ascii;
   ascii.Open(files.ascii, IoMode::kPending);
-  if (IoResult() != 0) {
+  if (TakeIoResult() != 0) {
     ShowRefusal("Filen '" + files.base + "." + files.ascii_ext + "' findes ikke.");
     return;
   }
@@ -80,7 +80,7 @@ void ConvertAsciiToTable(const TableFiles& files) {
       ascii.Close();
       definition.Close(IoMode::kPending);
       data.Close(IoMode::kPending);
-      IoResult();
+      TakeIoResult();
       RemoveFile(files.definition);
       RemoveFile(files.data);
       ShowRefusal("Tabellen har mere end 65535 punkter.");

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "util/strings.h"
 
 namespace vamro {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/program_runner.h"
 
 namespace vamro {

@@ -5,7 +5,7 @@
 
 #include "platform/runtime.h"
 #include "settings/settings.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_files.h"
 #include "tables/table_to_ascii.h"

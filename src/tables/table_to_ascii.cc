@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "tables/table_formats.h"
 #include "util/number_text.h"
 #include "util/real6.h"
@@ -16,10 +16,10 @@ void ConvertTableToAscii(const TableFiles& files) {
   // Both opens are tried, so that one message serves whichever is missing.
   TextInFile definition;
   definition.Open(files.definition, IoMode::kPending);
-  const bool definition_missing = IoResult() != 0;
+  const bool definition_missing = TakeIoResult() != 0;
   RecordInFile data;
   data.Open(files.data, kRecordSize, IoMode::kPending);
-  const bool data_missing = IoResult() != 0;
+  const bool data_missing = TakeIoResult() != 0;
   if (definition_missing || data_missing) {
     if (definition.IsOpen()) definition.Close();
     if (data.IsOpen()) data.Close();

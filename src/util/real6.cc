@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "platform/runtime.h"
-
 namespace vamro {
 
 double Real6ToDouble(const Real6& r) {
@@ -39,12 +37,6 @@ bool DoubleToReal6(double value, Real6& out) {
   if (exponent < 1) return true;
   out = PackReal6({(bits >> 63) != 0, exponent, significand});
   return true;
-}
-
-Real6 ToReal6(double value, std::source_location where) {
-  Real6 r;
-  if (!DoubleToReal6(value, r)) RunError(kErrFloatOverflow, where);
-  return r;
 }
 
 int CompareReal6(const Real6& a, const Real6& b) {

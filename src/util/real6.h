@@ -29,8 +29,6 @@ double Real6ToDouble(const Real6& r);
 // NaNs count as overflow. On false `out` is six zero bytes.
 bool DoubleToReal6(double value, Real6& out);
 
-// As DoubleToReal6, but an overflow stops the program with run-time error 205.
-Real6 ToReal6(double value, std::source_location where = std::source_location::current());
 
 // Numeric comparison: negative, 0 or positive. Every zero equals every other zero.
 int CompareReal6(const Real6& a, const Real6& b);

@@ -126,21 +126,6 @@ TEST(Real6, LimitsOfTheRange) {
   }
 }
 
-TEST(Real6, OverflowInComputedValueStopsWithError205) {
-  EXPECT_EQ(ToReal6(10.0).bytes, (Bytes{0x84, 0, 0, 0, 0, 0x20}));
-  std::string out;
-  CaptureStdoutForTesting(&out);
-  int code = -1;
-  try {
-    ToReal6(2e38);
-  } catch (const ProgramStop& stop) {
-    code = stop.exit_code;
-  }
-  CaptureStdoutForTesting(nullptr);
-  EXPECT_EQ(code, kErrFloatOverflow);
-  EXPECT_EQ(out.substr(0, 18), "Runtime error 205 ");
-}
-
 TEST(Real6, ComparesAsNumbers) {
   const Real6 garbage_zero = R({0x00, 0x12, 0x34, 0x56, 0x78, 0x9A});
   static const struct {

@@ -1,8 +1,5 @@
 #include "util/strings.h"
 
-#include "platform/files.h"
-#include "platform/runtime.h"
-
 namespace vamro {
 
 std::uint8_t NatUpCase(std::uint8_t c) {
@@ -28,13 +25,6 @@ std::string CharString(int n, char c) {
 }
 
 std::string Spaces(int n) { return CharString(n, ' '); }
-
-void ChangeDir(std::string_view path) {
-  std::string_view target = path;
-  const bool drive_root = path.size() == 3 && path[1] == ':';
-  if (!path.empty() && path.back() == '\\' && !drive_root) target.remove_suffix(1);
-  SetIoResult(SetCurrentDir(target));
-}
 
 void InitUtilities() {}
 

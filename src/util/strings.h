@@ -20,10 +20,6 @@ std::string NatUpperString(std::string_view s);
 std::string CharString(int n, char c);
 std::string Spaces(int n);
 
-// Changes the current directory; a trailing backslash is dropped unless the path is a drive
-// root such as "C:\". The outcome is left as the pending I/O result (IoResult()).
-void ChangeDir(std::string_view path);
-
 inline std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
 
 void InitUtilities();

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include "platform/runtime.h"
-#include "platform/terminal.h"
-#include "support/program_runner.h"
 
 namespace vamro {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(NatUpCase, FoldsOnlyAsciiLettersAndTheDanishOnes) {
   static constexpr struct {
@@ -71,75 +65,6 @@ TEST(MinInt, GivesTheSmaller) {
     std::int16_t a, b, min;
   } kCases[] = {{-1, 0, -1}, {4, 4, 4}, {7, 3, 3}, {-32768, 32767, -32768}};
   for (const auto& c : kCases) EXPECT_EQ(MinInt(c.a, c.b), c.min);
-}
-
-class ChangeDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    fs::create_directories(dir_.File("DATA/Sub"));
-    testing::WriteFileBytes(dir_.File("file.txt"), "x");
-    fs::current_path(dir_.path());
-    start_ = fs::current_path().string();
-    IoResult();
-  }
-  void TearDown() override {
-    IoResult();
-    CaptureStdoutForTesting(nullptr);
-    fs::current_path(saved_);
-  }
-  testing::TempDir dir_;
-  fs::path saved_;
-  std::string start_;
-};
-
-TEST_F(ChangeDirTest, TargetsAndOutcomes) {
-  const struct {
-    std::string path;
-    int result;
-    std::string ends_in;  // the current directory afterwards, relative to the start
-  } kCases[] = {
-      {"DATA\\", 0, "/DATA"},           // trailing backslash dropped
-      {"DATA", 0, "/DATA"},
-      {"data\\sub\\", 0, "/DATA/Sub"},  // found case-insensitively
-      {"DATA/Sub/", 0, "/DATA/Sub"},
-      {"\\", 0, ""},                    // empty target: nothing changes, success
-      {"", 0, ""},
-      {"MISSING", kErrPathNotFound, ""},
-      {"MISSING\\", kErrPathNotFound, ""},
-      {"file.txt\\", kErrPathNotFound, ""},
-      {"C:\\DATA\\", kErrInvalidDrive, ""},  // no drives on this system
-      {"C:\\", kErrInvalidDrive, ""},
-      {"D:", kErrInvalidDrive, ""},
-      {"Q:\\X", kErrInvalidDrive, ""},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.path);
-    fs::current_path(start_);
-    ChangeDir(c.path);
-    EXPECT_EQ(IoResult(), c.result);
-    EXPECT_EQ(fs::current_path().string(), start_ + c.ends_in);
-  }
-  fs::current_path(start_);
-  ChangeDir(start_ + "/DATA\\");  // an absolute path
-  EXPECT_EQ(IoResult(), 0);
-  EXPECT_EQ(fs::current_path().string(), start_ + "/DATA");
-}
-
-TEST_F(ChangeDirTest, AnUnreadFailureStopsTheNextCheckedOperation) {
-  ChangeDir("MISSING\\");
-  EXPECT_EQ(PendingIoResult(), kErrPathNotFound);
-  std::string out;
-  CaptureStdoutForTesting(&out);
-  int code = -1;
-  try {
-    CheckPendingIo();
-  } catch (const ProgramStop& stop) {
-    code = stop.exit_code;
-  }
-  CaptureStdoutForTesting(nullptr);
-  EXPECT_EQ(code, kErrPathNotFound);
-  EXPECT_EQ(out.rfind("Runtime error 003 at ", 0), 0u) << out;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "platform/runtime.h"
+#include "platform/terminal.h"
 
 namespace vamro::testing {
 namespace {
@@ -440,6 +441,22 @@ std::string PtySession::ModeNow() const { return ModeText(master_); }
 
 // ---- ChildProcess ----
 
+StopSeen CatchStop(const std::function<void()>& body) {
+  StopSeen seen;
+  CaptureStdoutForTesting(&seen.out);
+  try {
+    body();
+  } catch (const ProgramStop& stop) {
+    seen.exit_code = stop.exit_code;
+    if (stop.run_error) seen.report = RunErrorReport(stop);
+  } catch (...) {
+    CaptureStdoutForTesting(nullptr);
+    throw;
+  }
+  CaptureStdoutForTesting(nullptr);
+  return seen;
+}
+
 ChildProcess::ChildProcess(const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
@@ -449,6 +466,7 @@ ChildProcess::ChildProcess(const std::function<int()>& body) {
     try {
       code = body();
     } catch (const ProgramStop& stop) {
+      WriteStopReport(stop);
       code = stop.exit_code;
     } catch (...) {
       code = 126;

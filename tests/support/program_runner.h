@@ -120,6 +120,16 @@ class PtySession {
   std::string mode_at_start_;
 };
 
+// What a body that stops the program left: the stop's exit code (-1 when it returned
+// instead), the run-time error report ("" for any other stop) and what it wrote to standard
+// output meanwhile (captured as redirected output).
+struct StopSeen {
+  int exit_code = -1;
+  std::string report;
+  std::string out;
+};
+StopSeen CatchStop(const std::function<void()>& body);
+
 // A function run in a forked copy of the test process (for tests that change descriptors,
 // signal masks or the process-wide console state). The child ends with the function's result
 // as exit code, or with the exit code of a ProgramStop it throws.

@@ -1,7 +1,7 @@
 // Decoding of key bytes into PC key codes: an ordinary key is a character code; an extended
 // key (function, cursor and Alt keys) is character code 0 with a PC scan code.
-#ifndef VAMRO_SHELL_KEYS_H_
-#define VAMRO_SHELL_KEYS_H_
+#ifndef VAMRO_CONSOLE_KEYS_H_
+#define VAMRO_CONSOLE_KEYS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -34,4 +34,4 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final);
 
 }  // namespace vamro
 
-#endif  // VAMRO_SHELL_KEYS_H_
+#endif  // VAMRO_CONSOLE_KEYS_H_

@@ -1,4 +1,4 @@
-#include "settings/graphics.h"
+#include "platform/graphics.h"
 
 #include <gtest/gtest.h>
 

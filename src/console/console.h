@@ -5,8 +5,8 @@
 // write; redirected output gets the bytes untouched, buffered, and never a control sequence.
 // A write failure stops the program with the run-time error report; end of input while a key
 // or line is awaited, and a break, stop it with exit code 255.
-#ifndef VAMRO_SHELL_CONSOLE_H_
-#define VAMRO_SHELL_CONSOLE_H_
+#ifndef VAMRO_CONSOLE_CONSOLE_H_
+#define VAMRO_CONSOLE_CONSOLE_H_
 
 #include <cstdint>
 #include <span>
@@ -66,4 +66,4 @@ std::uint8_t TranslateKey(std::uint8_t c);
 
 }  // namespace vamro
 
-#endif  // VAMRO_SHELL_CONSOLE_H_
+#endif  // VAMRO_CONSOLE_CONSOLE_H_

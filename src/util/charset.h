@@ -1,7 +1,7 @@
 // Code page 865 <-> UTF-8. Inside the program every text is code page 865; the terminal and
 // file names on the file system speak UTF-8.
-#ifndef VAMRO_PLATFORM_CHARSET_H_
-#define VAMRO_PLATFORM_CHARSET_H_
+#ifndef VAMRO_UTIL_CHARSET_H_
+#define VAMRO_UTIL_CHARSET_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -35,4 +35,4 @@ char32_t Cp865ToUnicode(std::uint8_t byte);
 
 }  // namespace vamro
 
-#endif  // VAMRO_PLATFORM_CHARSET_H_
+#endif  // VAMRO_UTIL_CHARSET_H_

@@ -1,8 +1,8 @@
-#include "shell/keys.h"
+#include "console/keys.h"
 
 #include <string>
 
-#include "platform/charset.h"
+#include "util/charset.h"
 
 namespace vamro {
 namespace {

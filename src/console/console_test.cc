@@ -1,4 +1,4 @@
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "support/program_runner.h"
 
 namespace vamro {
 namespace {
@@ -181,8 +182,9 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
 
 TEST_F(ConsoleTest, WriteReportsAnUnreadPendingError) {
   SetIoResult(3);
-  EXPECT_EQ(ExitCodeOf([] { Write("x"); }), 3);
-  EXPECT_EQ(out_.substr(0, 18), "Runtime error 003 ");
+  const testing::StopSeen stop = testing::CatchStop([] { Write("x"); });
+  EXPECT_EQ(stop.exit_code, 3);
+  EXPECT_EQ(stop.report.substr(0, 18), "Runtime error 003 ");
 }
 
 }  // namespace

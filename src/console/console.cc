@@ -1,11 +1,11 @@
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <string>
 
-#include "platform/charset.h"
+#include "util/charset.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
-#include "shell/keys.h"
+#include "console/keys.h"
 
 namespace vamro {
 

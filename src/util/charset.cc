@@ -1,4 +1,4 @@
-#include "platform/charset.h"
+#include "util/charset.h"
 
 #include <array>
 

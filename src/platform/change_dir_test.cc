@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+#include "support/program_runner.h"
+
+namespace vamro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChangeDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    fs::create_directories(dir_.File("DATA/Sub"));
+    testing::WriteFileBytes(dir_.File("file.txt"), "x");
+    fs::current_path(dir_.path());
+    start_ = fs::current_path().string();
+    TakeIoResult();
+  }
+  void TearDown() override {
+    TakeIoResult();
+    CaptureStdoutForTesting(nullptr);
+    fs::current_path(saved_);
+  }
+  testing::TempDir dir_;
+  fs::path saved_;
+  std::string start_;
+};
+
+TEST_F(ChangeDirTest, TargetsAndOutcomes) {
+  const struct {
+    std::string path;
+    int result;
+    std::string ends_in;  // the current directory afterwards, relative to the start
+  } kCases[] = {
+      {"DATA\\", 0, "/DATA"},           // trailing backslash dropped
+      {"DATA", 0, "/DATA"},
+      {"data\\sub\\", 0, "/DATA/Sub"},  // found case-insensitively
+      {"DATA/Sub/", 0, "/DATA/Sub"},
+      {"\\", 0, ""},                    // empty target: nothing changes, success
+      {"", 0, ""},
+      {"MISSING", kErrPathNotFound, ""},
+      {"MISSING\\", kErrPathNotFound, ""},
+      {"file.txt\\", kErrPathNotFound, ""},
+      {"C:\\DATA\\", kErrInvalidDrive, ""},  // no drives on this system
+      {"C:\\", kErrInvalidDrive, ""},
+      {"D:", kErrInvalidDrive, ""},
+      {"Q:\\X", kErrInvalidDrive, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    fs::current_path(start_);
+    ChangeDir(c.path);
+    EXPECT_EQ(TakeIoResult(), c.result);
+    EXPECT_EQ(fs::current_path().string(), start_ + c.ends_in);
+  }
+  fs::current_path(start_);
+  ChangeDir(start_ + "/DATA\\");  // an absolute path
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(fs::current_path().string(), start_ + "/DATA");
+}
+
+TEST_F(ChangeDirTest, AnUnreadFailureStopsTheNextCheckedOperation) {
+  ChangeDir("MISSING\\");
+  EXPECT_EQ(PendingIoResult(), kErrPathNotFound);
+  const testing::StopSeen stop = testing::CatchStop([] { CheckPendingIo(); });
+  EXPECT_EQ(stop.exit_code, kErrPathNotFound);
+  EXPECT_EQ(stop.report.rfind("Runtime error 003 at ", 0), 0u) << stop.report;
+}
+
+}  // namespace
+}  // namespace vamro
