@@ -170,7 +170,7 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
                  {0, 5, ""},           {81, 1, ""},             {1, 26, ""},
                  {-3, 2, ""},          {1, 0, ""}};
   for (const auto& p : kPlaces) {
-    SCOPED_TRACE(testing::Message() << p.column << "," << p.line);
+    SCOPED_TRACE(::testing::Message() << p.column << "," << p.line);
     out_.clear();
     MoveCursor(p.column, p.line);
     EXPECT_EQ(out_, p.sequence);
