@@ -1,24 +1,19 @@
 #include "platform/runtime.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 namespace vamro {
+
+volatile std::sig_atomic_t& BreakFlag() {
+  static volatile std::sig_atomic_t flag = 0;
+  return flag;
+}
+
 namespace {
 
 int pending_io = 0;
-volatile std::sig_atomic_t break_flag = 0;
-
-struct SavedHandlers {
-  bool installed = false;
-  struct sigaction breaks[std::size(kBreakSignals)];
-  struct sigaction pipe, xfsz;
-} saved;
-
-extern "C" void OnBreakSignal(int) { break_flag = 1; }
 
 // A stable number for a source file: the 16-bit FNV-1a hash of its base name.
 unsigned FileNumber(const char* path) {
@@ -83,44 +78,12 @@ void CheckPendingIo(std::source_location where) {
   if (pending_io != 0) RunError(TakeIoResult(), where);
 }
 
-bool BreakRequested() { return break_flag != 0; }
+bool BreakRequested() { return BreakFlag() != 0; }
 
 void CheckBreak() {
-  if (break_flag != 0) Halt(kExitBreak);
+  if (BreakFlag() != 0) Halt(kExitBreak);
 }
 
-void RequestBreakForTesting(bool on) { break_flag = on ? 1 : 0; }
-
-void InstallBreakHandlers() {
-  if (saved.installed) return;
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnBreakSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR and the flag is seen
-  // A signal ignored at start stays ignored: under nohup a hang-up, and in the background of
-  // a script a Ctrl-C, is not meant for this program.
-  for (std::size_t i = 0; i < std::size(kBreakSignals); ++i) {
-    sigaction(kBreakSignals[i], nullptr, &saved.breaks[i]);
-    if (saved.breaks[i].sa_handler != SIG_IGN) sigaction(kBreakSignals[i], &sa, nullptr);
-  }
-  struct sigaction ign;
-  std::memset(&ign, 0, sizeof ign);
-  ign.sa_handler = SIG_IGN;
-  sigemptyset(&ign.sa_mask);
-  // A closed pipe and a file-size limit make the write fail (error 101) instead of killing.
-  sigaction(SIGPIPE, &ign, &saved.pipe);
-  sigaction(SIGXFSZ, &ign, &saved.xfsz);
-  saved.installed = true;
-}
-
-void RestoreBreakHandlers() {
-  if (!saved.installed) return;
-  for (std::size_t i = 0; i < std::size(kBreakSignals); ++i)
-    sigaction(kBreakSignals[i], &saved.breaks[i], nullptr);
-  sigaction(SIGPIPE, &saved.pipe, nullptr);
-  sigaction(SIGXFSZ, &saved.xfsz, nullptr);
-  saved.installed = false;
-}
+void RequestBreakForTesting(bool on) { BreakFlag() = on ? 1 : 0; }
 
 }  // namespace vamro

@@ -77,6 +77,9 @@ void CheckPendingIo(std::source_location where = std::source_location::current()
 // Break (SIGINT, SIGTERM, SIGHUP). The signal handlers only set the flag; CheckBreak stops
 // the program with exit code 255 when it is set.
 bool BreakRequested();
+// The flag that the break handlers set (a signal handler, or the console's control handler
+// on Windows, writes it and nothing else).
+volatile std::sig_atomic_t& BreakFlag();
 // The signals that request a break (Ctrl-C, termination, hang-up, and the quit key, so that
 // it too puts the terminal back). The waits on standard input and output let exactly these in.
 inline constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
