@@ -624,7 +624,7 @@ std::string PaddedString(const Padded& t) {
 
 // Rounds q * 2^exponent2 to a Real6, q > 0 holding the magnitude's leading bits, at least 41
 // of them unless it is exact; bits below were dropped by a floor. False on overflow.
-bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
+bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
   const int length = BitLength(q);
   if (length > 41) {
     q >>= length - 41;
@@ -638,7 +638,7 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
 
 // M * 10^scale (M > 0 of any size up to 2^127, scale -74..38), exactly: the 41 leading bits
 // of the quotient by long division. False on overflow.
-[[gnu::noinline]] bool ScaleExact(Uint128 m, int scale, bool negative, Real6& out) {
+[[gnu::noinline]] bool ScaleExact(Uint128 m, int scale, bool negative, uint64_t& out) {
   Big num = BigFrom(m);
   Big den = BigFrom(1);
   if (scale >= 0) MulPow10(num, scale); else MulPow10(den, -scale);
@@ -648,7 +648,7 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
 }
 
 // M * 10^scale for M > 0 below 2^64 (up to 19 digits), rounded to the nearest Real6.
-bool Scale(uint64_t m, int scale, bool negative, Real6& out) {
+bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (m < (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     // One correctly rounded double operation on exact operands. Rounding that double again
     // to 40 bits is exact unless it lies on a 40-bit halfway point (the first dropped bit
@@ -691,7 +691,7 @@ int HexValue(char c) {
 struct RealScan {
   std::size_t stop;  // index of the first character not taken
   bool valid;        // the characters taken form a valid number text
-  Real6 value;       // zero unless valid
+  uint64_t value;    // zero unless valid: the Real6 as a word (Real6Word)
 };
 
 // M of any length: the digits as one whole number, which may not exceed the largest Real6
@@ -863,13 +863,13 @@ int Position(std::size_t index) {
 
 RealParse TextToReal(std::string_view text) {
   const RealScan scan = ScanReal(text.data(), text.data() + text.size());
-  if (scan.valid && scan.stop == text.size()) return {scan.value, 0};
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
   return {{}, Position(scan.stop)};
 }
 
 RealParse TextToRealExact(std::string_view text) {
   const RealScan scan = ScanExact(text.data(), text.data() + text.size());
-  if (scan.valid && scan.stop == text.size()) return {scan.value, 0};
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
   return {{}, Position(scan.stop)};
 }
 
@@ -938,7 +938,7 @@ bool NextNumber(std::string_view& s, Real6& x) {
   const char* const end = begin + s.size();
   const RealScan scan = ScanReal(begin, end);
   const char* p = begin + scan.stop;
-  x = scan.value;
+  x = Real6FromWord(scan.value);
   if (!scan.valid)
     while (p != end && *p != ' ') ++p;  // the rest of the token that is not a number
   while (p != end && *p == ' ') ++p;
