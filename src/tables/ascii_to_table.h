@@ -2,17 +2,74 @@
 #ifndef VAMRO_TABLES_ASCII_TO_TABLE_H_
 #define VAMRO_TABLES_ASCII_TO_TABLE_H_
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "tables/table_files.h"
+#include "tables/table_formats.h"
 
 namespace vamro {
 
-// Converts files.ascii into files.definition and files.data, starting at the cursor. The names
-// come from the first line when it holds no number, else from the user, who is shown that
-// line. Returns when the table is written, and after a refusal acknowledged with a key: the
-// input is missing, is also an output, the two outputs are one file (nothing created in these
-// cases), or the table has more than 65535 rows (both outputs removed). Stops the program
-// with exit code 0 when the typed names do not match the first row's values. No file stays
-// open on any path.
+struct AsciiToTableRequest {
+  std::string ascii;       // the ASCII table file, read
+  std::string definition;  // the outputs
+  std::string data;
+  TableDialect dialect;
+  OutputPolicy outputs = OutputPolicy::kInPlace;
+};
+
+enum class AsciiToTableOutcome {
+  kConverted,
+  kInputMissing,     // the input cannot be opened (error holds the number); nothing created
+  kNotRegularFile,   // the input is a device, FIFO or directory; nothing created
+  kInputIsOutput,    // same_file is the input, which is also an output; nothing created
+  kOutputsAreOne,    // same_file is the definition file, also the data file; nothing created
+  kNoNames,          // the first line is a row and the observer gave no names; no outputs
+  kNamesMismatch,    // the names do not count the first row's values (see below)
+  kTooManyPoints,    // more than 65535 rows; both outputs removed
+  kNamesTooLong,     // the header's names do not fit the 255-character names line; removed
+  kRejected,         // the observer did not accept the finished table; no outputs kept
+};
+
+struct AsciiToTableResult {
+  AsciiToTableOutcome outcome = AsciiToTableOutcome::kConverted;
+  int error = 0;                   // kInputMissing: the error number of the open
+  std::string same_file;           // kInputIsOutput, kOutputsAreOne: the name to show
+  std::string first_line;          // the first line, at most its first 255 characters
+  bool first_line_is_row = false;  // the first line held numbers (no header)
+  std::uint16_t columns = 0;
+  std::uint32_t points = 0;        // rows written
+  std::string names_line;          // the definition file's names line
+  RowLosses losses;
+};
+
+// What the caller decides while a conversion runs. The dialog asks the user; the command line
+// answers from its options. Nothing here writes to the screen by itself.
+class AsciiToTableObserver {
+ public:
+  virtual ~AsciiToTableObserver() = default;
+  // The first line holds a row of `columns` values: the names list for them, as typed (the
+  // names rules apply), or nothing when there are no names (outcome kNoNames).
+  virtual std::optional<std::string> NamesForRow(std::string_view first_line,
+                                                 std::uint16_t columns) = 0;
+  // The names are settled and match; the rows follow.
+  virtual void Converting() {}
+  // Every row is read: false refuses the table (outcome kRejected).
+  virtual bool Accept(const AsciiToTableResult&) { return true; }
+};
+
+// Converts request.ascii into request.definition and request.data. Refusals and the outcome
+// come back in the result; run-time errors (a failed write, a full disk) stop the program as
+// everywhere. No file stays open on any path.
+//
+// kNamesMismatch with OutputPolicy::kInPlace leaves an empty definition file and a data file
+// holding the first row, as the interactive program always has; with kWhenComplete nothing.
+AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
+                                       AsciiToTableObserver& observer);
+
+// The interactive dialog over ConvertAsciiToTable (moving to the front end).
 void ConvertAsciiToTable(const TableFiles& files);
 
 }  // namespace vamro

@@ -62,6 +62,47 @@ bool StoreRow(std::string_view line, bool learn, std::uint16_t& columns, Put&& p
   return true;
 }
 
+// The dialect of an ASCII table file. The interactive program reads and writes the plain one:
+// values separated by blanks, a decimal point, names in code page 865. The command line can
+// read and write the forms that spreadsheets export. The definition file stays code page 865.
+struct TableDialect {
+  char delimiter = ' ';        // ' ' (runs of blanks), '\t', ',' or ';'
+  bool decimal_comma = false;  // "3,14" is 3.14 (not with ',' as delimiter)
+  bool utf8 = false;           // the names line of the ASCII file is UTF-8
+  bool operator==(const TableDialect&) const = default;
+};
+
+// Lines of one kind met during a conversion: how many, and the line numbers (counted from 1)
+// of the first three.
+struct LineTally {
+  std::uint32_t count = 0;
+  std::uint32_t first[3] = {0, 0, 0};
+  void Add(std::uint32_t line_number) {
+    if (count < 3) first[count] = line_number;
+    ++count;
+  }
+  bool operator==(const LineTally&) const = default;
+};
+
+// The rows that did not go into the table exactly as they stood.
+struct RowLosses {
+  LineTally padded;   // fewer values than columns: padded with zeros
+  LineTally dropped;  // more values than columns: the extra values dropped
+  LineTally skipped;  // lines that held no row (no leading number)
+  bool Any() const { return padded.count + dropped.count + skipped.count != 0; }
+  bool operator==(const RowLosses&) const = default;
+};
+
+// How a conversion treats the outputs it writes.
+enum class OutputPolicy {
+  // The interactive program's order: every output is opened before any existing one is
+  // emptied, then written in place.
+  kInPlace,
+  // Each output is written under a temporary name beside it and put in place when the
+  // conversion is complete; a conversion that fails or is refused leaves no output at all.
+  kWhenComplete,
+};
+
 // The definition file's line 2 for a names list (typed, or a header line): blanks and commas
 // in front are dropped; a run of blanks between two names that holds no comma gets a comma
 // for its first blank; the rest is upper-cased (NatUpperString) and put behind "Variables ".
