@@ -13,7 +13,7 @@ ConsoleState Console;
 
 namespace {
 
-// POSIX has no machine information service.
+// Neither POSIX nor Windows has the machine information service.
 int NoMachineInfo() { return -1; }
 
 MachineInfoProbe machine_info = NoMachineInfo;
@@ -72,15 +72,14 @@ void InitConsole() {
 }
 
 void ClearScreen() {
-  // Normal attribute, erase the display, cursor home.
-  StdoutControl("\x1b[0m\x1b[2J\x1b[H");
+  ScreenClear();
   MoveCursor(1, 1);
 }
 
 void MoveCursor(int column, int line) {
   if (column < 1 || column > Console.ScreenColumns || line < 1 || line > Console.ScreenLines)
     return;
-  StdoutControl("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
+  ScreenPlaceCursor(column, line);
 }
 
 std::uint8_t TranslateKey(std::uint8_t c) {
@@ -89,6 +88,19 @@ std::uint8_t TranslateKey(std::uint8_t c) {
   return c;
 }
 
+namespace {
+
+// What GetKey returns for a decoded key: an ordinary key's code (translated on the RC
+// machines), or 0 with the scan code kept for the next call.
+std::uint8_t DeliverKey(const DecodedKey& key) {
+  if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
+  if (key.scan == 0) return 3;  // Ctrl-Break
+  Console.PendingScanCode = key.scan;
+  return 0;
+}
+
+}  // namespace
+
 std::uint8_t GetKey() {
   if (Console.PendingScanCode != 0) {
     const std::uint8_t scan = Console.PendingScanCode;
@@ -96,6 +108,13 @@ std::uint8_t GetKey() {
     return scan;
   }
   RawModeGuard raw;
+  if (StdinHasKeyEvents()) {
+    // A console that delivers whole keys: nothing to decode, nothing to wait for.
+    for (;;) {
+      const DecodedKey key = DecodeKeyEvent(StdinReadKeyEvent());
+      if (key.status == KeyStatus::kKey) return DeliverKey(key);
+    }
+  }
   const bool utf8 = StdinIsTerminal();
   const int wait = utf8 ? kEscapeWaitMs : 0;
   for (;;) {
@@ -128,11 +147,7 @@ std::uint8_t GetKey() {
         }
       }
     }
-    if (key.status != KeyStatus::kKey) continue;
-    if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
-    if (key.scan == 0) return 3;  // Ctrl-Break
-    Console.PendingScanCode = key.scan;
-    return 0;
+    if (key.status == KeyStatus::kKey) return DeliverKey(key);
   }
 }
 
