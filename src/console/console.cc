@@ -186,7 +186,9 @@ std::string ReadLine() {
     }
     any = true;
     if (b == '\r') {
-      skip_lf = true;
+      // CR LF is one line end only in redirected input. At a terminal a CR is an Enter taken
+      // ahead in raw mode, and the LF that follows is the next Enter, typed in line mode.
+      skip_lf = !terminal;
       break;
     }
     if (b == '\n' || b == 0x1A) break;

@@ -339,6 +339,32 @@ std::string ModeText(int fd) {
   return buf;
 }
 
+// In the session leader of a job-control session: starts the program in a process group of
+// its own that holds the terminal, reports its pid on `report`, and ends with its exit code.
+[[noreturn]] void RunAsJob(const std::string& dir, const std::vector<std::string>& args,
+                           int report) {
+  const pid_t job = ::fork();
+  if (job < 0) _exit(124);
+  if (job == 0) {
+    ::close(report);
+    ::setpgid(0, 0);
+    // Taking the terminal from the background: the stop this would cause is ignored.
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    ExecProgram(dir, args);
+  }
+  ::setpgid(job, job);
+  const int job_pid = job;
+  if (::write(report, &job_pid, sizeof job_pid) != sizeof job_pid) _exit(124);
+  ::close(report);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0) {
+    if (errno != EINTR) _exit(124);
+  }
+  _exit(ExitCodeOf(status) & 0xFF);
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args)
@@ -361,19 +387,37 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
   }
   // Taken before the program exists, so that it cannot have changed the mode yet.
   mode_at_start_ = ModeText(master_);
+  int report[2] = {-1, -1};
+  if (setup.job_control && ::pipe2(report, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     ::close(master_);
     if (::login_tty(slave) != 0) _exit(125);
     ::setenv("TERM", "xterm", 1);
+    if (setup.job_control) {
+      ::close(report[0]);
+      RunAsJob(dir, args, report[1]);
+    }
     ExecProgram(dir, args);
   }
   ::close(slave);
   pid_ = pid;
+  if (setup.job_control) {
+    ::close(report[1]);
+    int job_pid = -1;
+    ssize_t n;
+    while ((n = ::read(report[0], &job_pid, sizeof job_pid)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n != sizeof job_pid) throw std::runtime_error("the job did not start");
+    job_pid_ = job_pid;
+  }
 }
 
 PtySession::~PtySession() {
+  if (!exited_ && job_pid_ > 0) ::kill(job_pid_, SIGKILL);
   if (!exited_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int status;
