@@ -1,5 +1,6 @@
 // The built program under a pseudo-terminal: a break at the first moment, stopping and
 // continuing it as a shell's job control does, and keys typed ahead in one burst.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -142,6 +143,23 @@ TEST(TerminalSession, AnEnterTypedAheadInABurstLeavesTheNextEnterAlone) {
   EXPECT_EQ(pty.WaitForExit(), 0);
   EXPECT_EQ(ReadFileBytes(dir.File("T1.TXT")), " A,B\r\n  1.5  2\r\n");
   EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
+TEST(TerminalSession, TheTestScreenFailsOnAControlSequenceItDoesNotKnow) {
+  // What the program writes to a terminal is checked through this screen: a stray sequence
+  // in its output must fail the test, not vanish.
+  static const char* const kUnknown[] = {"\x1b[5n", "\x1b[?25l", "\x1b" "7", "\x1b[1J",
+                                         "\x1b[1;2;3H", "\x1b[1m"};
+  for (const char* sequence : kUnknown) {
+    SCOPED_TRACE(sequence + 1);
+    Screen screen;
+    EXPECT_NONFATAL_FAILURE(screen.Feed(sequence), "unknown control sequence");
+  }
+  Screen screen;
+  screen.Feed("\x1b[0m\x1b[2J\x1b[H\x1b[4;10Hab\x1b[m\x1b[25;80f");
+  EXPECT_EQ(screen.At(10, 4, 2), "ab");
+  EXPECT_EQ(screen.CursorLine(), 25);
+  EXPECT_EQ(screen.CursorColumn(), 80);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 
@@ -80,6 +82,28 @@ void AppendUtf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+// Bytes as text for a failure message: printable ASCII as it is, the rest as \xNN.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7F) {
+      out.push_back(ch);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The parameters of a cursor placement: none, a line, or a line and a column.
+bool IsPlacement(const std::string& params) {
+  return params.find_first_not_of("0123456789;") == std::string::npos &&
+         std::count(params.begin(), params.end(), ';') <= 1;
 }
 
 }  // namespace
@@ -254,6 +278,7 @@ void Screen::Feed(std::string_view bytes) {
         return;
       }
       if (data[i + 1] != '[') {
+        ADD_FAILURE() << "the screen got an unknown control sequence: " << Escaped(data.substr(i, 2));
         i += 2;
         continue;
       }
@@ -265,13 +290,18 @@ void Screen::Feed(std::string_view bytes) {
       }
       const std::string params = data.substr(i + 2, j - i - 2);
       const char fin = data[j];
-      if (fin == 'H' || fin == 'f') {
+      if ((fin == 'H' || fin == 'f') && IsPlacement(params)) {
         int r = 1, c = 1;
         if (!params.empty()) std::sscanf(params.c_str(), "%d;%d", &r, &c);
         row_ = std::clamp(r, 1, 25) - 1;
         col_ = std::clamp(c, 1, 80) - 1;
       } else if (fin == 'J' && params == "2") {
         for (auto& line : cells_) line.assign(80, U' ');
+      } else if (fin == 'm' && (params.empty() || params == "0")) {
+        // the normal attribute: the screen keeps none
+      } else {
+        ADD_FAILURE() << "the screen got an unknown control sequence: "
+                      << Escaped(data.substr(i, j + 1 - i));
       }
       i = j + 1;
       continue;

@@ -64,7 +64,8 @@ std::string VamrokonvPath();
 
 // An 80 x 25 screen as a VT100-like terminal shows it: cursor positioning (CSI row;col H),
 // erase display (CSI 2J), attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL
-// (counted), UTF-8 text.
+// (counted), UTF-8 text. Any other control sequence fails the test that feeds it: the
+// program writes no other, so one is a stray in its output.
 class Screen {
  public:
   Screen();
