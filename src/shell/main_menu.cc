@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "models/model_dialog.h"
+#include "shell/model_dialog.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "platform/graphics.h"
