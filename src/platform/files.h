@@ -7,6 +7,9 @@
 // path component likewise); creating a file whose name matches an existing entry that way
 // replaces that entry. A name with a drive part ("X:") fails with error 15.
 //
+// On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
+// exact name first); drive letters are real, and only a drive that does not exist is 15.
+//
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
 //                      with TakeIoResult();
@@ -34,6 +37,10 @@ inline constexpr std::size_t kMaxLine = 255;
 // The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
 // for EIO; reading gives 161 for EIO.
 int DosError(int errno_value, bool writing = false);
+#ifdef _WIN32
+// The DOS error number for a Win32 error code (GetLastError), chosen alike.
+int DosErrorFromWin32(unsigned long error, bool writing = false);
+#endif
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
 // end ends the file. Buffered; contents are never transcoded.
@@ -57,6 +64,14 @@ class TextInFile {
   // True when the next character is Ctrl-Z or there is none.
   bool Eof(std::source_location where = std::source_location::current());
 
+  // Reads the next piece of the current line, in bounded memory whatever the line's length:
+  // `piece` views the file's buffer (valid until the next call on this file) and holds at
+  // most one buffer's worth. Returns true when the piece ends its line (the line end, or a
+  // Ctrl-Z, or the physical end consumed behind it), false when more of the same line
+  // follows. At the end of the file the piece is empty and true is returned. Checked.
+  bool ReadLinePiece(std::string_view& piece,
+                     std::source_location where = std::source_location::current());
+
   // The same with the outcome chosen by `mode`: with IoMode::kPending a read error (or a file
   // that is not open) is left as the pending result and the file then reads as ended, so a
   // reader that must never stop the program (the settings file) still comes to its end.
@@ -69,10 +84,12 @@ class TextInFile {
 
  private:
   bool Fill(IoMode mode, std::source_location where);  // false at the end
+  void SkipPendingLf(IoMode mode, std::source_location where);
   int fd_ = -1;
   std::vector<char> buf_;
   std::size_t pos_ = 0, end_ = 0;
-  bool ended_ = false;  // Ctrl-Z or the physical end was reached
+  bool ended_ = false;       // Ctrl-Z or the physical end was reached
+  bool cr_pending_ = false;  // a piece ended at a CR that was the buffer's last byte
 };
 
 // A text file created anew (an existing file of that name is emptied). Lines are written with
@@ -86,19 +103,35 @@ class TextOutFile {
 
   void Create(std::string_view name, IoMode mode = IoMode::kChecked,
               std::source_location where = std::source_location::current());
+  // Opens the file for writing without emptying it (a missing file is created empty), so
+  // that several outputs can all be opened before any existing one is lost; Empty then
+  // empties it. A failure leaves every existing file as it was.
+  void OpenForReplacing(std::string_view name, IoMode mode = IoMode::kChecked,
+                        std::source_location where = std::source_location::current());
+  void Empty(std::source_location where = std::source_location::current());
+  // Writes go to a new temporary file beside `name` (hidden, so no search lists it); Commit
+  // puts it in place of `name` (found case-insensitively), so a failure never leaves a half
+  // file under the final name. Closing without Commit, or destroying the object, removes the
+  // temporary file and leaves `name` untouched.
+  void CreateTemporary(std::string_view name, IoMode mode = IoMode::kChecked,
+                       std::source_location where = std::source_location::current());
+  void Commit(std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
 
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text = {},
                  std::source_location where = std::source_location::current());
+  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
+  void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode.
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
   int fd_ = -1;
   std::string buf_;
+  std::string temporary_;  // the temporary file's path while CreateTemporary is in force
+  std::string final_;      // the name it replaces on Commit
 };
 
 // A file of fixed-size records, no header, opened read only.
@@ -135,18 +168,30 @@ class RecordOutFile {
 
   void Create(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
               std::source_location where = std::source_location::current());
+  // As for TextOutFile.
+  void OpenForReplacing(std::string_view name, std::size_t record_size,
+                        IoMode mode = IoMode::kChecked,
+                        std::source_location where = std::source_location::current());
+  void Empty(std::source_location where = std::source_location::current());
+  void CreateTemporary(std::string_view name, std::size_t record_size,
+                       IoMode mode = IoMode::kChecked,
+                       std::source_location where = std::source_location::current());
+  void Commit(std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   void Write(const std::uint8_t* record,
              std::source_location where = std::source_location::current());
+  void Flush(std::source_location where = std::source_location::current());  // as above
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
+  void Start(int fd, std::size_t record_size);
   int fd_ = -1;
   std::size_t record_size_ = 0;
   std::vector<std::uint8_t> buf_;
   std::size_t used_ = 0;
+  std::string temporary_;
+  std::string final_;
 };
 
 // Removes a file (found case-insensitively); returns 0 or the error number.
@@ -194,6 +239,10 @@ struct FileId {
 };
 // Returns false when the name does not resolve to an existing entry.
 bool GetFileId(std::string_view name, FileId& id);
+
+// True when the name resolves to a regular file (through symbolic links). Devices, FIFOs
+// and directories are not: a FIFO would read as empty or wait for a writer without end.
+bool IsRegularFile(std::string_view name);
 
 // The file-system path (UTF-8) for a program name: separators made "/", each existing
 // component resolved case-insensitively; components that do not exist are kept as given.

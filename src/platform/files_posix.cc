@@ -196,29 +196,69 @@ void CloseInput(int& fd, IoMode mode, const std::source_location& where) {
   Deliver(fd < 0 ? kErrFileNotOpen : CloseDescriptor(fd, false), mode, where);
 }
 
-bool MatchPart(std::string_view pattern, std::string_view name) {
-  std::size_t j = 0;
-  for (const char p : pattern) {
-    if (p == '*') return true;
-    if (p == '?') {
-      if (j < name.size()) ++j;  // else it matches the end of the part
-      continue;
-    }
-    if (j >= name.size() || NatUpCase(p) != NatUpCase(name[j])) return false;
-    ++j;
+// Creates a hidden temporary file in the directory of `name` (resolved case-insensitively)
+// to be put in its place later. Returns 0 or the error number; an existing `name` that may
+// not be written, or is a directory, is refused as opening it for writing would be.
+int CreateTemporaryFile(std::string_view name, int& fd, std::string& temporary,
+                        std::string& final_path) {
+  fd = -1;
+  if (HasDrivePart(name)) return kErrInvalidDrive;
+  if (HasNul(name)) return kErrPathNotFound;
+  const Resolved r = Resolve(name);
+  struct stat st;
+  if (::stat(r.path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+    if (::access(r.path.c_str(), W_OK) != 0) return DosError(errno);
   }
-  return j == name.size();
+  const std::size_t slash = r.path.rfind('/');
+  std::string path = (slash == std::string::npos ? std::string() : r.path.substr(0, slash + 1)) +
+                     ".vamrokonv-XXXXXX";
+  for (;;) {
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) break;
+    if (errno != EINTR) return PathError(errno, r);
+    CheckBreak();
+  }
+  // The permissions a newly created file gets: 0666 less the umask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  temporary = std::move(path);
+  final_path = r.path;
+  return 0;
 }
 
-void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
-  const std::size_t dot = s.rfind('.');
-  if (dot == std::string_view::npos) {
-    base = s;
-    ext = {};
-  } else {
-    base = s.substr(0, dot);
-    ext = s.substr(dot + 1);
-  }
+// Closes and removes a temporary file that is not to be put in place.
+void DiscardTemporary(int& fd, std::string& temporary) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+  if (!temporary.empty()) ::unlink(temporary.c_str());
+  temporary.clear();
+}
+
+// Writes out what is buffered, closes, and renames the temporary file over the final one.
+// On failure the temporary file is removed and the final one is as it was.
+int CommitTemporary(int& fd, std::string& temporary, const std::string& final_path,
+                    const void* data, std::size_t size) {
+  int code = WriteAll(fd, data, size, false);
+  const int close_code = CloseDescriptor(fd, true);
+  if (code == 0) code = close_code;
+  if (code == 0 && ::rename(temporary.c_str(), final_path.c_str()) != 0)
+    code = DosError(errno, true);
+  if (code != 0) ::unlink(temporary.c_str());
+  temporary.clear();
+  return code;
+}
+
+// Empties a file opened by OpenForReplacing; returns 0 or the error number.
+int EmptyDescriptor(int fd) {
+  // Only a regular file has contents to drop (a device such as /dev/null has none).
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return DosError(errno, true);
+  if (!S_ISREG(st.st_mode)) return 0;
+  if (::ftruncate(fd, 0) != 0) return DosError(errno, true);
+  if (::lseek(fd, 0, SEEK_SET) < 0) return DosError(errno, true);
+  return 0;
 }
 
 }  // namespace
@@ -263,8 +303,46 @@ void TextInFile::Open(std::string_view name, IoMode mode, std::source_location w
     buf_.resize(kBufferSize);
     pos_ = end_ = 0;
     ended_ = false;
+    cr_pending_ = false;
   }
   Deliver(code, mode, where);
+}
+
+void TextInFile::SkipPendingLf(IoMode mode, std::source_location where) {
+  if (!cr_pending_) return;
+  cr_pending_ = false;
+  if (ended_ || (pos_ == end_ && !Fill(mode, where))) return;
+  if (buf_[pos_] == '\n') ++pos_;
+}
+
+bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0) RunError(kErrFileNotOpen, where);
+  piece = {};
+  SkipPendingLf(IoMode::kChecked, where);
+  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where))) return true;
+  const char* const begin = buf_.data() + pos_;
+  const char* const stop = buf_.data() + end_;
+  const char* p = begin;
+  while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+  piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  pos_ = static_cast<std::size_t>(p - buf_.data());
+  if (p == stop) return false;  // the line may go on in the next block
+  if (*p == kCtrlZ) {
+    ended_ = true;
+    return true;
+  }
+  ++pos_;
+  if (*p == '\r') {
+    // The LF of a CR LF may be in the next block, which must not be read while `piece`
+    // still views this one.
+    if (pos_ == end_) {
+      cr_pending_ = true;
+    } else if (buf_[pos_] == '\n') {
+      ++pos_;
+    }
+  }
+  return true;
 }
 
 bool TextInFile::Fill(IoMode mode, std::source_location where) {
@@ -291,6 +369,7 @@ void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode,
     Deliver(kErrFileNotOpen, mode, where);
     return;
   }
+  SkipPendingLf(mode, where);
   const std::size_t cap = whole ? std::string::npos : kMaxLine;
   while (!ended_) {
     if (pos_ == end_ && !Fill(mode, where)) return;
@@ -323,6 +402,7 @@ bool TextInFile::Eof(IoMode mode, std::source_location where) {
     Deliver(kErrFileNotOpen, mode, where);
     return true;
   }
+  SkipPendingLf(mode, where);
   if (ended_) return true;
   if (pos_ == end_ && !Fill(mode, where)) return true;
   if (buf_[pos_] == kCtrlZ) ended_ = true;
@@ -336,26 +416,78 @@ void TextInFile::Close(IoMode mode, std::source_location where) {
 // ---- Text output ----
 
 TextOutFile::~TextOutFile() {
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+    return;
+  }
   if (fd_ < 0) return;
   WriteAll(fd_, buf_.data(), buf_.size(), true);
   ::close(fd_);
 }
 
 void TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
+  OpenForReplacing(name, mode, where);
+  if (fd_ < 0) return;
+  if (const int code = EmptyDescriptor(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
+    Deliver(code, mode, where);
+  }
+}
+
+void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode,
+                                   std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+  } else if (fd_ >= 0) {
     WriteAll(fd_, buf_.data(), buf_.size(), true);
     ::close(fd_);
     fd_ = -1;
   }
   buf_.clear();
   int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT | O_TRUNC, fd);
+  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
   if (code == 0) {
     fd_ = fd;
     buf_.reserve(kBufferSize);
   }
   Deliver(code, mode, where);
+}
+
+void TextOutFile::Empty(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0) RunError(kErrFileNotOpen, where);
+  buf_.clear();
+  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
+}
+
+void TextOutFile::CreateTemporary(std::string_view name, IoMode mode,
+                                  std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+  } else if (fd_ >= 0) {
+    WriteAll(fd_, buf_.data(), buf_.size(), true);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  buf_.clear();
+  int fd;
+  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
+  if (code == 0) {
+    fd_ = fd;
+    buf_.reserve(kBufferSize);
+  }
+  Deliver(code, mode, where);
+}
+
+void TextOutFile::Commit(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
+  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), buf_.size());
+  buf_.clear();
+  if (code != 0) RunError(code, where);
 }
 
 void TextOutFile::Flush(std::source_location where) {
@@ -381,6 +513,11 @@ void TextOutFile::WriteLine(std::string_view text, std::source_location where) {
 
 void TextOutFile::Close(IoMode mode, std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!temporary_.empty()) {  // never put in place
+    DiscardTemporary(fd_, temporary_);
+    buf_.clear();
+    return;
+  }
   if (fd_ < 0) {
     Deliver(kErrFileNotOpen, mode, where);
     return;
@@ -440,31 +577,82 @@ void RecordInFile::Close(IoMode mode, std::source_location where) {
 // ---- Record output ----
 
 RecordOutFile::~RecordOutFile() {
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+    return;
+  }
   if (fd_ < 0) return;
   WriteAll(fd_, buf_.data(), used_, true);
   ::close(fd_);
 }
 
+void RecordOutFile::Start(int fd, std::size_t record_size) {
+  fd_ = fd;
+  record_size_ = record_size;
+  // A whole number of records per block, so that no record is split between two writes.
+  const std::size_t records =
+      record_size == 0 ? 0 : std::max<std::size_t>(1, kBufferSize / record_size);
+  buf_.resize(records * record_size);
+}
+
 void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
                            std::source_location where) {
+  OpenForReplacing(name, record_size, mode, where);
+  if (fd_ < 0) return;
+  if (const int code = EmptyDescriptor(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
+    Deliver(code, mode, where);
+  }
+}
+
+void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size,
+                                     IoMode mode, std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+  } else if (fd_ >= 0) {
     WriteAll(fd_, buf_.data(), used_, true);
     ::close(fd_);
     fd_ = -1;
   }
   used_ = 0;
   int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT | O_TRUNC, fd);
-  if (code == 0) {
-    fd_ = fd;
-    record_size_ = record_size;
-    // A whole number of records per block, so that no record is split between two writes.
-    const std::size_t records =
-        record_size == 0 ? 0 : std::max<std::size_t>(1, kBufferSize / record_size);
-    buf_.resize(records * record_size);
-  }
+  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
+  if (code == 0) Start(fd, record_size);
   Deliver(code, mode, where);
+}
+
+void RecordOutFile::Empty(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0) RunError(kErrFileNotOpen, where);
+  used_ = 0;
+  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
+}
+
+void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size,
+                                    IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!temporary_.empty()) {
+    DiscardTemporary(fd_, temporary_);
+  } else if (fd_ >= 0) {
+    WriteAll(fd_, buf_.data(), used_, true);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  used_ = 0;
+  int fd;
+  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
+  if (code == 0) Start(fd, record_size);
+  Deliver(code, mode, where);
+}
+
+void RecordOutFile::Commit(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
+  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), used_);
+  used_ = 0;
+  if (code != 0) RunError(code, where);
 }
 
 void RecordOutFile::Flush(std::source_location where) {
@@ -484,6 +672,11 @@ void RecordOutFile::Write(const std::uint8_t* record, std::source_location where
 
 void RecordOutFile::Close(IoMode mode, std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!temporary_.empty()) {  // never put in place
+    DiscardTemporary(fd_, temporary_);
+    used_ = 0;
+    return;
+  }
   if (fd_ < 0) {
     Deliver(kErrFileNotOpen, mode, where);
     return;
@@ -530,13 +723,6 @@ int SetCurrentDir(std::string_view target) {
   // A missing directory is "path not found" for a change of directory, whichever
   // component is missing.
   return errno == ENOENT ? kErrPathNotFound : DosError(errno);
-}
-
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  std::string_view pattern_base, pattern_ext, name_base, name_ext;
-  SplitAtLastDot(pattern, pattern_base, pattern_ext);
-  SplitAtLastDot(name, name_base, name_ext);
-  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
 }
 
 int FindFiles(std::string_view pattern, DirSearch& result) {
@@ -591,6 +777,12 @@ bool GetFileId(std::string_view name, FileId& id) {
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;
+}
+
+bool IsRegularFile(std::string_view name) {
+  if (HasDrivePart(name) || HasNul(name)) return false;
+  struct stat st;
+  return ::stat(Resolve(name).path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace vamro
