@@ -299,4 +299,49 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
   return Key(b0, 1);
 }
 
+namespace {
+
+// Windows virtual key codes of the keys that have no character.
+struct VirtualKey {
+  std::uint16_t code;
+  int key;
+};
+constexpr VirtualKey kVirtualKeys[] = {
+    {0x21, kPgUp}, {0x22, kPgDn}, {0x23, kEnd},  {0x24, kHome}, {0x25, kLeft},
+    {0x26, kUp},   {0x27, kRight}, {0x28, kDown}, {0x2D, kIns},  {0x2E, kDel},
+};
+constexpr std::uint16_t kVkCancel = 0x03;  // Ctrl-Break
+constexpr std::uint16_t kVkTab = 0x09;
+constexpr std::uint16_t kVkF1 = 0x70, kVkF12 = 0x7B;
+
+}  // namespace
+
+DecodedKey DecodeKeyEvent(const ConsoleKeyEvent& event) {
+  const std::uint32_t state = event.control_state;
+  const bool shift = (state & kShiftPressed) != 0;
+  const bool ctrl = (state & (kLeftCtrlPressed | kRightCtrlPressed)) != 0;
+  const bool alt = (state & (kLeftAltPressed | kRightAltPressed)) != 0;
+  // The xterm modifier parameter, which ScanFor reads.
+  const int modifier = 1 + (shift ? 1 : 0) + (alt ? 2 : 0) + (ctrl ? 4 : 0);
+  const std::uint16_t vk = event.virtual_key;
+  if (vk >= kVkF1 && vk <= kVkF12) return Extended(ScanFor(kF1 + (vk - kVkF1), modifier), 1);
+  if (event.character == 0) {
+    for (const VirtualKey& v : kVirtualKeys)
+      if (v.code == vk) return Extended(ScanFor(v.key, modifier), 1);
+    if (vk == kVkCancel) return Extended(0, 1);  // Ctrl-Break: code 0, scan code 0
+    return Dropped(1);                            // a modifier key alone, or no key of ours
+  }
+  if (vk == kVkTab && shift && !ctrl && !alt) return Extended(15, 1);  // Shift-Tab
+  // Alt with a letter or digit; AltGr (Ctrl and Alt together) types a character instead.
+  const char16_t c = event.character;
+  if (alt && !ctrl) {
+    if (c >= u'a' && c <= u'z') return Extended(kAltLetter[c - u'a'], 1);
+    if (c >= u'A' && c <= u'Z') return Extended(kAltLetter[c - u'A'], 1);
+    if (c >= u'0' && c <= u'9') return Extended(kAltDigit[c - u'0'], 1);
+  }
+  const int byte = UnicodeToCp865(c);
+  if (byte < 0 || (c >= 0xD800 && c <= 0xDFFF)) return Dropped(1);
+  return Key(static_cast<std::uint8_t>(byte), 1);
+}
+
 }  // namespace vamro

@@ -7,6 +7,9 @@
 // path component likewise); creating a file whose name matches an existing entry that way
 // replaces that entry. A name with a drive part ("X:") fails with error 15.
 //
+// On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
+// exact name first); drive letters are real, and only a drive that does not exist is 15.
+//
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
 //                      with TakeIoResult();
@@ -34,6 +37,10 @@ inline constexpr std::size_t kMaxLine = 255;
 // The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
 // for EIO; reading gives 161 for EIO.
 int DosError(int errno_value, bool writing = false);
+#ifdef _WIN32
+// The DOS error number for a Win32 error code (GetLastError), chosen alike.
+int DosErrorFromWin32(unsigned long error, bool writing = false);
+#endif
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
 // end ends the file. Buffered; contents are never transcoded.

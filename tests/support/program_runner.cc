@@ -147,6 +147,15 @@ std::vector<std::string> ListDir(const std::string& path) {
   return names;
 }
 
+int OpenFileCount() {
+  int n = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d) != nullptr) ++n;
+    ::closedir(d);
+  }
+  return n;
+}
+
 std::string VamrokonvPath() { return VAMROKONV_BINARY; }
 
 RunResult RunVamrokonv(const std::string& dir, std::string_view input, const RunOptions& options) {

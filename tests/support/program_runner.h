@@ -31,6 +31,10 @@ void WriteFileBytes(const std::string& path, std::string_view bytes);
 // Names of the entries of a directory, sorted (without "." and "..").
 std::vector<std::string> ListDir(const std::string& path);
 
+// How many files the test process holds open: its descriptors (POSIX) or its handles
+// (Windows), for tests that look for a file left open.
+int OpenFileCount();
+
 struct RunResult {
   int exit_code = -1;  // the process's exit code; 128 + signal when killed by one
   std::string out;     // every byte written to standard output
