@@ -7,6 +7,9 @@
 // path component likewise); creating a file whose name matches an existing entry that way
 // replaces that entry. A name with a drive part ("X:") fails with error 15.
 //
+// On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
+// exact name first); drive letters are real, and only a drive that does not exist is 15.
+//
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
 //                      with TakeIoResult();
@@ -34,6 +37,10 @@ inline constexpr std::size_t kMaxLine = 255;
 // The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
 // for EIO; reading gives 161 for EIO.
 int DosError(int errno_value, bool writing = false);
+#ifdef _WIN32
+// The DOS error number for a Win32 error code (GetLastError), chosen alike.
+int DosErrorFromWin32(unsigned long error, bool writing = false);
+#endif
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
 // end ends the file. Buffered; contents are never transcoded.
@@ -114,12 +121,13 @@ class TextOutFile {
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text = {},
                  std::source_location where = std::source_location::current());
+  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
+  void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode.
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
   int fd_ = -1;
   std::string buf_;
   std::string temporary_;  // the temporary file's path while CreateTemporary is in force
@@ -172,11 +180,11 @@ class RecordOutFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Write(const std::uint8_t* record,
              std::source_location where = std::source_location::current());
+  void Flush(std::source_location where = std::source_location::current());  // as above
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
   void Start(int fd, std::size_t record_size);
   int fd_ = -1;
   std::size_t record_size_ = 0;

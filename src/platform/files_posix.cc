@@ -196,31 +196,6 @@ void CloseInput(int& fd, IoMode mode, const std::source_location& where) {
   Deliver(fd < 0 ? kErrFileNotOpen : CloseDescriptor(fd, false), mode, where);
 }
 
-bool MatchPart(std::string_view pattern, std::string_view name) {
-  std::size_t j = 0;
-  for (const char p : pattern) {
-    if (p == '*') return true;
-    if (p == '?') {
-      if (j < name.size()) ++j;  // else it matches the end of the part
-      continue;
-    }
-    if (j >= name.size() || NatUpCase(p) != NatUpCase(name[j])) return false;
-    ++j;
-  }
-  return j == name.size();
-}
-
-void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
-  const std::size_t dot = s.rfind('.');
-  if (dot == std::string_view::npos) {
-    base = s;
-    ext = {};
-  } else {
-    base = s.substr(0, dot);
-    ext = s.substr(dot + 1);
-  }
-}
-
 // Creates a hidden temporary file in the directory of `name` (resolved case-insensitively)
 // to be put in its place later. Returns 0 or the error number; an existing `name` that may
 // not be written, or is a directory, is refused as opening it for writing would be.
@@ -748,13 +723,6 @@ int SetCurrentDir(std::string_view target) {
   // A missing directory is "path not found" for a change of directory, whichever
   // component is missing.
   return errno == ENOENT ? kErrPathNotFound : DosError(errno);
-}
-
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  std::string_view pattern_base, pattern_ext, name_base, name_ext;
-  SplitAtLastDot(pattern, pattern_base, pattern_ext);
-  SplitAtLastDot(name, name_base, name_ext);
-  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
 }
 
 int FindFiles(std::string_view pattern, DirSearch& result) {
