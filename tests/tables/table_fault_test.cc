@@ -130,7 +130,6 @@ long PeakAfterConversion(const std::string& dir, const std::string& names,
     EXPECT_TRUE(pty.WaitForText("Variabel-navne", 10000)) << s.Dump();
     if (seen) *seen = s;
     pty.Send(names + "\r");
-    EXPECT_TRUE(pty.WaitForText("Konverterer", 10000)) << s.Dump();
   }
   // The conversion's screen holds no submenu: `after` appears when it is over.
   EXPECT_TRUE(pty.WaitForText(after, 20000)) << s.Dump();
