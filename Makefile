@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all program build run test test-plain test-sanitize bench clean
+.PHONY: all program build run test test-plain test-sanitize bench clean install package
 
 all: build
 
@@ -37,6 +37,19 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && echo "== $$s" && BUILD=$(BENCH_BUILD) bash "$$s"; done; true
+
+# Installs the program and its manual page under $(PREFIX) (below $(DESTDIR) when set).
+PREFIX ?= /usr/local
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the program and its manual page (CPack), in $(BUILD).
+package:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

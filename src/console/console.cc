@@ -13,7 +13,7 @@ ConsoleState Console;
 
 namespace {
 
-// POSIX has no machine information service.
+// Neither POSIX nor Windows has the machine information service.
 int NoMachineInfo() { return -1; }
 
 MachineInfoProbe machine_info = NoMachineInfo;
@@ -33,6 +33,20 @@ int NextInputByte(int timeout_ms) {
   return b;
 }
 
+// A control sequence longer than any key was dropped at its first kMaxKeySequence bytes:
+// reads over its remaining parameter and intermediate bytes and its final byte. A byte that
+// belongs to no sequence (a control byte) ends it and is left for the next key.
+void SkipRestOfSequence(int wait_ms) {
+  for (;;) {
+    const int b = NextInputByte(wait_ms);
+    if (b < 0 || (b >= 0x40 && b <= 0x7E)) return;
+    if (b < 0x20 || b > 0x7E) {
+      StdinUnread(b);
+      return;
+    }
+  }
+}
+
 struct KeyPair {
   std::uint8_t from, to;
 };
@@ -42,6 +56,13 @@ constexpr KeyPair kKeyTranslation[12] = {
     {0x5B, 0x92}, {0x5C, 0x9D}, {0x5D, 0x8F}, {0x7B, 0x91}, {0x7C, 0x9B}, {0x7D, 0x86},
     {0x24, 0x5B}, {0x25, 0x5C}, {0x26, 0x5D}, {0xFB, 0x7B}, {0xFC, 0x7C}, {0xFD, 0x7D},
 };
+
+// The national key translation of the RC machines.
+std::uint8_t TranslateKey(std::uint8_t c) {
+  for (const KeyPair& p : kKeyTranslation)
+    if (p.from == c) return p.to;
+  return c;
+}
 
 }  // namespace
 
@@ -72,22 +93,28 @@ void InitConsole() {
 }
 
 void ClearScreen() {
-  // Normal attribute, erase the display, cursor home.
-  StdoutControl("\x1b[0m\x1b[2J\x1b[H");
+  ScreenClear();
   MoveCursor(1, 1);
 }
 
 void MoveCursor(int column, int line) {
   if (column < 1 || column > Console.ScreenColumns || line < 1 || line > Console.ScreenLines)
     return;
-  StdoutControl("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
+  ScreenPlaceCursor(column, line);
 }
 
-std::uint8_t TranslateKey(std::uint8_t c) {
-  for (const KeyPair& p : kKeyTranslation)
-    if (p.from == c) return p.to;
-  return c;
+namespace {
+
+// What GetKey returns for a decoded key: an ordinary key's code (translated on the RC
+// machines), or 0 with the scan code kept for the next call.
+std::uint8_t DeliverKey(const DecodedKey& key) {
+  if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
+  if (key.scan == 0) return 3;  // Ctrl-Break
+  Console.PendingScanCode = key.scan;
+  return 0;
 }
+
+}  // namespace
 
 std::uint8_t GetKey() {
   if (Console.PendingScanCode != 0) {
@@ -96,6 +123,13 @@ std::uint8_t GetKey() {
     return scan;
   }
   RawModeGuard raw;
+  if (StdinHasKeyEvents()) {
+    // A console that delivers whole keys: nothing to decode, nothing to wait for.
+    for (;;) {
+      const DecodedKey key = DecodeKeyEvent(StdinReadKeyEvent());
+      if (key.status == KeyStatus::kKey) return DeliverKey(key);
+    }
+  }
   const bool utf8 = StdinIsTerminal();
   const int wait = utf8 ? kEscapeWaitMs : 0;
   for (;;) {
@@ -116,23 +150,9 @@ std::uint8_t GetKey() {
     for (std::size_t i = bytes.size(); i > key.consumed; --i)
       StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
     if (key.status == KeyStatus::kDropped && bytes.size() >= kMaxKeySequence &&
-        key.consumed == bytes.size() && bytes[1] == '[') {
-      // A sequence longer than any key: its remaining parameter and intermediate bytes and
-      // its final byte are swallowed too.
-      for (;;) {
-        const int b = NextInputByte(wait);
-        if (b < 0 || (b >= 0x40 && b <= 0x7E)) break;
-        if (b < 0x20 || b > 0x7E) {
-          StdinUnread(b);
-          break;
-        }
-      }
-    }
-    if (key.status != KeyStatus::kKey) continue;
-    if (key.code != 0) return Console.MachineKind != 0 ? TranslateKey(key.code) : key.code;
-    if (key.scan == 0) return 3;  // Ctrl-Break
-    Console.PendingScanCode = key.scan;
-    return 0;
+        key.consumed == bytes.size() && bytes[1] == '[')
+      SkipRestOfSequence(wait);
+    if (key.status == KeyStatus::kKey) return DeliverKey(key);
   }
 }
 
@@ -171,7 +191,9 @@ std::string ReadLine() {
     }
     any = true;
     if (b == '\r') {
-      skip_lf = true;
+      // CR LF is one line end only in redirected input. At a terminal a CR is an Enter taken
+      // ahead in raw mode, and the LF that follows is the next Enter, typed in line mode.
+      skip_lf = !terminal;
       break;
     }
     if (b == '\n' || b == 0x1A) break;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/terminal.h"
+
 namespace vamro {
 
 enum class KeyStatus {
@@ -31,6 +33,12 @@ inline constexpr std::size_t kMaxKeySequence = 32;
 // text); otherwise they are code page 865. `final`: no further bytes will come in time, so
 // an incomplete sequence is decided now (a lone Escape is 27, Escape and a letter is Alt).
 DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final);
+
+// The key of a console key event (Windows), which carries the key itself instead of bytes:
+// a character is taken as its code page 865 byte, a cursor or function key as its PC scan
+// code with the modifiers held, Alt with a letter or digit as its scan code. The modifier
+// keys alone, and characters that code page 865 lacks, are dropped.
+DecodedKey DecodeKeyEvent(const ConsoleKeyEvent& event);
 
 }  // namespace vamro
 

@@ -396,7 +396,9 @@ void OutFileBase::Append(const char* data, std::size_t size, const std::source_l
   if (buf_.size() >= capacity_) Flush(where);
 }
 
-void OutFileBase::Flush(const std::source_location& where) {
+void OutFileBase::Flush(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
   const os::Status status = WriteFile(fd_, buf_);
   buf_.clear();
   if (status.code != 0) Fail(status.code, status.system_error, where);

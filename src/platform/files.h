@@ -7,6 +7,9 @@
 // path component likewise); creating a file whose name matches an existing entry that way
 // replaces that entry. A name with a drive part ("X:") fails with error 15.
 //
+// On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
+// exact name first); drive letters are real, and only a drive that does not exist is 15.
+//
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
 //                      with TakeIoResult();
@@ -34,6 +37,10 @@ inline constexpr std::size_t kMaxLine = 255;
 // The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
 // for EIO; reading gives 161 for EIO.
 int DosError(int errno_value, bool writing = false);
+#ifdef _WIN32
+// The DOS error number for a Win32 error code (GetLastError), chosen alike.
+int DosErrorFromWin32(unsigned long error, bool writing = false);
+#endif
 
 // What every file object holds: the descriptor and the name the program knows the file by
 // (for the report of a failed operation). Objects are neither copied nor moved.
@@ -88,6 +95,8 @@ class OutFileBase : public FileBase {
   // Puts a temporary output (see CreateTemporary) in place of its name (found
   // case-insensitively), so a failure never leaves a half file under the final name.
   void Commit(std::source_location where = std::source_location::current());
+  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
+  void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary
   // output is never put in place by a close: it is removed, and the name left untouched.
   void Close(IoMode mode = IoMode::kChecked,
@@ -104,7 +113,6 @@ class OutFileBase : public FileBase {
   void CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
                              const std::source_location& where);
   void Append(const char* data, std::size_t size, const std::source_location& where);
-  void Flush(const std::source_location& where);
 
   std::string buf_;
   std::size_t capacity_ = 0;  // buf_ is written out when the next bytes would not fit
@@ -260,6 +268,10 @@ bool GetFileId(std::string_view name, FileId& id);
 // True when the name resolves to a regular file (through symbolic links). Devices, FIFOs
 // and directories are not: a FIFO would read as empty or wait for a writer without end.
 bool IsRegularFile(std::string_view name);
+
+// The file-system path (UTF-8) for a program name: separators made "/", each existing
+// component resolved case-insensitively; components that do not exist are kept as given.
+std::string ResolveName(std::string_view name);
 
 // Test seam: counts the file operations of kind `op` (every kind for kAny) from now on and
 // makes the `nth` of them (counted from 1; 0 fails none) fail as the system would with

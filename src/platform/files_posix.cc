@@ -540,6 +540,8 @@ int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
 
 // ---- Names and directories ----
 
+std::string ResolveName(std::string_view name) { return Resolve(name).path; }
+
 int GetCurrentDir(std::string& path) {
   std::string buf(4096, '\0');
   while (::getcwd(buf.data(), buf.size()) == nullptr) {

@@ -253,12 +253,9 @@ TEST_F(FilesTest, ExistingNamesAreFoundWhateverTheirCase) {
     in.ReadLine(line);
     EXPECT_EQ(line, c.first_line);
   }
-  // Components that do not exist are kept as given.
-  fs::create_directory(Path("Sub/new"));
-  TextOutFile out;
-  out.Create("SUB\\new\\x.mod");
-  out.Close();
-  EXPECT_EQ(ListDir(Path("Sub/new")), std::vector<std::string>{"x.mod"});
+  EXPECT_EQ(ResolveName("sub\\inner.mod"), "Sub/Inner.Mod");
+  EXPECT_EQ(ResolveName("SUB\\new\\x.mod"), "Sub/new/x.mod") << "missing parts kept as given";
+  EXPECT_EQ(ResolveName(dir_.path() + "/SUB/"), dir_.path() + "/Sub/");
 }
 
 TEST_F(FilesTest, ExactNameFirstElseTheFirstInSortedOrder) {
@@ -548,6 +545,7 @@ TEST_F(FilesTest, NoDescriptorStaysOpen) {
     DirSearch found;
     FindFiles("*.TXT", found);
     FindFiles("nodir/*.TXT", found);
+    ResolveName("NEW/B.TXT");
     FileId id;
     GetFileId("A.TAB", id);
   }

@@ -82,10 +82,13 @@ bool BreakRequested();
 volatile std::sig_atomic_t& BreakFlag();
 // The signals that request a break (Ctrl-C, termination, hang-up, and the quit key, so that
 // it too puts the terminal back). The waits on standard input and output let exactly these in.
+#ifndef _WIN32
 inline constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#endif
 void CheckBreak();
 // Start-up step 1; SIGPIPE is ignored from then on. A break signal that is ignored at start
-// (nohup, a script's background job) stays ignored.
+// (nohup, a script's background job) stays ignored. On Windows the console's control handler
+// takes Ctrl-C, Ctrl-Break and the closing of the console window as a break.
 void InstallBreakHandlers();
 void RestoreBreakHandlers();    // orderly stop
 void RequestBreakForTesting(bool on);

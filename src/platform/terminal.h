@@ -3,6 +3,7 @@
 #ifndef VAMRO_PLATFORM_TERMINAL_H_
 #define VAMRO_PLATFORM_TERMINAL_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,6 @@ namespace vamro {
 // Decides once whether standard input and output are terminals and saves the terminal mode.
 void InitStdio();
 bool StdinIsTerminal();
-bool StdoutIsTerminal();
 
 // Output sink. Text is code page 865: transcoded to UTF-8 on a terminal, untouched when
 // redirected. On a terminal every call is flushed at its end; redirected output is buffered
@@ -23,6 +23,12 @@ bool StdoutIsTerminal();
 void StdoutWrite(std::string_view cp865);
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
+// The screen, only when standard output is a terminal (a console on Windows): clearing blanks
+// it in the terminal's normal attribute and homes the cursor; placing moves the cursor to
+// (column, line), both counted from 1. A test's capture as a terminal receives the ANSI
+// sequences on every system.
+void ScreenClear();
+void ScreenPlaceCursor(int column, int line);
 // Flushes buffered output; errors are checked.
 void StdoutFlush();
 // Flushes what it can, ignoring errors (used by every stop). After a break it writes only
@@ -50,11 +56,31 @@ int StdinReadByte(int timeout_ms = -1);
 // Puts a byte back in front of the input (used after looking ahead in an escape sequence).
 void StdinUnread(int byte);
 // Test seam: while set, input comes from this text instead of descriptor 0 (as if
-// redirected); its end is the end of input.
-void FeedStdinForTesting(const std::string* source);
-// As above; with `as_terminal` the text is what a terminal delivers (UTF-8 keys and lines).
-// The real terminal's mode is never touched.
-void FeedStdinForTesting(const std::string* source, bool as_terminal);
+// redirected); its end is the end of input. With `as_terminal` the text is what a terminal
+// delivers (UTF-8 keys and lines). The real terminal's mode is never touched.
+void FeedStdinForTesting(const std::string* source, bool as_terminal = false);
+
+// While a guard below has changed the terminal's mode, a stop (Ctrl-Z, SIGTSTP) puts back
+// the mode found at start before the program stops, and the guard's mode is taken again when
+// the program is continued (SIGCONT, as `fg` sends it).
+
+// One key press as a console delivers it (the Windows console's key events).
+struct ConsoleKeyEvent {
+  std::uint16_t virtual_key = 0;
+  std::uint16_t scan_code = 0;     // the keyboard's scan code
+  char16_t character = 0;          // the character it types, 0 for none
+  std::uint32_t control_state = 0; // the modifier keys held, in the console's bits
+};
+// Bits of ConsoleKeyEvent::control_state (the Windows console's).
+inline constexpr std::uint32_t kRightAltPressed = 0x0001, kLeftAltPressed = 0x0002,
+                               kRightCtrlPressed = 0x0004, kLeftCtrlPressed = 0x0008,
+                               kShiftPressed = 0x0010, kEnhancedKey = 0x0100;
+// True when keys come as console key events (standard input is a Windows console) rather
+// than as bytes (a POSIX terminal, redirected input, a test's text).
+bool StdinHasKeyEvents();
+// Waits for the next key press at the console. End of input ends the program (exit code
+// 255), as a break during the wait does.
+ConsoleKeyEvent StdinReadKeyEvent();
 
 // Raw mode on the terminal for exactly the lifetime of the guard (nothing when standard input
 // is not a terminal). The mode found at start is put back on every exit path.
@@ -84,7 +110,8 @@ class LineModeGuard {
   bool active_ = false;
 };
 
-// Puts the terminal back in the mode in which the program found it (idempotent, never fails).
+// Puts the terminal back in the mode in which the program found it, and a stop asked for
+// meanwhile is followed (idempotent, never fails).
 void RestoreTerminal();
 
 }  // namespace vamro

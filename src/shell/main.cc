@@ -1,15 +1,15 @@
 // vamrokonv: converts ASCII tables and VamroI models into the forms VamroII reads, and back.
-#include <string>
-#include <vector>
-
-#include "util/charset.h"
+#include "platform/arguments.h"
+#include "platform/runtime.h"
+#include "shell/command_line.h"
 #include "shell/main_menu.h"
 
 int main(int argc, char** argv) {
-  // Parameters arrive as UTF-8; inside the program every text is code page 865. A character
-  // that code page 865 lacks becomes "?", which no DOS name holds, so such a name can never
-  // open some other file.
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(vamro::Utf8ToCp865(argv[i], '?'));
+  vamro::InstallBreakHandlers();  // before anything else: a break is never a kill
+  // Inside the program every text is code page 865, the parameters too.
+  const auto args = vamro::ProgramArguments(argc, argv);
+  // Options ("--to-table", ...) select the command line; without them the program is the
+  // interactive one, whose first parameter names the settings file.
+  if (vamro::WantsCommandLine(args)) return vamro::RunCommandLine(args);
   return vamro::RunProgram(args);
 }

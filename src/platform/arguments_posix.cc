@@ -1,0 +1,13 @@
+#include "platform/arguments.h"
+
+#include "util/charset.h"
+
+namespace vamro {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp865(argv[i], '?'));
+  return args;
+}
+
+}  // namespace vamro

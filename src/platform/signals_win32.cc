@@ -1,0 +1,46 @@
+// The break on Windows: the console's control handler only sets the break flag.
+#include <windows.h>
+
+#include "platform/runtime.h"
+
+namespace vamro {
+namespace {
+
+bool installed = false;
+
+// Runs on a thread of its own. Ctrl-C, Ctrl-Break and the closing of the console window (or
+// the end of the session) are a break; the program's waits see the flag within a short time.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      BreakFlag() = 1;
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      BreakFlag() = 1;
+      // Windows ends the process when the handler returns from these: the main thread is
+      // given the time to stop in order (the console mode is put back) first.
+      Sleep(2000);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void InstallBreakHandlers() {
+  if (installed) return;
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  installed = true;
+}
+
+void RestoreBreakHandlers() {
+  if (!installed) return;
+  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+  installed = false;
+}
+
+}  // namespace vamro
