@@ -245,6 +245,11 @@ TEST(NumberTextDiff, WritingAgreesWithTheReferenceInEveryFormat) {
         << Hex(x) << " " << width << ":" << decimals;
     ASSERT_EQ(RealToText(x, width, decimals), RealToTextReference(x, width, decimals))
         << Hex(x) << " " << width << ":" << decimals;
+    char room[kFormatRoom];
+    const char* const end = WriteFormatReal(room, x, width, decimals);
+    ASSERT_EQ(std::string(room, static_cast<std::size_t>(end - room)),
+              FormatRealReference(x, width, decimals))
+        << Hex(x) << " " << width << ":" << decimals;
   }
   // Every width and decimals on a few values of every size.
   for (int i = 0; i < 200; ++i) {
