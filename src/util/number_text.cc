@@ -453,15 +453,22 @@ constexpr uint64_t EightDigitValues(uint32_t v) {
 
 constexpr uint64_t kZeroBytes = 0x3030303030303030;
 
+// Eight characters at `out`, the lowest byte of `text` first.
+[[gnu::always_inline]] inline void Store8(char* out, uint64_t text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &text, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(static_cast<uint8_t>(text >> (8 * i)));
+  }
+}
+
 [[gnu::always_inline]] inline void DigitsOf(uint64_t v, SixteenDigits& d) {
   const uint64_t high = EightDigitValues(static_cast<uint32_t>(v / 100000000));
   const uint64_t low = EightDigitValues(static_cast<uint32_t>(v % 100000000));
-  const uint64_t high_text = high + kZeroBytes;
-  const uint64_t low_text = low + kZeroBytes;
-  std::memcpy(d.text, &high_text, 8);
-  std::memcpy(d.text + 8, &low_text, 8);
+  Store8(d.text, high + kZeroBytes);
+  Store8(d.text + 8, low + kZeroBytes);
   std::memset(d.text + 16, '0', 16);
-  // Digit bytes in text order are bytes in ascending order (little-endian lanes).
+  // The first digit is the lowest byte of each word.
   const int leading = high != 0 ? std::countr_zero(high) / 8
                                 : (low != 0 ? 8 + std::countr_zero(low) / 8 : 16);
   d.length = 16 - leading;

@@ -217,6 +217,16 @@ TEST(NumberTextDiff, HalfwayTextsRoundAwayFromZero) {
       ASSERT_EQ(Hex(fast), Hex(away)) << text;
     }
   }
+  // Texts of 14 to 16 digits a few units of a double's last place from a halfway point,
+  // where a product by an inexact power of ten must not decide.
+  std::mt19937_64 rng(5150);
+  for (long i = 0; i < Count(); ++i) {
+    const std::uint64_t odd = (std::uint64_t{1} << 40) | (rng() & ((std::uint64_t{1} << 40) - 1)) | 1;
+    const double midpoint = std::ldexp(static_cast<double>(odd), static_cast<int>(rng() % 60) - 60);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", 13 + static_cast<int>(rng() % 3), midpoint);
+    ASSERT_EQ(Hex(TextToReal(text).value), Hex(TextToRealExact(text).value)) << text;
+  }
   // 2^40 + 1 lies halfway between 2^40 and 2^40 + 2; 797982499423E-14 just below a halfway
   // point that a double rounds onto.
   EXPECT_EQ(Hex(TextToReal("1099511627777").value), Hex(TextToRealExact("1099511627777").value));
