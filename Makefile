@@ -2,9 +2,12 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
+WIN_BUILD ?= build-windows
+WIN_E2E_BUILD ?= build-windows-e2e
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all program build run test test-plain test-sanitize bench clean
+.PHONY: all program build run test test-plain test-sanitize bench clean windows test-windows \
+        package-windows wine-prefix
 
 all: build
 
@@ -38,5 +41,36 @@ bench:
 	@for b in $(BENCH_BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && echo "== $$s" && BUILD=$(BENCH_BUILD) bash "$$s"; done; true
 
+# The native Windows console program, cross-compiled with MinGW-w64: $(WIN_BUILD)/vamrokonv.exe.
+WIN_CONFIGURE = cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+                -DCMAKE_BUILD_TYPE=RelWithDebInfo
+windows:
+	$(WIN_CONFIGURE) >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target vamrokonv
+
+# Wine runs the Windows tests: a private prefix in the build directory, made once, and one
+# wine server kept for the whole run (each start would otherwise cost about a second).
+WINE_ENV = WINEDEBUG=-all WINEPREFIX=$(abspath $(WIN_BUILD))/wineprefix
+wine-prefix:
+	@mkdir -p $(WIN_BUILD)
+	@if [ ! -f $(WIN_BUILD)/wineprefix/system.reg ]; then \
+	  echo "initialising the Wine prefix $(WIN_BUILD)/wineprefix"; \
+	  $(WINE_ENV) WINEDLLOVERRIDES="mscoree,mshtml=" timeout 180 wineboot -i >/dev/null 2>&1 \
+	    || { echo "wineboot failed or took too long"; exit 1; }; \
+	  $(WINE_ENV) timeout 60 wineserver -w; \
+	fi
+	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # already running: kept
+
+# The unit tests built for Windows and run under Wine, then the end-to-end tests (built
+# natively) against vamrokonv.exe under Wine.
+test-windows: wine-prefix
+	$(WIN_CONFIGURE) -DVAMRO_TESTS_REQUIRED=ON >/dev/null
+	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
+	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(WIN_E2E_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAMRO_TESTS_REQUIRED=ON \
+	      -DVAMRO_PROGRAM_UNDER_TEST=$(abspath $(WIN_BUILD))/vamrokonv-wine >/dev/null
+	cmake --build $(WIN_E2E_BUILD) -j $(JOBS)
+	cd $(WIN_E2E_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(WIN_BUILD) $(WIN_E2E_BUILD)

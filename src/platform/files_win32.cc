@@ -280,7 +280,8 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_BROKEN_PIPE:  // a closed pipe: the write fails like a full disk
-    case ERROR_NO_DATA: return writing ? kErrDiskWrite : kErrGeneralFailure;
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return writing ? kErrDiskWrite : kErrGeneralFailure;
     case ERROR_WRITE_FAULT: return kErrWriteFault;
     case ERROR_READ_FAULT: return kErrReadFault;
     case ERROR_CRC:

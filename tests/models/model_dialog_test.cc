@@ -365,6 +365,7 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
 void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
 
 TEST(ModelDialogTerminal, TextsAtTheirPositions) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
   TempDir dir;
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB"));
@@ -437,6 +438,7 @@ TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
 }
 
 TEST(ModelDialogTerminal, AFailedReturnToTheStartDirectoryStopsBeforeAnyModel) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
   // The start directory is renamed while the library is asked for: the way back fails, and
   // the stop comes at the next output, before any source is read from the wrong directory.
   TempDir root;

@@ -59,6 +59,7 @@ TEST(MainMenu, OutputThatCannotBeWrittenAtAnOrderlyStopIsNotASuccess) {
 }
 
 TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine turns the parameter's malformed UTF-8 into UTF-16 its own way";
   static const struct {
     const char* name;
     std::string parameter;
@@ -80,6 +81,7 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
 }
 
 TEST(MainMenu, AFileSizeLimitIsRunTimeError101NotASignal) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
   // The limit stops the data file's writes; the report and the exit code say so.
   TempDir dir;
   std::string rows = "a b\r\n";
@@ -125,6 +127,7 @@ TEST(MainMenu, OnATerminalTextsStandAtTheirPlacesAndTheModeIsRestored) {
 }
 
 TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
   TempDir dir;
   PtySession pty(dir.path());
   ASSERT_TRUE(pty.WaitForText("Tast nr :"));
@@ -134,6 +137,7 @@ TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
 }
 
 TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(sig);
     TempDir dir;
@@ -146,6 +150,7 @@ TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
 }
 
 TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // The model dialog's first question is a line of input in the terminal's own line mode.
   static const struct {
     const char* name;
@@ -174,6 +179,7 @@ TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
 }
 
 TEST(MainMenu, AHungUpTerminalEndsTheProgramAsABreakDoes) {
+  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console, not the program, holds the terminal";
   // Closing the terminal window: the terminal is hung up while a key or a line is awaited.
   static const struct {
     const char* name;

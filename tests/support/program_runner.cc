@@ -272,6 +272,15 @@ void Screen::Feed(std::string_view bytes) {
         col_ = std::clamp(c, 1, 80) - 1;
       } else if (fin == 'J' && params == "2") {
         for (auto& line : cells_) line.assign(80, U' ');
+      } else if (fin == 'K' && (params.empty() || params == "0")) {
+        // Erase to the end of the line (Wine's console draws blanks this way).
+        const std::size_t from = static_cast<std::size_t>(std::min(col_, 80));
+        auto& line = cells_[static_cast<std::size_t>(row_)];
+        for (std::size_t k = from; k < 80; ++k) line[k] = U' ';
+      } else if (fin == 'C') {
+        int n = 1;
+        if (!params.empty()) std::sscanf(params.c_str(), "%d", &n);
+        col_ = std::min(col_ + std::max(n, 1), 79);
       }
       i = j + 1;
       continue;
