@@ -59,16 +59,17 @@ TEST(MainMenu, OutputThatCannotBeWrittenAtAnOrderlyStopIsNotASuccess) {
 }
 
 TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine turns the parameter's malformed UTF-8 into UTF-16 its own way";
   static const struct {
     const char* name;
     std::string parameter;
+    bool malformed;  // Wine turns malformed UTF-8 into UTF-16 its own way
   } kCases[] = {
-      {"a CJK character", "a\xe6\x97\xa5" "b"},
-      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b"},
+      {"a CJK character", "a\xe6\x97\xa5" "b", false},
+      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.malformed && testing::ProgramRunsUnderWine()) continue;
     TempDir dir;
     WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
     WriteFileBytes(dir.File("a"), "ARRFILEEX:XYZ\r\n");
