@@ -6,8 +6,8 @@ WIN_BUILD ?= build-windows
 WIN_E2E_BUILD ?= build-windows-e2e
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all program build run test test-plain test-sanitize bench clean windows test-windows \
-        package-windows wine-prefix
+.PHONY: all program build run test test-plain test-sanitize bench clean install package \
+        windows test-windows package-windows wine-prefix
 
 all: build
 
@@ -40,6 +40,19 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && echo "== $$s" && BUILD=$(BENCH_BUILD) bash "$$s"; done; true
+
+# Installs the program and its manual page under $(PREFIX) (below $(DESTDIR) when set).
+PREFIX ?= /usr/local
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the program and its manual page (CPack), in $(BUILD).
+package:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
+	cd $(BUILD) && cpack -G DEB
 
 # The native Windows console program, cross-compiled with MinGW-w64: $(WIN_BUILD)/vamrokonv.exe.
 WIN_CONFIGURE = cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

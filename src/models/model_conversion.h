@@ -1,5 +1,6 @@
 // Model conversion without a screen: the search for VamroI models and the translation of
-// every match into a library, for the dialog and the command line alike.
+// every match into a library, for the dialog and the command line alike. Nothing here writes
+// to the screen; what the user sees of a run comes from the ModelObserver.
 #ifndef VAMRO_MODELS_MODEL_CONVERSION_H_
 #define VAMRO_MODELS_MODEL_CONVERSION_H_
 
@@ -16,20 +17,23 @@ namespace vamro {
 // to 255 characters) matches.
 struct ModelSearch {
   int error = 0;                   // 0, or the search's error number (18: nothing matches)
-  std::string directory;           // where the sources are read from: "" or ending in "/"
+  std::string directory;           // where the sources are read from: "" or ending in a separator
+  FileId directory_id;             // that directory's identity ({} when it could not be taken)
   std::vector<std::string> names;  // the found names, in name order
-  std::vector<FileId> ids;         // their identities, for telling a target that is a source
+  std::vector<FileId> ids;         // their identities, one per name ({} when it could not be taken)
 };
 ModelSearch FindModels(std::string_view pattern);
 
-// True when `library` (a directory) is the directory the sources are read from.
+// True when `library` (a directory, found case-insensitively) is the directory the sources
+// are read from. A relative `library` is taken from the current directory of the call.
 bool IsSourceDirectory(const ModelSearch& search, std::string_view library);
 
 class ModelObserver {
  public:
   virtual ~ModelObserver() = default;
-  // A target of the model is one of the matched sources (a link in the library): the model
-  // is skipped, and no source is touched.
+  // A target of the model is one of the matched sources (a link in the library, or the
+  // library is the sources' directory): the model is skipped, and no source is touched.
+  // `source_name` is that source as the search gives it (directory and found name).
   virtual void TargetIsASource(std::string_view source_name) = 0;
   // The VamroII model exists in the library: true replaces it.
   virtual bool Overwrite(std::string_view model_name) = 0;
@@ -43,10 +47,12 @@ struct ModelConversionResult {
   std::size_t refused = 0;  // models whose target is a source
 };
 
-// Translates every match of `search` into `library_path` (absolute, ending in "/"). Each
-// source is read and checked before any of its targets is touched, and all three targets are
-// opened before any is emptied, so a failure (a stop with its error number) leaves the old
-// VamroII model as it was. A break is honoured between models.
+// Translates every match of `search` into `library_path` (absolute, ending in a separator;
+// one is added when it is missing), in the search's order. Each source is read and checked
+// before any of its targets is touched, and the targets are put in place only when all three
+// are written (TranslateModel), so a failure (a stop with its error number) leaves the old
+// VamroII model as it was; models translated before the stop stay translated. A break is
+// honoured between models, never in the middle of one.
 ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_view library_path,
                                        ModelObserver& observer);
 

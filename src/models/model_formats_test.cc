@@ -78,7 +78,7 @@ TEST(ModelTextFile, KeepsBlanksCaseAndNationalLetters) {
 }
 
 TEST(DecodeVamroIModel, ReadsLinesNamesAndValuesAtTheirOffsets) {
-  VamroIModelBytes b = testing::SampleVamroIModel();
+  testing::VamroIBytes b = testing::SampleVamroIModel();
   PutModLine(b, 15, "last mod");
   PutVrdLine(b, 15, "last vrd");
   const VamroIModelRecord r = DecodeVamroIModel(b);
@@ -106,7 +106,7 @@ TEST(DecodeVamroIModel, LengthBytesBeyondTheCapacityAreCut) {
   } kLineCases[] = {{0, 0}, {1, 1}, {79, 79}, {80, 80}, {81, 80}, {255, 80}};
   for (const auto& c : kLineCases) {
     SCOPED_TRACE(c.length);
-    VamroIModelBytes b = BlankVamroIModel();
+    testing::VamroIBytes b = BlankVamroIModel();
     PutModLine(b, 2, line80, c.length);
     PutVrdLine(b, 15, line80, c.length);
     const VamroIModelRecord r = DecodeVamroIModel(b);
@@ -120,9 +120,9 @@ TEST(DecodeVamroIModel, LengthBytesBeyondTheCapacityAreCut) {
   } kNameCases[] = {{0, 0}, {14, 14}, {15, 15}, {16, 15}, {255, 15}};
   for (const auto& c : kNameCases) {
     SCOPED_TRACE(c.length);
-    VamroIModelBytes b = BlankVamroIModel();
-    PutLenString(b, kEntry0NameOffset, name15, c.length);
-    PutLenString(b, kEntry1NameOffset, name15, c.length);
+    testing::VamroIBytes b = BlankVamroIModel();
+    PutLenString(b, testing::kName0At, name15, c.length);
+    PutLenString(b, testing::kName1At, name15, c.length);
     const VamroIModelRecord r = DecodeVamroIModel(b);
     EXPECT_EQ(r.Entry0Name, name15.substr(0, c.kept));
     EXPECT_EQ(r.Entry1Name, name15.substr(0, c.kept));

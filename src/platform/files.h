@@ -121,12 +121,13 @@ class TextOutFile {
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text = {},
                  std::source_location where = std::source_location::current());
+  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
+  void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode.
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
   int fd_ = -1;
   std::string buf_;
   std::string temporary_;  // the temporary file's path while CreateTemporary is in force
@@ -179,11 +180,11 @@ class RecordOutFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Write(const std::uint8_t* record,
              std::source_location where = std::source_location::current());
+  void Flush(std::source_location where = std::source_location::current());  // as above
   void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Flush(std::source_location where);
   void Start(int fd, std::size_t record_size);
   int fd_ = -1;
   std::size_t record_size_ = 0;

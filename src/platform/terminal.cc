@@ -1,12 +1,24 @@
 // The parts of the standard streams that are the same on every system.
 #include "platform/terminal.h"
 
+#include <cstdio>
+
+#include "platform/error_text.h"
+#include "util/charset.h"
+
 namespace vamro {
 
 void WriteStopReport(const ProgramStop& stop) {
   if (!stop.run_error) return;
   StdoutFlushQuiet();
   StdoutWriteDirect(RunErrorReport(stop) + "\r\n");
+  // Behind the report, for a failed file operation: which file and why, on standard error
+  // (unbuffered; a failure there is ignored as well).
+  if (!stop.file.empty()) {
+    const std::string line = Cp865ToUtf8(
+        "vamrokonv: " + FileErrorText(stop.file, stop.exit_code, stop.system_error) + "\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
 }
 
 }  // namespace vamro

@@ -178,6 +178,10 @@ bool ReadConsoleLine() {
       if (error == ERROR_OPERATION_ABORTED) continue;
       return false;
     }
+    // The console ends a typed line with CR LF; a terminal's line mode gives LF alone, and a
+    // CR is an Enter taken ahead in raw mode.
+    for (std::size_t at; (at = io.in_buf.find("\r\n")) != std::string::npos;)
+      io.in_buf.erase(at, 1);
     io.in_pos = 0;
     if (!io.in_buf.empty()) return true;
   }

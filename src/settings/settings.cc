@@ -27,15 +27,30 @@ void SetSettingsDefaults() {
   Settings.GraphMode = 0;
 }
 
-void InitSettings(const std::vector<std::string>& args) {
+namespace {
+
+void InitSettingsBeforeFile() {
   SetGraphBufSize(256);
   Settings.RcMachine = Console.MachineKind != 0;
   Settings.MachineValueA = Settings.RcMachine ? 10 : 9;
   Settings.MachineValueB = Settings.RcMachine ? 7 : 8;
   RegisterDisplayDrivers();
   SetSettingsDefaults();
+}
+
+}  // namespace
+
+void InitSettings(const std::vector<std::string>& args) {
+  InitSettingsBeforeFile();
   ReadSettingsFile(args);
   SetVgaHighValues();
+}
+
+int InitSettingsFromFile(std::string_view name, bool required) {
+  InitSettingsBeforeFile();
+  const int code = ApplySettingsFile(name);
+  SetVgaHighValues();
+  return required ? code : 0;
 }
 
 }  // namespace vamro

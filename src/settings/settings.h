@@ -50,6 +50,12 @@ extern SettingsRecord Settings;
 // (exit code 0, after a message) when a settings file named by a parameter cannot be opened.
 void InitSettings(const std::vector<std::string>& args);
 
+// Start-up step 4 without a screen (the command line): as InitSettings, with the settings file
+// `name`. Returns 0, or, when `required`, the error number of a file that cannot be opened
+// (the defaults then stand); a missing file that is not required leaves the defaults quietly.
+// Nothing is written and the program is never stopped.
+int InitSettingsFromFile(std::string_view name, bool required);
+
 // The defaults of every field that the settings file can set (GraphDriver and GraphMode 0).
 void SetSettingsDefaults();
 

@@ -281,14 +281,10 @@ std::string SettingsFileName(const std::vector<std::string>& args) {
   return args.empty() ? std::string("VAMROII.SET") : args.front() + ".SET";
 }
 
-void ReadSettingsFile(const std::vector<std::string>& args) {
-  const std::string name = SettingsFileName(args);
+int ApplySettingsFile(std::string_view name) {
   TextInFile file;
   file.Open(name, IoMode::kPending);
-  if (TakeIoResult() != 0) {
-    if (!args.empty()) ReportMissingSettingsFile(args.front());
-    return;
-  }
+  if (const int code = TakeIoResult()) return code;
   // Every read is asked about, so that a read error ends the reading instead of the program.
   std::string line;
   for (;;) {
@@ -300,6 +296,13 @@ void ReadSettingsFile(const std::vector<std::string>& args) {
   }
   file.Close(IoMode::kPending);
   TakeIoResult();
+  return 0;
+}
+
+void ReadSettingsFile(const std::vector<std::string>& args) {
+  if (ApplySettingsFile(SettingsFileName(args)) != 0 && !args.empty()) {
+    ReportMissingSettingsFile(args.front());
+  }
 }
 
 }  // namespace vamro

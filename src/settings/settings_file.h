@@ -51,6 +51,10 @@ std::string SettingsFileName(const std::vector<std::string>& args);
 // dropped); read and close errors never stop the program.
 void ReadSettingsFile(const std::vector<std::string>& args);
 
+// The same reading of the file `name`, without a screen: returns 0, or the error number of
+// the open when the file cannot be opened (Settings then unchanged). Never stops the program.
+int ApplySettingsFile(std::string_view name);
+
 }  // namespace vamro
 
 #endif  // VAMRO_SETTINGS_SETTINGS_FILE_H_

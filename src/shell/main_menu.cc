@@ -3,24 +3,22 @@
 #include <cstdint>
 #include <new>
 
-#include "models/model_dialog.h"
+#include "shell/model_dialog.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "platform/graphics.h"
 #include "settings/settings.h"
 #include "console/console.h"
-#include "tables/table_menu.h"
+#include "shell/dialog_texts.h"
+#include "shell/table_dialog.h"
 #include "util/strings.h"
 
 namespace vamro {
 namespace {
 
 constexpr ScreenText kMainMenu[] = {
-    {10, 4, "Konvertering af tabeller og modeller."},
-    {10, 7, "1 : Tabeller :  ASCII  <->  VamroII."},
-    {10, 9, "2 : Modeller :  VamroI -> VamroII."},
-    {10, 11, "3 : Stop."},
-    {11, 14, "Tast nr : "},
+    {10, 4, kMainMenuHeading}, {10, 7, kMainMenuTables}, {10, 9, kMainMenuModels},
+    {10, 11, kMainMenuStop},   {11, 14, kMainMenuPrompt},
 };
 
 // The choices of the main menu. Any other key ends the program.
@@ -53,9 +51,10 @@ void MainMenu() {
 int RunProgram(const std::vector<std::string>& args) {
   int exit_code = 0;
   try {
-    // 1. Run-time support: standard streams and the break handling.
-    InitStdio();
+    // 1. Run-time support: the break handling first, so that no break finds the system's
+    // own handling in place, then the standard streams.
     InstallBreakHandlers();
+    InitStdio();
     // 2. Console. 3. Graphics library. 4. Settings. 5. Utilities.
     InitConsole();
     InitGraphics();

@@ -1,101 +1,236 @@
 #include "tables/ascii_to_table.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "console/console.h"
+#include "tables/row_scanner.h"
+#include "tables/table_files.h"
 #include "tables/table_formats.h"
+#include "util/charset.h"
 #include "util/real6.h"
 
 namespace vamro {
 namespace {
 
-// Refuses names that would make creating an output destroy the input, or write both
-// outputs into one file. Returns true when the user has been told.
-bool RefusedAsSameFile(const TableFiles& files) {
-  if (SameFile(files.ascii, files.definition) || SameFile(files.ascii, files.data)) {
-    ShowRefusal("Filen '" + files.ascii + "' er b\x86" "de inddata og uddata.");
-    return true;
+// The screen shows this much of the first line.
+constexpr std::size_t kShownFirstLine = 255;
+
+// The two outputs, opened as the request's policy says; the data file takes the values.
+class TableOutputs final : public ValueSink {
+ public:
+  explicit TableOutputs(const AsciiToTableRequest& request) : request_(request) {}
+
+  void Open() {
+    if (request_.outputs == OutputPolicy::kWhenComplete) {
+      definition_.CreateTemporary(request_.definition);
+      data_.CreateTemporary(request_.data, kRecordSize);
+      return;
+    }
+    // Both are opened before either is emptied: a name that cannot be written (a directory)
+    // stops the program while every existing file is still whole.
+    definition_.OpenForReplacing(request_.definition);
+    data_.OpenForReplacing(request_.data, kRecordSize);
+    definition_.Empty();
+    data_.Empty();
   }
-  if (SameFile(files.definition, files.data)) {
-    ShowRefusal("Filen '" + files.definition + "' er uddata to gange.");
-    return true;
+
+  void Put(const Real6& value) override { data_.Write(value.bytes.data()); }
+
+  // Ends a conversion that is not complete. keep (in place only): the outputs stay as they
+  // are now. Otherwise no output is left: temporary files vanish, outputs in place are
+  // removed.
+  void Abandon(bool keep) {
+    if (keep && request_.outputs == OutputPolicy::kInPlace) {
+      data_.Close();
+      definition_.Close();
+      return;
+    }
+    definition_.Close(IoMode::kPending);
+    data_.Close(IoMode::kPending);
+    TakeIoResult();
+    if (request_.outputs == OutputPolicy::kWhenComplete) return;
+    RemoveFile(request_.definition);
+    RemoveFile(request_.data);
   }
-  return false;
-}
+
+  // Every row is on disk before the definition file names the count: a write that fails (a
+  // full disk) then never leaves a definition file that promises rows the data file lacks.
+  void Finish(std::uint16_t points, std::string_view names_line) {
+    const bool temporary = request_.outputs == OutputPolicy::kWhenComplete;
+    if (temporary) {
+      data_.Commit();
+    } else {
+      data_.Close();
+    }
+    definition_.WriteLine(CountLine(points));
+    definition_.WriteLine(names_line);
+    if (temporary) {
+      definition_.Commit();
+    } else {
+      definition_.Close();
+    }
+  }
+
+ private:
+  const AsciiToTableRequest& request_;
+  TextOutFile definition_;
+  RecordOutFile data_;
+};
+
+// What is kept of the first line, in bounded memory: its first 255 characters to show, and
+// for a header its names text, without the separators in front (blanks, and commas in the
+// plain form), up to kMaxToken characters.
+class FirstLine {
+ public:
+  explicit FirstLine(const TableDialect& dialect) : plain_(dialect.delimiter == ' ') {}
+
+  void Add(std::string_view piece) {
+    if (shown_.size() < kShownFirstLine)
+      shown_.append(piece.substr(0, kShownFirstLine - shown_.size()));
+    if (!started_) {
+      std::size_t i = 0;
+      while (i < piece.size() && (piece[i] == ' ' || (plain_ && piece[i] == ','))) ++i;
+      piece.remove_prefix(i);
+      if (piece.empty()) return;
+      started_ = true;
+    }
+    if (too_long_) return;
+    const std::size_t room = kMaxToken - names_.size();
+    names_.append(piece.substr(0, room));
+    // Blanks at the end of a header are kept by the names line only as far as it reaches.
+    if (piece.size() > room && piece.find_first_not_of(' ', room) != std::string_view::npos)
+      too_long_ = true;
+  }
+
+  const std::string& shown() const { return shown_; }
+
+  // The header's names line, or false when the names do not fit it.
+  bool NamesLine(const TableDialect& dialect, std::string& line) const {
+    if (too_long_) return false;
+    const std::string text = dialect.utf8 ? Utf8ToCp865(names_, '?') : names_;
+    if (plain_) {
+      if (!NamesFitTheLine(text)) return false;
+      line = BuildVariablesLine(text);
+      return true;
+    }
+    line = BuildFieldNamesLine(text, dialect.delimiter);
+    return line.size() <= kMaxNamesLine;
+  }
+
+ private:
+  const bool plain_;
+  bool started_ = false, too_long_ = false;
+  std::string shown_, names_;
+};
 
 }  // namespace
 
-void ConvertAsciiToTable(const TableFiles& files) {
+AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
+                                       AsciiToTableObserver& observer) {
+  AsciiToTableResult result;
+  // A FIFO or a device would read as an empty table, or wait for a writer without end; a
+  // directory is no table either.
+  if (FileId id; GetFileId(request.ascii, id) && !IsRegularFile(request.ascii)) {
+    result.outcome = AsciiToTableOutcome::kNotRegularFile;
+    return result;
+  }
   TextInFile ascii;
-  ascii.Open(files.ascii, IoMode::kPending);
-  if (TakeIoResult() != 0) {
-    ShowRefusal("Filen '" + files.base + "." + files.ascii_ext + "' findes ikke.");
-    return;
+  ascii.Open(request.ascii, IoMode::kPending);
+  if (const int error = TakeIoResult(); error != 0) {
+    result.outcome = AsciiToTableOutcome::kInputMissing;
+    result.error = error;
+    return result;
   }
-  if (RefusedAsSameFile(files)) return;
+  // The entry may have changed between the test and the open.
+  if (!IsRegularFile(request.ascii)) {
+    result.outcome = AsciiToTableOutcome::kNotRegularFile;
+    return result;
+  }
+  // Names that would make creating an output destroy the input, or write both outputs into
+  // one file.
+  if (SameFile(request.ascii, request.definition) || SameFile(request.ascii, request.data)) {
+    result.outcome = AsciiToTableOutcome::kInputIsOutput;
+    result.same_file = request.ascii;
+    return result;
+  }
+  if (SameFile(request.definition, request.data)) {
+    result.outcome = AsciiToTableOutcome::kOutputsAreOne;
+    result.same_file = request.definition;
+    return result;
+  }
 
-  TextOutFile definition;
-  definition.Create(files.definition);
-  RecordOutFile data;
-  data.Create(files.data, kRecordSize);
-  const auto put = [&data](const Real6& value) { data.Write(value.bytes.data()); };
+  TableOutputs outputs(request);
+  outputs.Open();
+  // The one way out of a conversion that does not finish.
+  const auto stop = [&](AsciiToTableOutcome outcome, bool keep = false) {
+    result.outcome = outcome;
+    ascii.Close();
+    outputs.Abandon(keep);
+    return result;
+  };
 
-  // Lines are read whole: a row longer than 255 characters keeps all its values.
-  std::string line;
-  ascii.ReadLine(line, /*whole=*/true);
+  RowScanner scanner(request.dialect, outputs);
+  std::string_view piece;
+  FirstLine first(request.dialect);
+  scanner.StartLine(/*learn=*/true, 0);
+  while (!ascii.ReadLinePiece(piece)) {
+    first.Add(piece);
+    scanner.Feed(piece);
+    CheckBreak();  // every value of the first row is a record of its own
+  }
+  first.Add(piece);
+  result.first_line = first.shown();
+  result.first_line_is_row = scanner.EndLine(piece);
+
   std::uint16_t columns = 0;
-  std::uint32_t points = 0;
-  std::string names_line;
-  if (StoreRow(line, /*learn=*/true, columns, put)) {
-    points = 1;
-    WriteLn("Her er f\x9brste linje fra filen :");
-    WriteLn(line);
-    WriteLn();
-    Write("Variabel-navne (adskilt af komma) : ");
-    names_line = BuildVariablesLine(ReadLine());
-    MoveCursor(2, 12);
-    if (CountVariables(names_line) != columns) {
-      WriteLn("For f\x86/mange variabler i forhold til tal.");
-      // The stop leaves the outputs as they are now: an empty definition file and a data
-      // file holding the first row.
-      data.Close();
-      definition.Close();
-      ascii.Close();
-      Halt(0);
-    }
+  if (result.first_line_is_row) {
+    result.points = 1;
+    columns = scanner.LearnedColumns();
+    const std::optional<std::string> names = observer.NamesForRow(result.first_line, columns);
+    if (!names) return stop(AsciiToTableOutcome::kNoNames);
+    result.names_line = BuildVariablesLine(*names);
+    result.columns = columns;
+    // In place, the stop leaves the outputs as they are now: an empty definition file and a
+    // data file holding the first row.
+    if (CountVariables(result.names_line) != columns)
+      return stop(AsciiToTableOutcome::kNamesMismatch, /*keep=*/true);
   } else {
-    names_line = BuildVariablesLine(line);
-    columns = CountVariables(names_line);
+    if (!first.NamesLine(request.dialect, result.names_line))
+      return stop(AsciiToTableOutcome::kNamesTooLong);
+    columns = CountVariables(result.names_line);
+    result.columns = columns;
   }
-  WriteLn("Konverterer ASCII til VamroII-format ...");
+  observer.Converting();
 
+  std::uint32_t line_number = 1;
   while (!ascii.Eof()) {
-    ascii.ReadLine(line, /*whole=*/true);
-    if (!StoreRow(line, /*learn=*/false, columns, put)) continue;
-    if (++points > kMaxPoints) {
-      // The count line cannot hold the table: no half table is left behind.
-      ascii.Close();
-      definition.Close(IoMode::kPending);
-      data.Close(IoMode::kPending);
-      TakeIoResult();
-      RemoveFile(files.definition);
-      RemoveFile(files.data);
-      ShowRefusal("Tabellen har mere end 65535 punkter.");
-      return;
+    CheckBreak();
+    if (line_number < std::numeric_limits<std::uint32_t>::max()) ++line_number;
+    scanner.StartLine(/*learn=*/false, columns);
+    while (!ascii.ReadLinePiece(piece)) {
+      scanner.Feed(piece);
+      // Once the row is complete, the rest of a long line is only passed over.
+      if (scanner.Complete()) CheckBreak();
     }
+    if (!scanner.EndLine(piece)) {
+      result.losses.skipped.Add(line_number);
+      continue;
+    }
+    if (scanner.Padded()) result.losses.padded.Add(line_number);
+    if (scanner.Dropped()) result.losses.dropped.Add(line_number);
+    if (scanner.EmptyField()) result.losses.empty.Add(line_number);
+    // The count line cannot hold more: no half table is left behind.
+    if (++result.points > kMaxPoints) return stop(AsciiToTableOutcome::kTooManyPoints);
   }
+  if (!observer.Accept(result)) return stop(AsciiToTableOutcome::kRejected);
 
-  // Every row is on disk before the definition file names the count: a write that fails
-  // (a full disk) then leaves an empty definition file, never one that promises rows the
-  // data file lacks.
-  data.Close();
-  definition.WriteLine(CountLine(static_cast<std::uint16_t>(points)));
-  definition.WriteLine(names_line);
   ascii.Close();
-  definition.Close();
+  outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line);
+  return result;
 }
 
 }  // namespace vamro

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "tables/table_files.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -62,15 +61,27 @@ class AsciiToTableObserver {
 
 // Converts request.ascii into request.definition and request.data. Refusals and the outcome
 // come back in the result; run-time errors (a failed write, a full disk) stop the program as
-// everywhere. No file stays open on any path.
+// everywhere, and a break (CheckBreak, between lines) stops it with 255. No file stays open on
+// any path.
+//
+// The order: the input is opened (kInputMissing), must be a regular file (kNotRegularFile)
+// and must be neither output, nor may the outputs be one file; then both outputs are opened
+// before either is emptied (kInPlace; a failure to open one, a directory say, stops the
+// program with every existing file as it was), or made as temporary files (kWhenComplete).
+// Rows reach the data file as they are read, the first one before the names are asked for;
+// the definition file is written last, after the data file is complete.
+//
+// Lines are read in pieces: memory stays bounded whatever a line's length, and every value
+// of a row is kept. first_line holds the first 255 characters of the first line. A header
+// whose names do not fit the names line (255 characters; only blanks may be cut) is refused
+// (kNamesTooLong); names given by the observer are cut to it as BuildVariablesLine says.
 //
 // kNamesMismatch with OutputPolicy::kInPlace leaves an empty definition file and a data file
 // holding the first row, as the interactive program always has; with kWhenComplete nothing.
+// Every other refusal, and kRejected, leaves no output (in place: both removed); with
+// kWhenComplete a stop leaves none either.
 AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
                                        AsciiToTableObserver& observer);
-
-// The interactive dialog over ConvertAsciiToTable (moving to the front end).
-void ConvertAsciiToTable(const TableFiles& files);
 
 }  // namespace vamro
 

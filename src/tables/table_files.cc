@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "console/console.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -52,19 +51,6 @@ bool SameFile(std::string_view a, std::string_view b) {
   if (ComparableName(a) == ComparableName(b)) return true;
   FileId id_a, id_b;
   return GetFileId(a, id_a) && GetFileId(b, id_b) && id_a == id_b;
-}
-
-std::uint8_t GetWholeKey() {
-  const std::uint8_t key = GetKey();
-  if (key == 0 && Console.PendingScanCode != 0) GetKey();
-  return key;
-}
-
-void ShowRefusal(std::string_view text) {
-  Write(text);
-  Write("\r\n\n");
-  WriteLn("Tryk en taste.");
-  GetWholeKey();
 }
 
 }  // namespace vamro

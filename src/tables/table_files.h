@@ -1,9 +1,8 @@
-// The three files of one table conversion: how the typed name becomes their names, the test
-// that two of them are one file, and the refusal that the user acknowledges with a key.
+// The three files of one table conversion: how the typed name becomes their names, and the
+// test that two of them are one file.
 #ifndef VAMRO_TABLES_TABLE_FILES_H_
 #define VAMRO_TABLES_TABLE_FILES_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,15 +39,6 @@ TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
 // True when two names are one file: equal under the national upper-casing with "\" and "/"
 // alike, or both existing with the same device and inode.
 bool SameFile(std::string_view a, std::string_view b);
-
-// One key, not shown, taken whole: an extended key gives 0 and its scan code is consumed with
-// it, so that no later wait reads that code as a key of its own (Alt+N's scan code 49 is the
-// code of "1").
-std::uint8_t GetWholeKey();
-
-// A refusal at the cursor: `text`, then CR, LF, LF and "Tryk en taste." with a line end; then
-// one key (taken whole), not shown.
-void ShowRefusal(std::string_view text);
 
 }  // namespace vamro
 

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/terminal.h"
-#include "console/console.h"
 #include "support/program_runner.h"
 
 namespace vamro {
@@ -77,31 +75,6 @@ TEST(SameFile, ByNameIgnoringCaseAndSeparatorOrByIdentity) {
   EXPECT_TRUE(SameFile(a, dir.path() + "/./a.txt"));
   EXPECT_FALSE(SameFile(a, dir.File("other.txt")));
   EXPECT_FALSE(SameFile(a, dir.File("missing.txt")));
-}
-
-TEST(ShowRefusal, WritesTheTextAndWaitsForOneKey) {
-  // An extended key (Alt+N: 0, then scan code 49, the code of "1") is one key: nothing of it
-  // is left for the submenu to take as a choice.
-  static const struct {
-    const char* name;
-    std::string keys;
-  } kCases[] = {
-      {"ordinary key", "xy"},
-      {"Alt+N", "\x1bny"},
-      {"F1", "\x1bOPy"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string out;
-    CaptureStdoutForTesting(&out);
-    FeedStdinForTesting(&c.keys);
-    ShowRefusal("Filen 'T1.TXT' findes ikke.");
-    const std::uint8_t next = GetKey();
-    CaptureStdoutForTesting(nullptr);
-    FeedStdinForTesting(nullptr);
-    EXPECT_EQ(out, "Filen 'T1.TXT' findes ikke.\r\n\nTryk en taste.\r\n");
-    EXPECT_EQ(next, 'y');
-  }
 }
 
 }  // namespace

@@ -27,9 +27,8 @@ bool IntegerTextValue(std::string_view text, std::int32_t& value) {
   return parsed.error_pos == 0;
 }
 
-}  // namespace
-
-std::string BuildVariablesLine(std::string_view names) {
+// The names line before its cut to 255 characters.
+std::string WholeVariablesLine(std::string_view names) {
   std::size_t i = 0;
   while (i < names.size() && IsNameSeparator(names[i])) ++i;
   std::string list;
@@ -54,8 +53,64 @@ std::string BuildVariablesLine(std::string_view names) {
   }
   std::string line(kNamesLineStart);
   line += NatUpperString(list);
-  if (line.size() > 255) line.resize(255);
   return line;
+}
+
+}  // namespace
+
+std::string BuildVariablesLine(std::string_view names) {
+  std::string line = WholeVariablesLine(names);
+  if (line.size() > kMaxNamesLine) line.resize(kMaxNamesLine);
+  return line;
+}
+
+bool NamesFitTheLine(std::string_view names) {
+  const std::string line = WholeVariablesLine(names);
+  return line.size() <= kMaxNamesLine ||
+         line.find_first_not_of(' ', kMaxNamesLine) == std::string::npos;
+}
+
+namespace {
+
+// Calls `each` with every part of `text` between the separators, blanks around it dropped.
+template <typename Each>
+void ForEachField(std::string_view text, char separator, Each&& each) {
+  for (;;) {
+    const std::size_t end = text.find(separator);
+    std::string_view field = text.substr(0, end);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    each(field);
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+std::string BuildFieldNamesLine(std::string_view header, char delimiter) {
+  std::string names;
+  bool first = true;
+  ForEachField(header, delimiter, [&](std::string_view field) {
+    if (!first) names.push_back(',');
+    first = false;
+    // A blank or a comma inside a name would make two names of it.
+    for (const char c : field) names.push_back(IsNameSeparator(c) ? '_' : c);
+  });
+  std::string line(kNamesLineStart);
+  line += NatUpperString(names);
+  return line;
+}
+
+std::string NamesAsFields(std::string_view names_text, char delimiter) {
+  std::string out;
+  bool first = true;
+  ForEachField(names_text, ',', [&](std::string_view field) {
+    if (!first) out.push_back(delimiter);
+    first = false;
+    out.append(field);
+  });
+  return out;
 }
 
 std::uint16_t CountVariables(std::string_view names_line) {

@@ -65,9 +65,20 @@ bool StoreRow(std::string_view line, bool learn, std::uint16_t& columns, Put&& p
 // The dialect of an ASCII table file. The interactive program reads and writes the plain one:
 // values separated by blanks, a decimal point, names in code page 865. The command line can
 // read and write the forms that spreadsheets export. The definition file stays code page 865.
+//
+// Reading: how a line becomes a row (the delimiter, empty fields, the decimal comma) is told in
+// tables/row_scanner.h. A header in a delimited form holds one name per field: blanks around
+// a name are dropped, blanks and commas inside it become "_", and the names are joined by
+// commas as they stand (an empty field is an empty name, so the names count the fields). With
+// utf8 the header is UTF-8 and is converted to code page 865 first (a character that code
+// page 865 lacks becomes "?").
+// Writing: the header is the definition file's names text, in a delimited form one name per
+// field; each value is written as FormatReal writes it, behind "  " in the blank form, without
+// its leading blanks and joined by the delimiter in a delimited form; a decimal comma replaces
+// the point. With utf8 the header is written in UTF-8.
 struct TableDialect {
   char delimiter = ' ';        // ' ' (runs of blanks), '\t', ',' or ';'
-  bool decimal_comma = false;  // "3,14" is 3.14 (not with ',' as delimiter)
+  bool decimal_comma = false;  // "3,14" is 3.14 (no effect with ',' as delimiter)
   bool utf8 = false;           // the names line of the ASCII file is UTF-8
   bool operator==(const TableDialect&) const = default;
 };
@@ -89,7 +100,10 @@ struct RowLosses {
   LineTally padded;   // fewer values than columns: padded with zeros
   LineTally dropped;  // more values than columns: the extra values dropped
   LineTally skipped;  // lines that held no row (no leading number)
-  bool Any() const { return padded.count + dropped.count + skipped.count != 0; }
+  LineTally empty;    // rows with an empty field, read as 0 (delimited forms only)
+  bool Any() const {
+    return padded.count + dropped.count + skipped.count + empty.count != 0;
+  }
   bool operator==(const RowLosses&) const = default;
 };
 
@@ -108,6 +122,20 @@ enum class OutputPolicy {
 // for its first blank; the rest is upper-cased (NatUpperString) and put behind "Variables ".
 // The result is cut to 255 characters.
 std::string BuildVariablesLine(std::string_view names);
+// True when the names line of `names` loses nothing but blanks by that cut.
+bool NamesFitTheLine(std::string_view names);
+
+// The most characters a names line holds.
+inline constexpr std::size_t kMaxNamesLine = 255;
+
+// The names line of a header in a delimited form (TableDialect): one name per field, blanks
+// around it dropped, blanks and commas inside it made "_", joined by commas, upper-cased and
+// put behind "Variables ". Not cut: the caller refuses a line longer than kMaxNamesLine.
+std::string BuildFieldNamesLine(std::string_view header, char delimiter);
+
+// The names text of a definition file as a delimited header: the names between its commas,
+// blanks around each dropped, joined by `delimiter`.
+std::string NamesAsFields(std::string_view names_text, char delimiter);
 
 // The column count of a names line: 1 plus the number of commas in it.
 std::uint16_t CountVariables(std::string_view names_line);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/table_files.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -42,14 +41,15 @@ class TableToAsciiObserver {
   virtual void Converting() {}
 };
 
-// Converts request.definition and request.data into request.ascii. A data file shorter than
-// the definition file says stops the program with run-time error 100 (with kWhenComplete no
-// ASCII file is left). No file stays open on any path.
+// Converts request.definition and request.data into request.ascii. Both opens are tried, so
+// that one refusal names whichever is missing; then the output must be neither input; then
+// the observer gives the format and the output is created (kInPlace: emptied at once;
+// kWhenComplete: a temporary file put in place at the end). A data file shorter than the
+// definition file says stops the program with run-time error 100 (in place the ASCII file is
+// left incomplete; with kWhenComplete none is left), and a break (CheckBreak, between points)
+// stops it with 255. No file stays open on any path.
 TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
                                        TableToAsciiObserver& observer);
-
-// The interactive dialog over ConvertTableToAscii (moving to the front end).
-void ConvertTableToAscii(const TableFiles& files);
 
 }  // namespace vamro
 

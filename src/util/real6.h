@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 
 namespace vamro {
 
@@ -52,7 +51,7 @@ inline constexpr int kReal6Bias = 129;
 inline constexpr int kReal6SignificandBits = 40;
 inline constexpr std::uint64_t kReal6Hidden = std::uint64_t{1} << 39;
 
-inline Real6Parts SplitReal6(const Real6& r) {
+constexpr Real6Parts SplitReal6(const Real6& r) {
   const auto& b = r.bytes;
   if (b[0] == 0) return {};
   const std::uint64_t fraction = static_cast<std::uint64_t>(b[1]) |
@@ -63,9 +62,9 @@ inline Real6Parts SplitReal6(const Real6& r) {
   return {(b[5] & 0x80) != 0, b[0], kReal6Hidden | fraction};
 }
 
-// The inverse of SplitReal6: exponent 0 gives six zero bytes; otherwise exponent must lie in
-// 1..255 and significand in [2^39, 2^40).
-inline Real6 PackReal6(const Real6Parts& parts) {
+// The inverse of SplitReal6, and the one place that lays out the six bytes: exponent 0 gives
+// six zero bytes; otherwise exponent must lie in 1..255 and significand in [2^39, 2^40).
+constexpr Real6 PackReal6(const Real6Parts& parts) {
   Real6 r;
   if (parts.exponent == 0) return r;
   const std::uint64_t fraction = parts.significand - kReal6Hidden;
@@ -78,8 +77,25 @@ inline Real6 PackReal6(const Real6Parts& parts) {
   return r;
 }
 
+// The one rounding rule of every conversion to a Real6. q * 2^exponent2 is the magnitude with
+// q holding exactly 41 bits (2^40 <= q < 2^41); the bits below them were dropped by a floor.
+// Halves round away from zero, so the 41st bit alone decides: the kept 40 bits go up by one
+// unit when it is 1, and a carry out of them (41 bits all set) bumps the exponent. Returns
+// false on overflow (2^127 or more after rounding), `out` then six zero bytes; a result below
+// 2^-128 gives six zero bytes.
+constexpr bool RoundToReal6(std::uint64_t q, int exponent2, bool negative, Real6& out) {
+  std::uint64_t significand = (q >> 1) + (q & 1);
+  int exponent = exponent2 + kReal6SignificandBits + kReal6Bias;
+  if (significand == std::uint64_t{1} << kReal6SignificandBits) {
+    significand >>= 1;
+    ++exponent;
+  }
+  out = exponent < 1 || exponent > 255 ? Real6{} : PackReal6({negative, exponent, significand});
+  return exponent <= 255;
+}
+
 // A key that orders magnitudes: 0 for zero, else exponent * 2^39 + fraction.
-inline std::uint64_t Real6MagnitudeKey(const Real6Parts& p) {
+constexpr std::uint64_t Real6MagnitudeKey(const Real6Parts& p) {
   return p.exponent == 0 ? 0
                          : (static_cast<std::uint64_t>(p.exponent) << 39) |
                                (p.significand - kReal6Hidden);

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,7 +138,7 @@ TEST(ModelDialog, OverwriteAnswers) {
 TEST(ModelDialog, SeveralMatchesInNameOrderEachWithItsOwnQuestion) {
   TempDir dir;
   // Different sources, so that a mix-up of models shows in the targets.
-  VamroIModelBytes b = BlankVamroIModel();
+  VamroIBytes b = BlankVamroIModel();
   for (const char* name : {"C.MOD", "A.MOD", "b.mod", "my.model.MOD", "D.MOD"}) {
     PutModLine(b, 1, name);
     WriteFileBytes(dir.File(name), AsText(b));
@@ -293,10 +296,8 @@ TEST(ModelDialog, SourceLengths) {
     ASSERT_EQ(r.out.substr(0, start.size()), start);
     EXPECT_EQ(r.out.size(), start.size() + 12);  // "MMMM:LLLL." and CR LF
     EXPECT_EQ(r.out.substr(r.out.size() - 3), ".\r\n");
-    for (const char* target : {"SAMPLE.MOD", "SAMPLE.VRD", "SAMPLE.PAR"}) {
-      EXPECT_TRUE(FileExists(dir.File("LIB/") + target)) << target;
-      EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + target), "") << target;
-    }
+    // The source is read before any target is made: no empty model is left behind.
+    EXPECT_TRUE(ListDir(dir.File("LIB")).empty());
   }
 }
 
@@ -309,12 +310,10 @@ TEST(ModelDialog, AStopLeavesTheModelsBeforeItConverted) {
   const RunResult r = RunVamrokonv(dir.path(), "2?\nLIB\n");
   EXPECT_EQ(r.exit_code, 100);
   ExpectSampleModel(dir.File("LIB"), "A");
-  EXPECT_EQ(ListDir(dir.File("LIB")),
-            (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "B.MOD", "B.PAR", "B.VRD"}));
+  EXPECT_EQ(ListDir(dir.File("LIB")), (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD"}));
 }
 
-TEST(ModelDialog, ATargetThatCannotBeCreatedStopsBeforeAnythingIsWritten) {
-  // All four opens are attempted; the first failure is reported at the read of the source.
+TEST(ModelDialog, ATargetThatCannotBeCreatedStopsBeforeAnyTargetIsTouched) {
   TempDir dir;
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB/SAMPLE.VRD"));
@@ -324,10 +323,92 @@ TEST(ModelDialog, ATargetThatCannotBeCreatedStopsBeforeAnythingIsWritten) {
   const std::string start =
       kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + "Runtime error 005 at ";
   EXPECT_EQ(r.out.substr(0, start.size()), start);
-  EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.MOD")), "");
-  EXPECT_TRUE(FileExists(dir.File("LIB/SAMPLE.PAR")));
-  EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.PAR")), "");
+  EXPECT_EQ(ReadFileBytes(dir.File("LIB/SAMPLE.MOD")), "old mod");
+  EXPECT_EQ(ListDir(dir.File("LIB")), (std::vector<std::string>{"SAMPLE.MOD", "SAMPLE.VRD"}));
   EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), kSample);
+}
+
+TEST(ModelDialog, ALibraryLinkToAnotherSourceIsRefused) {
+  // LIB/A.PAR links to B.MOD, a source of the same run: translating A would write A's .PAR
+  // record into B.MOD. A is refused as a source of its own would be; B is translated.
+  TempDir dir;
+  VamroIBytes a = BlankVamroIModel();
+  PutModLine(a, 1, "model A");
+  WriteFileBytes(dir.File("A.MOD"), AsText(a));
+  WriteFileBytes(dir.File("B.MOD"), kSample);
+  MakeDir(dir.File("LIB"));
+  ASSERT_EQ(::symlink("../B.MOD", dir.File("LIB/A.PAR").c_str()), 0);
+  const RunResult r = RunVamrokonv(dir.path(), "2*\nLIB\nj\nj\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart +
+                       "Filen 'B.MOD' er b\x86" "de inddata og uddata.\r\n" + kDone);
+  EXPECT_EQ(ReadFileBytes(dir.File("B.MOD")), kSample);
+  EXPECT_EQ(ReadFileBytes(dir.File("A.MOD")), AsText(a));
+  ExpectSampleModel(dir.File("LIB"), "B");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("LIB/A.PAR")));
+  EXPECT_EQ(ListDir(dir.File("LIB")),
+            (std::vector<std::string>{"A.PAR", "B.MOD", "B.PAR", "B.VRD"}));
+}
+
+TEST(ModelDialog, ALibraryLinkToAFileOutsideIsReplacedNotWrittenThrough) {
+  // The link makes the model exist, so the question comes; the answer replaces the link by
+  // the new file and leaves the file it named as it was.
+  TempDir dir;
+  WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+  WriteFileBytes(dir.File("NOTES.TXT"), "my notes");
+  MakeDir(dir.File("LIB"));
+  ASSERT_EQ(::symlink("../NOTES.TXT", dir.File("LIB/SAMPLE.MOD").c_str()), 0);
+  const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\nj\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + kDone);
+  EXPECT_EQ(ReadFileBytes(dir.File("NOTES.TXT")), "my notes");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("LIB/SAMPLE.MOD")));
+  ExpectSampleModel(dir.File("LIB"), "SAMPLE");
+}
+
+TEST(ModelDialog, AFailedReplacementKeepsTheOldModel) {
+  // The stop keeps its error number; the old model survives byte for byte, so the next run
+  // asks about it again and it is still whole.
+  const bool root = ::geteuid() == 0;  // permissions do not bind root
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&)> spoil;
+    int exit_code;
+    bool needs_permissions;
+  } kCases[] = {
+      {"short source",
+       [](const TempDir& d) { WriteFileBytes(d.File("SAMPLE.MOD"), kSample.substr(0, 2485)); },
+       100, false},
+      {"empty source", [](const TempDir& d) { WriteFileBytes(d.File("SAMPLE.MOD"), ""); }, 100,
+       false},
+      {"unreadable source", [](const TempDir& d) { ::chmod(d.File("SAMPLE.MOD").c_str(), 0); },
+       5, true},
+      {"read-only .VRD", [](const TempDir& d) { ::chmod(d.File("LIB/SAMPLE.VRD").c_str(), 0444); },
+       5, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_permissions && root) continue;
+    TempDir dir;
+    WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
+    MakeDir(dir.File("LIB"));
+    const std::string kOld[][2] = {
+        {"SAMPLE.MOD", "old mod\r\n"}, {"SAMPLE.VRD", "old vrd\r\n"}, {"SAMPLE.PAR", "old par"}};
+    for (const auto& f : kOld) WriteFileBytes(dir.File("LIB/") + f[0], f[1]);
+    c.spoil(dir);
+    const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\nj\n");
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    char report[32];
+    std::snprintf(report, sizeof report, "Runtime error %03d at ", c.exit_code);
+    const std::string start = kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + report;
+    EXPECT_EQ(r.out.substr(0, start.size()), start);
+    const RunResult again = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\nn\n");
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.out, kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + kDone);
+    EXPECT_EQ(ListDir(dir.File("LIB")),
+              (std::vector<std::string>{"SAMPLE.MOD", "SAMPLE.PAR", "SAMPLE.VRD"}));
+    for (const auto& f : kOld) EXPECT_EQ(ReadFileBytes(dir.File("LIB/") + f[0]), f[1]) << f[0];
+  }
 }
 
 TEST(ModelDialog, AnUnwritableLibraryStopsWithTheOpenError) {
@@ -365,7 +446,7 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
 void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
 
 TEST(ModelDialogTerminal, TextsAtTheirPositions) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
   TempDir dir;
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB"));
@@ -421,6 +502,55 @@ TEST(ModelDialogTerminal, TextsAtTheirPositions) {
   ExpectSampleModel(dir.File("LIB"), "SAMPLE");
 }
 
+TEST(ModelDialogTerminal, ABreakDuringALongConversionEndsTheProgram) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
+  // A few thousand models; the break comes once the first models are in the library. The
+  // program ends with the break code soon after, between two models: every model in the
+  // library is whole, and no temporary file is left.
+  constexpr int kModels = 4000;
+  TempDir dir;
+  for (int i = 0; i < kModels; ++i)
+    WriteFileBytes(dir.File("M" + std::to_string(10000 + i) + ".MOD"), kSample);
+  const struct {
+    const char* name;
+    std::function<void(PtySession&)> send;
+  } kBreaks[] = {
+      {"SIGTERM", [](PtySession& p) { ::kill(p.pid(), SIGTERM); }},
+      {"SIGHUP", [](PtySession& p) { ::kill(p.pid(), SIGHUP); }},
+      {"Ctrl-C", [](PtySession& p) { p.Send("\x03"); }},
+  };
+  for (const auto& b : kBreaks) {
+    SCOPED_TRACE(b.name);
+    std::filesystem::remove_all(dir.File("LIB"));
+    MakeDir(dir.File("LIB"));
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.WaitForText("Tast nr :")) << pty.screen().Dump();
+    pty.Send("2");
+    ASSERT_TRUE(pty.WaitForText("[uden efternavn]")) << pty.screen().Dump();
+    pty.Send("*\r");
+    ASSERT_TRUE(pty.WaitForText("model-bibliotek")) << pty.screen().Dump();
+    pty.Send("LIB\r");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ListDir(dir.File("LIB")).size() < 3 && std::chrono::steady_clock::now() < deadline)
+      ::usleep(500);
+    const auto sent = std::chrono::steady_clock::now();
+    b.send(pty);
+    EXPECT_EQ(pty.WaitForExit(5000), 255) << pty.screen().Dump();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent);
+    EXPECT_LT(took.count(), 1000);
+    const std::vector<std::string> library = ListDir(dir.File("LIB"));
+    EXPECT_LT(library.size(), 3u * kModels);
+    EXPECT_EQ(library.size() % 3, 0u);
+    for (const std::string& name : library) EXPECT_NE(name[0], '.') << name;
+    if (!library.empty()) {
+      ExpectSampleModel(dir.File("LIB"), library.back().substr(0, library.back().rfind('.')));
+    }
+    EXPECT_NE(pty.screen().Dump().find("VamroII model-bibliotek : LIB"), std::string::npos);
+    EXPECT_EQ(pty.screen().Dump().find("F\u00e6rdig."), std::string::npos);
+  }
+}
+
 TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
   TempDir dir;
   PtySession pty(dir.path());
@@ -438,7 +568,7 @@ TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
 }
 
 TEST(ModelDialogTerminal, AFailedReturnToTheStartDirectoryStopsBeforeAnyModel) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
   // The start directory is renamed while the library is asked for: the way back fails, and
   // the stop comes at the next output, before any source is read from the wrong directory.
   TempDir root;

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -69,7 +70,7 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    if (c.malformed && testing::ProgramRunsUnderWine()) continue;
+    if (c.malformed && ProgramRunsUnderWine()) continue;
     TempDir dir;
     WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
     WriteFileBytes(dir.File("a"), "ARRFILEEX:XYZ\r\n");
@@ -82,7 +83,7 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
 }
 
 TEST(MainMenu, AFileSizeLimitIsRunTimeError101NotASignal) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
   // The limit stops the data file's writes; the report and the exit code say so.
   TempDir dir;
   std::string rows = "a b\r\n";
@@ -128,7 +129,7 @@ TEST(MainMenu, OnATerminalTextsStandAtTheirPlacesAndTheModeIsRestored) {
 }
 
 TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
   TempDir dir;
   PtySession pty(dir.path());
   ASSERT_TRUE(pty.WaitForText("Tast nr :"));
@@ -138,20 +139,23 @@ TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
 }
 
 TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
+  // At once: within 0.2 s of the signal.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     TempDir dir;
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+    const auto sent = std::chrono::steady_clock::now();
     ::kill(pty.pid(), sig);
     EXPECT_EQ(pty.WaitForExit(), 255);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(200));
     EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
   }
 }
 
 TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // The model dialog's first question is a line of input in the terminal's own line mode.
   static const struct {
     const char* name;
@@ -180,7 +184,7 @@ TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
 }
 
 TEST(MainMenu, AHungUpTerminalEndsTheProgramAsABreakDoes) {
-  if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console, not the program, holds the terminal";
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console, not the program, holds the terminal";
   // Closing the terminal window: the terminal is hung up while a key or a line is awaited.
   static const struct {
     const char* name;

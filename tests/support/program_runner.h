@@ -75,8 +75,11 @@ constexpr bool ProgramRunsUnderWine() {
 }
 
 // An 80 x 25 screen as a VT100-like terminal shows it: cursor positioning (CSI row;col H),
-// cursor forward (CSI n C), erase display (CSI 2J), erase to the end of the line (CSI K),
-// attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL (counted), UTF-8 text.
+// erase display (CSI 2J), attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL
+// (counted), UTF-8 text. Any other control sequence fails the test that feeds it: the
+// program writes no other, so one is a stray in its output. Under Wine the screen is drawn
+// by Wine's console, which also erases to the end of the line (CSI K), moves the cursor
+// forward and back (CSI n C, CSI n D) and hides and shows the cursor (CSI ?25 l/h).
 class Screen {
  public:
   Screen();
@@ -100,6 +103,10 @@ class Screen {
 // How the pseudo-terminal is set up before the program starts.
 struct PtySetup {
   bool raw_start = false;  // the terminal is in raw mode (no echo, no line editing) at start
+  // The program is started as a shell starts a job: in a process group of its own that holds
+  // the terminal, below a session leader that waits for it. So a stop (SIGTSTP) really stops
+  // it, where a program that leads its own session would have the stop discarded.
+  bool job_control = false;
 };
 
 // The program under a pseudo-terminal of 80 x 25 (standard input and output both the
@@ -124,12 +131,14 @@ class PtySession {
   // The terminal's settings (termios flags) before the start and now, as comparable text.
   std::string ModeAtStart() const { return mode_at_start_; }
   std::string ModeNow() const;
-  int pid() const { return pid_; }
+  // The program's process id (to send it signals).
+  int pid() const { return job_pid_ > 0 ? job_pid_ : pid_; }
 
  private:
   void Pump(int timeout_ms);
   int master_ = -1;
-  int pid_ = -1;
+  int pid_ = -1;      // the child that is waited for: the program, or its session leader
+  int job_pid_ = -1;  // the program under a session leader (job control)
   int exit_code_ = -1;
   bool exited_ = false;
   Screen screen_;

@@ -179,26 +179,32 @@ TEST(AsciiToTable, RowsLongerThan255CharactersKeepEveryValue) {
       {"header", {{"T1.TXT", names + "\r\n" + row + "\r\n" + row + "\n"}}, "1T1\n3",
        Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
-      {"first row shown whole", {{"T1.TXT", row + "\r\n" + row}}, "1T1\n" + names + "\n3",
-       Chose('1') + Dialogue(row) + kToTable + kStop,
+      {"first row shown to its 255th character", {{"T1.TXT", row + "\r\n" + row}},
+       "1T1\n" + names + "\n3", Chose('1') + Dialogue(row.substr(0, 255)) + kToTable + kStop,
        {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
   };
   for (const Case& c : kCases) Check(c);
 }
 
-TEST(AsciiToTable, LongHeaderGivesANamesLineCutTo255) {
+TEST(AsciiToTable, AHeaderWhoseNamesDoNotFitTheNamesLineIsRefused) {
+  // 100 names fill 300 characters: the names line (255) would keep 82 of them, and the values
+  // of the other columns would be lost without a word.
   std::string header;
   for (int i = 0; i < 100; ++i) header += "ab ";
-  std::string line = "Variables ";
-  for (int i = 0; i < 100; ++i) line += "AB,";
-  line.resize(255);  // 82 names
-  std::string row, data;
-  for (int i = 0; i < 82; ++i) {
-    row += " 1";
-    data += Real6Bytes(1);
-  }
-  Check({"header", {{"T1.TXT", header + "\r\n" + row + " 9 9\r\n"}}, "1T1\n3",
-         Chose('1') + kToTable + kStop, {{"T1.DEF", Definition(1, line)}, {"T1.TAB", data}}});
+  std::string row;
+  for (int i = 0; i < 100; ++i) row += " 1";
+  // Names that fit, with blanks behind them past the 255th character: those blanks are cut
+  // as they always were.
+  const std::string fits = "a b" + std::string(300, ' ');
+  const Case kCases[] = {
+      {"100 names", {{"T1.TXT", header + "\r\n" + row + "\r\n"}}, "1T1\nx3",
+       Chose('1') + Refusal("Variabel-navnene fylder mere end 245 tegn.") + kStop, {}},
+      {"trailing blanks", {{"T1.TXT", fits + "\r\n1 2\r\n"}}, "1T1\n3",
+       Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(1, ("Variables A,B" + std::string(300, ' ')).substr(0, 255))},
+        {"T1.TAB", DataBytes({1, 2})}}},
+  };
+  for (const Case& c : kCases) Check(c);
 }
 
 TEST(AsciiToTable, TypedExtensionNamesTheInputForOnePass) {

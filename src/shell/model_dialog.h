@@ -1,7 +1,7 @@
 // Model conversion dialog: VamroI model files matching a pattern become VamroII models in a
 // library directory.
-#ifndef VAMRO_MODELS_MODEL_DIALOG_H_
-#define VAMRO_MODELS_MODEL_DIALOG_H_
+#ifndef VAMRO_SHELL_MODEL_DIALOG_H_
+#define VAMRO_SHELL_MODEL_DIALOG_H_
 
 namespace vamro {
 
@@ -10,4 +10,4 @@ void ConvertModels();
 
 }  // namespace vamro
 
-#endif  // VAMRO_MODELS_MODEL_DIALOG_H_
+#endif  // VAMRO_SHELL_MODEL_DIALOG_H_

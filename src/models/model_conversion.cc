@@ -1,0 +1,127 @@
+#include "models/model_conversion.h"
+
+#include <algorithm>
+#include <array>
+
+#include "models/model_translation.h"
+#include "platform/runtime.h"
+
+namespace vamro {
+namespace {
+
+constexpr std::size_t kMaxPattern = 255;
+
+bool Known(const FileId& id) { return !(id == FileId{}); }
+
+bool IdBefore(const FileId& a, const FileId& b) {
+  return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+}
+
+// The identity of a matched source and its place in the match list.
+struct SourceId {
+  FileId id;
+  std::size_t match = 0;
+};
+
+// The sources sorted by identity, so that each target is looked up in logarithmic time
+// whatever the number of matches.
+std::vector<SourceId> SortedSources(const ModelSearch& search) {
+  std::vector<SourceId> sources;
+  sources.reserve(search.ids.size());
+  for (std::size_t i = 0; i < search.ids.size(); ++i)
+    if (Known(search.ids[i])) sources.push_back({search.ids[i], i});
+  std::sort(sources.begin(), sources.end(),
+            [](const SourceId& a, const SourceId& b) { return IdBefore(a.id, b.id); });
+  return sources;
+}
+
+const SourceId* FindSource(const std::vector<SourceId>& sources, const FileId& id) {
+  const auto it = std::lower_bound(
+      sources.begin(), sources.end(), id,
+      [](const SourceId& s, const FileId& wanted) { return IdBefore(s.id, wanted); });
+  return it != sources.end() && it->id == id ? &*it : nullptr;
+}
+
+// A target counts as present when it can be opened for reading, whatever stops it otherwise.
+// The probe is closed at once and leaves nothing pending.
+bool CanBeRead(const std::string& name) {
+  TextInFile probe;
+  probe.Open(name, IoMode::kPending);
+  TakeIoResult();
+  if (!probe.IsOpen()) return false;
+  probe.Close(IoMode::kPending);
+  TakeIoResult();
+  return true;
+}
+
+}  // namespace
+
+ModelSearch FindModels(std::string_view pattern) {
+  std::string wanted = std::string(pattern) + ".MOD";
+  if (wanted.size() > kMaxPattern) wanted.resize(kMaxPattern);
+  DirSearch found;
+  ModelSearch search;
+  search.error = FindFiles(wanted, found);
+  if (search.error == 0 && found.names.empty()) search.error = kErrNoMoreFiles;
+  search.directory = std::move(found.directory);
+  if (search.error != 0) return search;
+  search.names = std::move(found.names);
+  GetFileId(search.directory.empty() ? std::string_view(".") : search.directory,
+            search.directory_id);
+  search.ids.resize(search.names.size());
+  for (std::size_t i = 0; i < search.names.size(); ++i)
+    GetFileId(search.directory + search.names[i], search.ids[i]);
+  return search;
+}
+
+bool IsSourceDirectory(const ModelSearch& search, std::string_view library) {
+  FileId id;
+  return Known(search.directory_id) && GetFileId(library, id) && id == search.directory_id;
+}
+
+ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_view library_path,
+                                       ModelObserver& observer) {
+  CheckPendingIo();  // an earlier failure nobody read is not swallowed by the probes below
+  std::string library(library_path);
+  if (!library.empty() && library.back() != '/' && library.back() != '\\') library += '/';
+  const std::vector<SourceId> sources = SortedSources(search);
+
+  ModelConversionResult result;
+  for (const std::string& found : search.names) {
+    CheckBreak();
+    const std::string model_name = ModelNameOf(found);
+    const std::string target_base = library + model_name;
+
+    std::array<std::string, kVamroIIModelExtensions.size()> targets;
+    std::array<bool, kVamroIIModelExtensions.size()> present{};
+    const SourceId* source_hit = nullptr;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+      targets[k] = target_base + std::string(kVamroIIModelExtensions[k]);
+      FileId id;
+      present[k] = GetFileId(targets[k], id);
+      if (present[k] && source_hit == nullptr) source_hit = FindSource(sources, id);
+    }
+    if (source_hit != nullptr) {
+      observer.TargetIsASource(search.directory + search.names[source_hit->match]);
+      ++result.refused;
+      continue;
+    }
+
+    // Every present target is probed, so that each probe is closed and its result read.
+    bool exists = false;
+    for (std::size_t k = 0; k < targets.size(); ++k)
+      if (present[k] && CanBeRead(targets[k])) exists = true;
+    if (exists && !observer.Overwrite(model_name)) {
+      ++result.kept;
+      continue;
+    }
+
+    TranslateModel(search.directory + found, target_base);
+    ++result.translated;
+    observer.Translated(model_name);
+  }
+  CheckBreak();
+  return result;
+}
+
+}  // namespace vamro

@@ -1,0 +1,238 @@
+#include "models/model_conversion.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "models/model_fixture.h"
+#include "platform/runtime.h"
+#include "support/program_runner.h"
+
+namespace vamro {
+namespace {
+
+using testing::AsText;
+using testing::ListDir;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+const std::string kSample = AsText(testing::SampleVamroIModel());
+
+// A source model whose first line is `text`, so that a mix-up of models shows in the targets.
+std::string ModelSaying(const std::string& text) {
+  testing::VamroIBytes b = testing::BlankVamroIModel();
+  testing::PutModLine(b, 1, text);
+  return AsText(b);
+}
+
+// Runs the tests in a fresh current directory, with SRC and LIB in it.
+class ModelConversion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    std::filesystem::create_directory("LIB");
+    library_ = dir_.File("LIB") + "/";
+  }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+
+  TempDir dir_;
+  std::filesystem::path saved_;
+  std::string library_;
+};
+
+// Records what the conversion reports, and answers the overwrite questions from a list.
+struct RecordingObserver : ModelObserver {
+  std::vector<std::string> events;
+  std::vector<bool> answers;
+  std::function<void()> on_translated;
+  void TargetIsASource(std::string_view source_name) override {
+    events.push_back("source " + std::string(source_name));
+  }
+  bool Overwrite(std::string_view model_name) override {
+    events.push_back("exists " + std::string(model_name));
+    const bool yes = !answers.empty() && answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return yes;
+  }
+  void Translated(std::string_view model_name) override {
+    events.push_back("done " + std::string(model_name));
+    if (on_translated) on_translated();
+  }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(ModelConversion, FindModelsListsTheMatchesWithTheirIdentities) {
+  std::filesystem::create_directory("SRC");
+  for (const char* name : {"b.mod", "A.MOD", "SRC/C.MOD", "A.TXT", ".H.MOD"})
+    WriteFileBytes(name, kSample);
+  std::filesystem::create_directory("D.MOD");  // a directory is no model
+
+  const ModelSearch here = FindModels("*");
+  EXPECT_EQ(here.error, 0);
+  EXPECT_EQ(here.directory, "");
+  EXPECT_EQ(here.names, (std::vector<std::string>{"A.MOD", "b.mod"}));
+  ASSERT_EQ(here.ids.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    FileId id;
+    ASSERT_TRUE(GetFileId(here.names[i], id));
+    EXPECT_EQ(here.ids[i], id) << here.names[i];
+  }
+  EXPECT_TRUE(IsSourceDirectory(here, "."));
+  EXPECT_TRUE(IsSourceDirectory(here, dir_.path()));
+  EXPECT_FALSE(IsSourceDirectory(here, "LIB"));
+
+  const ModelSearch there = FindModels("src\\?");
+  EXPECT_EQ(there.error, 0);
+  EXPECT_EQ(there.directory, "src\\");
+  EXPECT_EQ(there.names, std::vector<std::string>{"C.MOD"});
+  EXPECT_TRUE(IsSourceDirectory(there, "SRC"));
+  EXPECT_FALSE(IsSourceDirectory(there, "."));
+
+  const struct {
+    const char* pattern;
+    int error;
+  } kNone[] = {{"NONE", kErrNoMoreFiles}, {"D", kErrNoMoreFiles}, {"NODIR/*", kErrPathNotFound},
+               {"X:*", kErrInvalidDrive}};
+  for (const auto& c : kNone) {
+    SCOPED_TRACE(c.pattern);
+    const ModelSearch none = FindModels(c.pattern);
+    EXPECT_EQ(none.error, c.error);
+    EXPECT_TRUE(none.names.empty());
+    EXPECT_TRUE(none.ids.empty());
+  }
+}
+
+TEST_F(ModelConversion, NewModelsAreTranslatedWithoutAQuestion) {
+  for (const char* name : {"A.MOD", "B.MOD"}) WriteFileBytes(name, ModelSaying(name));
+  RecordingObserver observer;
+  const ModelConversionResult r = ConvertModelList(FindModels("*"), library_, observer);
+  EXPECT_EQ(observer.events, (Events{"done A", "done B"}));
+  EXPECT_EQ(r.translated, 2u);
+  EXPECT_EQ(r.kept + r.refused, 0u);
+  EXPECT_EQ(ReadFileBytes("LIB/A.MOD"), "A.MOD\r\n\r\n");
+  EXPECT_EQ(ReadFileBytes("LIB/B.MOD"), "B.MOD\r\n\r\n");
+  EXPECT_EQ(ListDir("LIB").size(), 6u);
+}
+
+TEST_F(ModelConversion, AnExistingModelIsKeptOrReplacedAsTheObserverSays) {
+  // Each model exists through one file of its three; the answers are no, yes.
+  for (const char* name : {"K.MOD", "R.MOD", "N.MOD"}) WriteFileBytes(name, kSample);
+  WriteFileBytes("LIB/K.VRD", "old K");
+  WriteFileBytes("LIB/r.par", "old R");
+  RecordingObserver observer;
+  observer.answers = {false, true};
+  const ModelConversionResult r = ConvertModelList(FindModels("*"), library_, observer);
+  EXPECT_EQ(observer.events, (Events{"exists K", "done N", "exists R", "done R"}));
+  EXPECT_EQ(r.translated, 2u);
+  EXPECT_EQ(r.kept, 1u);
+  EXPECT_EQ(ReadFileBytes("LIB/K.VRD"), "old K");
+  EXPECT_FALSE(testing::FileExists("LIB/K.MOD"));
+  EXPECT_EQ(ReadFileBytes("LIB/r.par"), testing::SampleParFile());
+  EXPECT_EQ(ReadFileBytes("LIB/R.MOD"), testing::SampleModFile());
+  EXPECT_EQ(ListDir("LIB"), (Events{"K.VRD", "N.MOD", "N.PAR", "N.VRD", "R.MOD", "R.VRD",
+                                    "r.par"}));
+}
+
+TEST_F(ModelConversion, ATargetThatIsAnyMatchedSourceIsRefused) {
+  // LIB/A.PAR links to B.MOD, LIB/C.MOD is C.MOD itself: writing them would destroy
+  // sources. Those models are skipped, with the source named; the others are translated.
+  for (const char* name : {"A.MOD", "B.MOD", "C.MOD", "D.MOD"}) WriteFileBytes(name, ModelSaying(name));
+  ASSERT_EQ(::symlink("../B.MOD", "LIB/A.PAR"), 0);
+  ASSERT_EQ(::link("C.MOD", "LIB/c.mod"), 0);
+  RecordingObserver observer;
+  observer.answers = {true, true};
+  const ModelConversionResult r = ConvertModelList(FindModels("*"), library_, observer);
+  EXPECT_EQ(observer.events, (Events{"source B.MOD", "done B", "source C.MOD", "done D"}));
+  EXPECT_EQ(r.refused, 2u);
+  EXPECT_EQ(r.translated, 2u);
+  for (const char* name : {"A.MOD", "B.MOD", "C.MOD", "D.MOD"})
+    EXPECT_EQ(ReadFileBytes(name), ModelSaying(name)) << name;
+  EXPECT_EQ(ReadFileBytes("LIB/B.MOD"), "B.MOD\r\n\r\n");
+  EXPECT_EQ(ListDir("LIB"), (Events{"A.PAR", "B.MOD", "B.PAR", "B.VRD", "D.MOD", "D.PAR",
+                                    "D.VRD", "c.mod"}));
+
+  // The library is the sources' directory: every model's .MOD target is its source.
+  RecordingObserver same;
+  const ModelConversionResult r2 = ConvertModelList(FindModels("?"), dir_.path() + "/", same);
+  EXPECT_EQ(same.events,
+            (Events{"source A.MOD", "source B.MOD", "source C.MOD", "source D.MOD"}));
+  EXPECT_EQ(r2.refused, 4u);
+  EXPECT_FALSE(testing::FileExists("A.VRD"));
+}
+
+TEST_F(ModelConversion, AFailedModelStopsTheListAndKeepsItsOldModel) {
+  WriteFileBytes("A.MOD", kSample);
+  WriteFileBytes("B.MOD", kSample.substr(0, 100));
+  WriteFileBytes("C.MOD", kSample);
+  for (const char* name : {"B.MOD", "B.VRD", "B.PAR"}) WriteFileBytes(std::string("LIB/") + name, "old");
+  RecordingObserver observer;
+  observer.answers = {true};
+  const testing::StopSeen stop =
+      testing::CatchStop([&] { ConvertModelList(FindModels("*"), library_, observer); });
+  EXPECT_EQ(stop.exit_code, kErrReadPastEnd);
+  EXPECT_EQ(observer.events, (Events{"done A", "exists B"}));
+  EXPECT_EQ(ReadFileBytes("LIB/A.PAR"), testing::SampleParFile());
+  for (const char* name : {"B.MOD", "B.VRD", "B.PAR"})
+    EXPECT_EQ(ReadFileBytes(std::string("LIB/") + name), "old") << name;
+  EXPECT_EQ(ListDir("LIB"), (Events{"A.MOD", "A.PAR", "A.VRD", "B.MOD", "B.PAR", "B.VRD"}));
+}
+
+TEST_F(ModelConversion, ABreakIsHonouredBetweenModels) {
+  for (const char* name : {"A.MOD", "B.MOD", "C.MOD"}) WriteFileBytes(name, kSample);
+  const struct {
+    const char* name;
+    bool before;            // the break is asked for before the list starts
+    bool after_first;       // the break comes while the first model is translated
+    std::size_t models;     // models in the library afterwards
+  } kCases[] = {{"before the first model", true, false, 0},
+                {"during the first model", false, true, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("LIB");
+    std::filesystem::create_directory("LIB");
+    RecordingObserver observer;
+    if (c.after_first) observer.on_translated = [] { RequestBreakForTesting(true); };
+    if (c.before) RequestBreakForTesting(true);
+    const testing::StopSeen stop =
+        testing::CatchStop([&] { ConvertModelList(FindModels("*"), library_, observer); });
+    RequestBreakForTesting(false);
+    EXPECT_EQ(stop.exit_code, kExitBreak);
+    EXPECT_EQ(stop.report, "");
+    EXPECT_EQ(ListDir("LIB").size(), 3 * c.models);
+  }
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++n;
+  return n;
+}
+
+TEST_F(ModelConversion, ExistingModelsKeptInARowLeaveNoDescriptorOpen) {
+  constexpr int kModels = 300;
+  for (int i = 0; i < kModels; ++i) {
+    const std::string name = "M" + std::to_string(10000 + i);
+    WriteFileBytes(name + ".MOD", kSample);
+    WriteFileBytes("LIB/" + name + ".PAR", "old");
+  }
+  WriteFileBytes("NEW.MOD", kSample);
+  RecordingObserver observer;
+  const int before = OpenDescriptors();
+  const ModelConversionResult r = ConvertModelList(FindModels("*"), library_, observer);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(r.kept, static_cast<std::size_t>(kModels));
+  EXPECT_EQ(r.translated, 1u);
+  EXPECT_EQ(ReadFileBytes("LIB/NEW.PAR"), testing::SampleParFile());
+  EXPECT_EQ(ReadFileBytes("LIB/M10000.PAR"), "old");
+}
+
+}  // namespace
+}  // namespace vamro

@@ -1,0 +1,128 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vamro {
+namespace {
+
+TEST(ParseFormatOption, TakesWhatTheFormatQuestionTakes) {
+  static const struct {
+    const char* text;
+    bool ok;
+    std::int16_t width, decimals;
+  } kCases[] = {
+      {"12:3", true, 12, 3},   {"12 : 3", true, 12, 3}, {"12", true, 12, -1},
+      {"", true, 15, -1},      {":3", true, 15, 3},     {"12:", true, 12, -1},
+      {"$10", true, 16, -1},   {"abc", false, 0, 0},    {"12.3", false, 0, 0},
+      {"12:x", false, 0, 0},   {"1 2:3", false, 0, 0},  {"12:3 ", false, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    ColumnFormat format;
+    EXPECT_EQ(ParseFormatOption(c.text, format), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(format, (ColumnFormat{c.width, c.decimals}));
+    }
+  }
+}
+
+TEST(DetectDelimiter, TheSeparatorOnEveryLine) {
+  static const struct {
+    std::vector<std::string> lines;
+    bool decimal_comma;
+    char delimiter;
+  } kCases[] = {
+      {{"a\tb", "1\t2"}, false, '\t'},
+      {{"a;b", "1,5;2", "", "3;4"}, false, ';'},
+      {{"a,b", "1,2"}, false, ','},
+      {{"a,b", "1,2"}, true, ' '},
+      {{"a b", "1 2"}, false, ' '},
+      {{"a;b", "1 2"}, false, ' '},
+      {{}, false, ' '},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lines.empty() ? "no lines" : c.lines[0]);
+    EXPECT_EQ(DetectDelimiter(c.lines, c.decimal_comma), c.delimiter);
+  }
+}
+
+TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
+  static const struct {
+    const char* input;
+    const char* dir;
+    const char* output;
+  } kCases[] = {
+      {"a.txt", "", "a.DEF"},           {"run.1.csv", "", "run.1.DEF"},
+      {"data", "", "data.DEF"},         {"my.dir/data", "", "my.dir/data.DEF"},
+      {"in\\t1.prn", "", "in\\t1.DEF"}, {"in/t1.prn", "out", "out/t1.DEF"},
+      {"in/t1.prn", "out/", "out/t1.DEF"}, {".hidden", "", ".hidden.DEF"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(OutputName(c.input, "DEF", c.dir), c.output);
+  }
+}
+
+TEST(AutoNames, CountsTheColumns) {
+  EXPECT_EQ(AutoNames(1), "V1");
+  EXPECT_EQ(AutoNames(3), "V1,V2,V3");
+}
+
+TEST(ParseCommandLine, OptionsAnywhereAndFilesAfterTheEnd) {
+  const ParsedCommandLine p = ParseCommandLine(
+      {"a.txt", "-n", "x,y", "--to-table", "--delimiter=semicolon", "-c", "-u", "--strict",
+       "-o", "out", "--", "--b.txt", "-c"});
+  ASSERT_TRUE(p.ok) << p.error;
+  const CommandLineOptions& o = p.options;
+  EXPECT_EQ(o.command, Command::kToTable);
+  EXPECT_TRUE(o.has_names);
+  EXPECT_FALSE(o.auto_names);
+  EXPECT_EQ(o.names, "x,y");
+  EXPECT_EQ(o.dialect, (TableDialect{';', true, true}));
+  EXPECT_TRUE(o.strict);
+  EXPECT_EQ(o.output_dir, "out");
+  EXPECT_EQ(o.files, (std::vector<std::string>{"a.txt", "--b.txt", "-c"}));
+}
+
+TEST(ParseCommandLine, EachCommandWithItsOptions) {
+  const ParsedCommandLine ascii = ParseCommandLine({"-a", "-f", "8:2", "-d", "tab", "T1"});
+  ASSERT_TRUE(ascii.ok) << ascii.error;
+  EXPECT_EQ(ascii.options.command, Command::kToAscii);
+  EXPECT_EQ(ascii.options.format, (ColumnFormat{8, 2}));
+  EXPECT_EQ(ascii.options.dialect.delimiter, '\t');
+
+  const ParsedCommandLine models =
+      ParseCommandLine({"--settings", "MY", "-m", "-l", "lib", "--overwrite", "A*", "B?"});
+  ASSERT_TRUE(models.ok) << models.error;
+  EXPECT_EQ(models.options.command, Command::kModels);
+  EXPECT_EQ(models.options.settings, "MY");
+  EXPECT_TRUE(models.options.has_settings);
+  EXPECT_EQ(models.options.library, "lib");
+  EXPECT_TRUE(models.options.overwrite);
+  EXPECT_EQ(models.options.files, (std::vector<std::string>{"A*", "B?"}));
+
+  const ParsedCommandLine table = ParseCommandLine({"-t", "--names", "auto", "-d", "auto", "x"});
+  ASSERT_TRUE(table.ok) << table.error;
+  EXPECT_TRUE(table.options.auto_names);
+  EXPECT_TRUE(table.options.auto_delimiter);
+
+  EXPECT_EQ(ParseCommandLine({"--info", "T1"}).options.command, Command::kInfo);
+  EXPECT_EQ(ParseCommandLine({"--to-table", "--help"}).options.command, Command::kHelp);
+  EXPECT_EQ(ParseCommandLine({"-V"}).options.command, Command::kVersion);
+}
+
+TEST(WantsCommandLine, LongOptionsOrAKnownShortFormFirst) {
+  EXPECT_FALSE(WantsCommandLine({}));
+  EXPECT_FALSE(WantsCommandLine({"MYSET"}));
+  EXPECT_FALSE(WantsCommandLine({"-x"}));
+  EXPECT_FALSE(WantsCommandLine({"MYSET", "-t"}));
+  EXPECT_TRUE(WantsCommandLine({"MYSET", "--to-table"}));
+  EXPECT_TRUE(WantsCommandLine({"-h"}));
+  EXPECT_TRUE(WantsCommandLine({"-t", "a.txt"}));
+}
+
+}  // namespace
+}  // namespace vamro

@@ -1,0 +1,200 @@
+// Every Danish text of the command line, in code page 865 (æ \x91, ø \x9b, å \x86, Ø \x9d).
+// The UTF-8 form stands beside each literal that holds one of them.
+#ifndef VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
+#define VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
+
+namespace vamro::cli_text {
+
+inline constexpr char kProgram[] = "vamrokonv";
+
+// Usage errors (exit status 2), each followed by kUsageHint.
+inline constexpr char kUsageHint[] = "Brug 'vamrokonv --help' for at se tilvalgene.";
+// "ukendt tilvalg"
+inline constexpr char kUnknownOption[] = "ukendt tilvalg";
+// "mangler en værdi"
+inline constexpr char kMissingValue[] = "mangler en v\x91rdi";
+// "tager ingen værdi"
+inline constexpr char kTakesNoValue[] = "tager ingen v\x91rdi";
+// "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"
+inline constexpr char kNoCommand[] =
+    "angiv en af --to-table, --to-ascii, --models, --info, --help og --version";
+// "kan ikke bruges sammen med"
+inline constexpr char kTwoCommands[] = "kan ikke bruges sammen med";
+// "hører ikke til"
+inline constexpr char kNotForCommand[] = "h\x9brer ikke til";
+// "er givet to gange"
+inline constexpr char kGivenTwice[] = "er givet to gange";
+// "ingen filer er angivet"
+inline constexpr char kNoFiles[] = "ingen filer er angivet";
+// "ingen mønstre er angivet"
+inline constexpr char kNoPatterns[] = "ingen m\x9bnstre er angivet";
+// "--library mangler"
+inline constexpr char kNoLibrary[] = "--library mangler";
+// "er ikke et format (bredde:decimaler, f.eks. 12:3)"
+inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
+// "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
+inline constexpr char kNotADelimiter[] =
+    "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)";
+// "auto gælder kun for --to-table"
+inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
+// "kan ikke bruges sammen med --delimiter comma"
+inline constexpr char kCommaAndDecimalComma[] = "kan ikke bruges sammen med --delimiter comma";
+
+// Failures of one file (exit status 1): "vamrokonv: <fil>: <tekst>".
+// "er en mappe, ikke en fil"
+inline constexpr char kIsDirectory[] = "er en mappe, ikke en fil";
+// "er ikke en almindelig fil"
+inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
+// "er både inddata og uddata"
+inline constexpr char kInputIsOutput[] = "er b\x86" "de inddata og uddata";
+// "er uddata to gange"
+inline constexpr char kOutputsAreOne[] = "er uddata to gange";
+// "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
+inline constexpr char kNoNames[] =
+    "f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE eller --names "
+    "auto): ";
+// "for få/mange variabler i forhold til tal: "
+inline constexpr char kNamesMismatch[] = "for f\x86/mange variabler i forhold til tal: ";
+// " navne, "
+inline constexpr char kNamesCount[] = " navne, ";
+// " tal i første linje"
+inline constexpr char kValuesInFirstLine[] = " tal i f\x9brste linje";
+// "tabellen har mere end 65535 punkter"
+inline constexpr char kTooManyPoints[] = "tabellen har mere end 65535 punkter";
+// "navnene fylder mere end de 255 tegn, navnelinjen kan rumme"
+inline constexpr char kNamesTooLong[] =
+    "navnene fylder mere end de 255 tegn, navnelinjen kan rumme";
+// "rækker har mistet værdier (--strict); intet er skrevet"
+inline constexpr char kRejectedStrict[] =
+    "r\x91kker har mistet v\x91rdier (--strict); intet er skrevet";
+// "giver de samme uddata som "
+inline constexpr char kSameOutputsAs[] = "giver de samme uddata som ";
+// "er uddata for "
+inline constexpr char kIsOutputOf[] = "er uddata for ";
+// "; intet er skrevet"
+inline constexpr char kNothingWritten[] = "; intet er skrevet";
+// "uddatamappen findes ikke"
+inline constexpr char kNoOutputDir[] = "uddatamappen findes ikke";
+// "er ikke en mappe"
+inline constexpr char kNotADirectory[] = "er ikke en mappe";
+// "uddata", " og ", " kunne ikke skrives: "
+inline constexpr char kOutputs[] = "uddata";
+inline constexpr char kAnd[] = " og ";
+inline constexpr char kCouldNotBeWritten[] = " kunne ikke skrives: ";
+// " (fejl "
+inline constexpr char kErrorNumber[] = " (fejl ";
+
+// Notices after a file.
+// "række fyldt op med nuller" / "rækker fyldt op med nuller"
+inline constexpr char kPaddedOne[] = "r\x91kke fyldt op med nuller";
+inline constexpr char kPaddedMany[] = "r\x91kker fyldt op med nuller";
+// "række med for mange værdier (de sidste er udeladt)" / "rækker ..."
+inline constexpr char kDroppedOne[] = "r\x91kke med for mange v\x91rdier (de sidste er udeladt)";
+inline constexpr char kDroppedMany[] =
+    "r\x91kker med for mange v\x91rdier (de sidste er udeladt)";
+// "linje uden tal sprunget over" / "linjer uden tal sprunget over"
+inline constexpr char kSkippedOne[] = "linje uden tal sprunget over";
+inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";
+inline constexpr char kLineOne[] = " (linje ";
+inline constexpr char kLineMany[] = " (linjerne ";
+// "skilletegn: " and the names of the delimiters
+inline constexpr char kDelimiterChosen[] = "skilletegn: ";
+inline constexpr char kDelimiterBlank[] = "blank";
+inline constexpr char kDelimiterTab[] = "tab";
+inline constexpr char kDelimiterComma[] = "komma";
+inline constexpr char kDelimiterSemicolon[] = "semikolon";
+// " (valgt ud fra de første linjer)"
+inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
+
+// Models.
+// "ingen VamroI-modeller passer til mønstret"
+inline constexpr char kNoModels[] = "ingen VamroI-modeller passer til m\x9bnstret";
+// "biblioteket er kildemappen; modellerne ville overskrive sig selv"
+inline constexpr char kLibraryIsSource[] =
+    "biblioteket er kildemappen; modellerne ville overskrive sig selv";
+// "VamroII-modellen findes i forvejen og beholdes (--overwrite erstatter den)"
+inline constexpr char kModelKept[] =
+    "VamroII-modellen findes i forvejen og beholdes (--overwrite erstatter den)";
+// "en fil af VamroII-modellen er selv en kildefil; modellen er sprunget over"
+inline constexpr char kTargetIsSource[] =
+    "en fil af VamroII-modellen er selv en kildefil; modellen er sprunget over";
+
+// --info. Labels are padded to one width.
+inline constexpr char kInfoDefinition[] = "definitionsfil: ";
+inline constexpr char kInfoData[] = "datafil:        ";
+inline constexpr char kInfoPoints[] = "punkter:        ";
+inline constexpr char kInfoVariables[] = "variabler:      ";
+// "variabel", "mindste", "største", "første", "sidste"
+inline constexpr char kInfoName[] = "variabel";
+inline constexpr char kInfoMin[] = "mindste";
+inline constexpr char kInfoMax[] = "st\x9brste";
+inline constexpr char kInfoFirst[] = "f\x9brste";
+inline constexpr char kInfoLast[] = "sidste";
+inline constexpr char kInfoRecords[] = "poster:         ";
+// " som ventet (punkter x variabler)"
+inline constexpr char kInfoExact[] = " som ventet (punkter x variabler)";
+inline constexpr char kInfoExpected[] = ", ventet ";
+inline constexpr char kInfoMissing[] = " mangler";
+// " til overs"
+inline constexpr char kInfoLeftOver[] = " til overs";
+// " og en ufuldstændig post på " / " byte"
+inline constexpr char kInfoPartial[] = " og en ufuldst\x91ndig post p\x86 ";
+inline constexpr char kInfoBytes[] = " byte";
+
+inline constexpr char kVersionText[] = "vamrokonv ";
+
+// --help.
+// The UTF-8 form of the help text: the same with æ, ø, å.
+inline constexpr char kHelp[] =
+    "Brug:\n"
+    "  vamrokonv [NAVN]          det interaktive program (NAVN.SET er indstillingsfilen)\n"
+    "  vamrokonv [--settings NAVN] --to-table [--names LISTE|auto] [--delimiter T]\n"
+    "            [--decimal-comma] [--utf8] [--strict] [--output-dir MAPPE] FIL...\n"
+    "  vamrokonv [--settings NAVN] --to-ascii [--format B:D] [--delimiter T]\n"
+    "            [--decimal-comma] [--utf8] [--output-dir MAPPE] NAVN...\n"
+    "  vamrokonv [--settings NAVN] --models --library MAPPE [--overwrite] M\x9dNSTER...\n"
+    "  vamrokonv --info NAVN...\n"
+    "  vamrokonv --help | --version\n"
+    "\n"
+    "Konverteringer:\n"
+    "  -t, --to-table        ASCII-tabelfiler til VamroII-tabeller (.DEF og .TAB)\n"
+    "  -a, --to-ascii        VamroII-tabeller (datafil, definitionsfil eller f\x91lles\n"
+    "                        navn) til ASCII-tabelfiler (.TXT)\n"
+    "  -m, --models          VamroI-modeller, der passer til M\x9dNSTER, til VamroII\n"
+    "  -i, --info            antal, variabler og v\x91rdier i VamroII-tabeller\n"
+    "\n"
+    "Tilvalg:\n"
+    "  -s, --settings NAVN   indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis den\n"
+    "                        findes)\n"
+    "  -n, --names LISTE     variabelnavne til filer, hvis f\x9brste linje er en r\x91kke;\n"
+    "                        --names auto giver V1, V2, ...\n"
+    "  -d, --delimiter T     skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
+    "                        eller auto (v\x91lges ud fra de f\x9brste linjer)\n"
+    "  -c, --decimal-comma   decimalkomma i stedet for decimalpunktum\n"
+    "  -u, --utf8            ASCII-filen er i UTF-8 (ellers tegntabel 865)\n"
+    "      --strict          en r\x91kke, der mister v\x91rdier, er en fejl for filen\n"
+    "  -o, --output-dir MAP  skriv uddata i MAP i stedet for ved siden af inddata\n"
+    "  -f, --format B:D      feltbredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
+    "                        (standard 15 og videnskabelig form)\n"
+    "  -l, --library MAP     VamroII-modelbiblioteket\n"
+    "      --overwrite       erstat VamroII-modeller, der findes i forvejen\n"
+    "  -h, --help            vis denne tekst\n"
+    "  -V, --version         vis navn og version\n"
+    "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
+    "\n"
+    "Et kort tilvalg som f\x9brste argument (-t, -a, -m, -i, -h, -V ...) v\x91lger\n"
+    "kommandolinjen, medmindre en indstillingsfil af det navn findes (f.eks. -t.SET).\n"
+    "\n"
+    "Eksempler:\n"
+    "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
+    "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data/*.txt\n"
+    "  vamrokonv --to-ascii --format 12:3 T1\n"
+    "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
+    "  vamrokonv --info T1.DEF\n"
+    "\n"
+    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert kald,\n"
+    "255 afbrudt.\n";
+
+}  // namespace vamro::cli_text
+
+#endif  // VAMRO_SHELL_COMMAND_LINE_TEXTS_H_

@@ -1,0 +1,191 @@
+#include "tables/row_scanner.h"
+
+#include <algorithm>
+
+#include "util/number_text.h"
+
+namespace vamro {
+
+RowScanner::RowScanner(const TableDialect& dialect, ValueSink& sink)
+    : delimiter_(dialect.delimiter),
+      decimal_comma_(dialect.decimal_comma && dialect.delimiter != ','),
+      sink_(sink) {}
+
+void RowScanner::StartLine(bool learn, std::uint16_t columns) {
+  learn_ = learn;
+  columns_ = columns;
+  count_ = 0;
+  pending_empty_ = 0;
+  row_ = done_ = padded_ = dropped_ = empty_ = false;
+  carrying_ = false;
+  carry_.clear();
+}
+
+void RowScanner::Feed(std::string_view piece) {
+  if (delimiter_ == ' ') {
+    FeedPlain(piece, false);
+  } else {
+    FeedDelimited(piece, false);
+  }
+}
+
+bool RowScanner::EndLine(std::string_view last_piece) {
+  if (delimiter_ == ' ') {
+    FeedPlain(last_piece, true);
+  } else {
+    FeedDelimited(last_piece, true);
+  }
+  EndRow();
+  return row_;
+}
+
+std::uint16_t RowScanner::LearnedColumns() const {
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(count_, kMaxPoints));
+}
+
+bool RowScanner::Carry(std::string_view more) {
+  if (carry_.size() + more.size() > kMaxToken) {
+    // Too long to be a number: the row ends at it, wherever the token ends.
+    carrying_ = false;
+    carry_.clear();
+    EndRow();
+    return false;
+  }
+  carry_.append(more);
+  return true;
+}
+
+void RowScanner::FeedPlain(std::string_view piece, bool line_ends) {
+  if (done_) return;
+  if (carrying_) {
+    // The piece goes on with the token that the last one ended in.
+    const std::size_t end = piece.find(' ');
+    if (!Carry(piece.substr(0, end))) return;
+    if (end == std::string_view::npos && !line_ends) return;
+    carrying_ = false;
+    Numbers(carry_);
+    if (done_ || end == std::string_view::npos) return;
+    piece.remove_prefix(end);
+  }
+  if (line_ends) {
+    Numbers(piece);
+    return;
+  }
+  // Only the tokens in front of the piece's last blank are whole.
+  const std::size_t last = piece.rfind(' ');
+  const std::size_t whole = last == std::string_view::npos ? 0 : last + 1;
+  Numbers(piece.substr(0, whole));
+  if (done_ || whole == piece.size()) return;
+  carry_.clear();
+  carrying_ = true;
+  Carry(piece.substr(whole));
+}
+
+void RowScanner::FeedDelimited(std::string_view piece, bool line_ends) {
+  if (done_) return;
+  std::size_t pos = 0;
+  if (carrying_) {
+    const std::size_t end = piece.find(delimiter_);
+    if (!Carry(piece.substr(0, end))) return;
+    if (end == std::string_view::npos && !line_ends) return;
+    carrying_ = false;
+    Field(carry_);
+    if (done_ || end == std::string_view::npos) return;
+    pos = end + 1;
+  }
+  for (;;) {
+    const std::size_t end = piece.find(delimiter_, pos);
+    if (end == std::string_view::npos) break;
+    Field(piece.substr(pos, end - pos));
+    if (done_) return;
+    pos = end + 1;
+  }
+  // The text behind the last delimiter is a field of its own, empty or not.
+  if (line_ends) {
+    Field(piece.substr(pos));
+    return;
+  }
+  carry_.clear();
+  carrying_ = true;
+  Carry(piece.substr(pos));
+}
+
+std::string_view RowScanner::Swapped(std::string_view text) {
+  swapped_.assign(text);
+  for (char& c : swapped_) {
+    if (c == ',') {
+      c = '.';
+    } else if (c == '.') {
+      c = ',';
+    }
+  }
+  return swapped_;
+}
+
+void RowScanner::Numbers(std::string_view text) {
+  std::string_view s = decimal_comma_ ? Swapped(text) : text;
+  Real6 value;
+  while (!done_) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    if (s.empty()) return;
+    if (!NextNumber(s, value)) {
+      EndRow();
+      return;
+    }
+    Take(value);
+  }
+}
+
+void RowScanner::Field(std::string_view field) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  if (field.empty()) {
+    TakeEmpty();
+    return;
+  }
+  std::string_view s = decimal_comma_ ? Swapped(field) : field;
+  Real6 value;
+  if (!NextNumber(s, value)) {
+    EndRow();
+    return;
+  }
+  Take(value);
+  if (!s.empty()) EndRow();  // more behind the number in its field
+}
+
+void RowScanner::Take(const Real6& value) {
+  if (!row_) {
+    row_ = true;
+    // The empty fields in front of the row's first number stand in their columns.
+    for (; pending_empty_ > 0; --pending_empty_) TakeEmpty();
+  }
+  if (learn_ || count_ < columns_) {
+    sink_.Put(value);
+    ++count_;
+    return;
+  }
+  dropped_ = true;
+  EndRow();
+}
+
+void RowScanner::TakeEmpty() {
+  if (!row_) {
+    ++pending_empty_;
+    return;
+  }
+  if (learn_ || count_ < columns_) {
+    sink_.Put(kReal6Zero);
+    ++count_;
+    empty_ = true;
+  }
+}
+
+void RowScanner::EndRow() {
+  if (done_) return;
+  done_ = true;
+  if (!row_ || learn_ || count_ >= columns_) return;
+  padded_ = true;
+  for (; count_ < columns_; ++count_) sink_.Put(kReal6Zero);
+}
+
+}  // namespace vamro

@@ -1,0 +1,107 @@
+// Running the built program's command line in tests: parameters only, standard output and
+// standard error captured apart. Standard input is a pipe held open and never written, so a
+// program that read it would wait until the time runs out (unless `input` is given: then it
+// holds those bytes and ends).
+#ifndef VAMRO_TESTS_CLI_CLI_RUNNER_H_
+#define VAMRO_TESTS_CLI_CLI_RUNNER_H_
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_runner.h"
+
+namespace vamro::testing {
+
+struct CliResult {
+  int exit_code = -1;  // -1 when the time ran out (the program is then killed)
+  std::string out;
+  std::string err;
+};
+
+inline std::string ReadAllFrom(int fd) {
+  std::string bytes;
+  char buf[65536];
+  ::lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+inline int ScratchFile() {
+  char name[] = "/tmp/vamro-cli-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ::unlink(name);
+  return fd;
+}
+
+inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
+                        std::optional<std::string> input = std::nullopt,
+                        int timeout_ms = 20000, long file_size_limit = -1) {
+  const std::string program = VamrokonvPath();
+  int in[2];
+  if (::pipe(in) != 0) return {};
+  const int out = ScratchFile(), err = ScratchFile();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(in[0]);
+    ::close(in[1]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (file_size_limit >= 0) {
+      // A full disk, as the program meets it: writes beyond the limit fail.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  if (input) {
+    [[maybe_unused]] const ssize_t written = ::write(in[1], input->data(), input->size());
+    ::close(in[1]);
+    in[1] = -1;
+  }
+  CliResult r;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (in[1] >= 0) ::close(in[1]);
+  r.out = ReadAllFrom(out);
+  r.err = ReadAllFrom(err);
+  ::close(out);
+  ::close(err);
+  return r;
+}
+
+}  // namespace vamro::testing
+
+#endif  // VAMRO_TESTS_CLI_CLI_RUNNER_H_

@@ -1,0 +1,435 @@
+// The built program's command line: exit status, standard error and the files of the
+// directory afterwards, for each option and each failure; the same bytes as the interactive
+// conversion on the same inputs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "models/model_fixture.h"
+#include "support/program_runner.h"
+#include "tables/table_bytes.h"
+
+namespace vamro::testing {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+Files AllFiles(const TempDir& dir, const std::string& sub = "") {
+  Files files;
+  const std::string base = sub.empty() ? dir.path() : dir.File(sub);
+  for (const std::string& name : ListDir(base)) {
+    struct stat st;
+    const std::string path = base + "/" + name;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files[name] = ReadFileBytes(path);
+  }
+  return files;
+}
+
+void Put(const TempDir& dir, const Files& files) {
+  for (const auto& [name, bytes] : files) WriteFileBytes(dir.File(name), bytes);
+}
+
+std::string Definition(int points, const std::string& names_line) {
+  const std::string count = std::to_string(points);
+  return "Points" + std::string(7 - count.size(), ' ') + count + "\r\n" + names_line + "\r\n";
+}
+
+const std::string kUsageHint = "Brug 'vamrokonv --help' for at se tilvalgene.\n";
+
+TEST(CommandLine, HelpAndVersion) {
+  TempDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const CliResult r = RunCli(dir.path(), {option});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {"Brug:", "--to-table", "--to-ascii", "--models", "--info",
+                             "vamrokonv --to-ascii --format 12:3 T1", "Afslutningsstatus"}) {
+      EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+  }
+  const CliResult v = RunCli(dir.path(), {"--version"});
+  EXPECT_EQ(v.exit_code, 0);
+  EXPECT_EQ(v.out, "vamrokonv 2.0.0\n");
+  EXPECT_TRUE(ListDir(dir.path()).empty());
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
+  static const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } kCases[] = {
+      {{"--frob"}, "vamrokonv: --frob: ukendt tilvalg\n"},
+      {{"--to-table", "-x", "a.txt"}, "vamrokonv: -x: ukendt tilvalg\n"},
+      {{"--to-table", "--names"}, "vamrokonv: --names: mangler en v\x91rdi\n"},
+      {{"--to-table", "--strict=yes", "a.txt"}, "vamrokonv: --strict: tager ingen v\x91rdi\n"},
+      {{"--strict", "a.txt"},
+       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version\n"},
+      {{"--to-table", "--to-ascii", "a"},
+       "vamrokonv: --to-ascii: kan ikke bruges sammen med --to-table\n"},
+      {{"--to-ascii", "--names", "a,b", "T1"},
+       "vamrokonv: --names: h\x9brer ikke til --to-ascii\n"},
+      {{"--to-table"}, "vamrokonv: ingen filer er angivet\n"},
+      {{"--to-ascii", "--format", "abc", "T1"},
+       "vamrokonv: --format: 'abc' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
+      {{"--to-ascii", "--format=12.3", "T1"},
+       "vamrokonv: --format: '12.3' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
+      {{"--to-table", "--delimiter", "pipe", "a.txt"},
+       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (blank, tab, comma, semicolon "
+       "eller auto)\n"},
+      {{"--to-ascii", "--delimiter", "auto", "T1"},
+       "vamrokonv: --delimiter: auto g\x91lder kun for --to-table\n"},
+      {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},
+       "vamrokonv: --decimal-comma: kan ikke bruges sammen med --delimiter comma\n"},
+      {{"--models", "A*"}, "vamrokonv: --library mangler\n"},
+      {{"--models", "--library", "lib"}, "vamrokonv: ingen m\x9bnstre er angivet\n"},
+      {{"--to-table", "-o", "x", "--output-dir", "y", "a.txt"},
+       "vamrokonv: --output-dir: er givet to gange\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    TempDir dir;
+    WriteFileBytes(dir.File("a.txt"), "1 2\r\n");
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, c.line + kUsageHint);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"a.txt"});
+  }
+}
+
+TEST(CommandLine, ToTableWritesBesideTheFileAndReportsLosses) {
+  TempDir dir;
+  ::mkdir(dir.File("in").c_str(), 0755);
+  WriteFileBytes(dir.File("in/run.1.csv"), "time x y\r\n0 1 2\r\n\r\nnote\r\n1 3\r\n4 5 6 7\r\n");
+  const CliResult r = RunCli(dir.path(), {"--to-table", "in/run.1.csv"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "vamrokonv: in/run.1.csv: 1 r\x91kke fyldt op med nuller (linje 5)\n"
+            "vamrokonv: in/run.1.csv: 1 r\x91kke med for mange v\x91rdier (de sidste er "
+            "udeladt) (linje 6)\n"
+            "vamrokonv: in/run.1.csv: 2 linjer uden tal sprunget over (linjerne 3, 4)\n");
+  const Files files = AllFiles(dir, "in");
+  EXPECT_EQ(files.at("run.1.DEF"), Definition(3, "Variables TIME,X,Y"));
+  EXPECT_EQ(files.at("run.1.TAB"), DataBytes({0, 1, 2, 1, 3, 0, 4, 5, 6}));
+  EXPECT_EQ(files.size(), 3u);
+}
+
+TEST(CommandLine, ToTableNamesForAFirstRow) {
+  static const struct {
+    std::vector<std::string> options;
+    int exit_code;
+    std::string err;
+    std::string names_line;  // "" when no outputs are left
+  } kCases[] = {
+      {{}, 1,
+       "vamrokonv: t.txt: f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE "
+       "eller --names auto): 0 1 2\n",
+       ""},
+      {{"--names", "t x y"}, 0, "", "Variables T,X,Y"},
+      {{"-n", "auto"}, 0, "", "Variables V1,V2,V3"},
+      {{"--names=t,x"}, 1,
+       "vamrokonv: t.txt: for f\x86/mange variabler i forhold til tal: 2 navne, 3 tal i f\x9brste "
+       "linje\n",
+       ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
+    TempDir dir;
+    WriteFileBytes(dir.File("t.txt"), "0 1 2\r\n3 4 5\r\n");
+    std::vector<std::string> args{"--to-table"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("t.txt");
+    const CliResult r = RunCli(dir.path(), args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err, c.err);
+    const Files files = AllFiles(dir);
+    if (c.names_line.empty()) {
+      EXPECT_EQ(files.size(), 1u);
+    } else {
+      EXPECT_EQ(files.at("t.DEF"), Definition(2, c.names_line));
+      EXPECT_EQ(files.at("t.TAB"), DataBytes({0, 1, 2, 3, 4, 5}));
+    }
+  }
+}
+
+// Spreadsheet forms give the table that the plain form of the same numbers gives.
+TEST(CommandLine, DialectsReadAsThePlainForm) {
+  const std::string plain = "a b\r\n1.5 -2\r\n3.25 4\r\n";
+  static const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> options;
+    std::string err;
+  } kCases[] = {
+      {"tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "tab"}, ""},
+      {"semicolon", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"-d", "semicolon", "-c"}, ""},
+      {"comma", "a,b\n1.5,-2\n3.25,4\n", {"--delimiter=comma"}, ""},
+      {"auto", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"--delimiter", "auto", "--decimal-comma"},
+       "vamrokonv: x.csv: skilletegn: semikolon (valgt ud fra de f\x9brste linjer)\n"},
+      {"auto tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "auto"},
+       "vamrokonv: x.csv: skilletegn: tab (valgt ud fra de f\x9brste linjer)\n"},
+  };
+  TempDir reference;
+  WriteFileBytes(reference.File("x.txt"), plain);
+  ASSERT_EQ(RunCli(reference.path(), {"--to-table", "x.txt"}).exit_code, 0);
+  const Files expected = AllFiles(reference);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir.File("x.csv"), c.text);
+    std::vector<std::string> args{"--to-table"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("x.csv");
+    const CliResult r = RunCli(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    const Files files = AllFiles(dir);
+    EXPECT_EQ(files.at("x.DEF"), expected.at("x.DEF"));
+    EXPECT_EQ(files.at("x.TAB"), expected.at("x.TAB"));
+  }
+}
+
+TEST(CommandLine, Utf8NamesBecomeCodePage865) {
+  TempDir dir;
+  WriteFileBytes(dir.File("u.txt"), "\xc3\xa6" "ble;\xc3\xb8l\r\n1;2\r\n");  // "æble;øl"
+  const CliResult r = RunCli(dir.path(), {"--to-table", "--utf8", "-d", "semicolon", "u.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("u.DEF")), Definition(1, "Variables \x92" "BLE,\x9dL"));
+  EXPECT_EQ(ReadFileBytes(dir.File("u.TAB")), DataBytes({1, 2}));
+}
+
+TEST(CommandLine, StrictRefusesATableThatLostValues) {
+  TempDir dir;
+  WriteFileBytes(dir.File("s.txt"), "a b\r\n1 2\r\n3\r\n");
+  WriteFileBytes(dir.File("ok.txt"), "a b\r\n1 2\r\n");
+  const CliResult r = RunCli(dir.path(), {"--to-table", "--strict", "s.txt", "ok.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: s.txt: 1 r\x91kke fyldt op med nuller (linje 3)\n"
+            "vamrokonv: s.txt: r\x91kker har mistet v\x91rdier (--strict); intet er skrevet\n");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"ok.DEF", "ok.TAB", "ok.txt", "s.txt"}));
+}
+
+TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
+  ::mkdir(dir.File("d.txt").c_str(), 0755);
+  WriteFileBytes(dir.File("c.TAB"), "x\r\n1\r\n");
+  const CliResult r =
+      RunCli(dir.path(), {"--to-table", "missing.txt", "d.txt", "a.txt", "c.TAB"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: missing.txt: filen findes ikke (fejl 2)\n"
+            "vamrokonv: d.txt: er en mappe, ikke en fil\n"
+            "vamrokonv: c.TAB: er b\x86" "de inddata og uddata\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("a.DEF")), Definition(1, "Variables A"));
+  EXPECT_EQ(ListDir(dir.path()),
+            (std::vector<std::string>{"a.DEF", "a.TAB", "a.txt", "c.TAB", "d.txt"}));
+}
+
+TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
+  TempDir dir;
+  WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
+  WriteFileBytes(dir.File("locked.txt"), "a\r\n1\r\n");
+  ::chmod(dir.File("locked.txt").c_str(), 0);
+  ::mkdir(dir.File("ro").c_str(), 0555);
+  const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"});
+  EXPECT_EQ(r1.exit_code, 1);
+  EXPECT_EQ(r1.err, "vamrokonv: locked.txt: adgang n\x91gtet (fejl 5)\n");
+  const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"});
+  EXPECT_EQ(r2.exit_code, 1);
+  EXPECT_EQ(r2.err.rfind("vamrokonv: ro/a.", 0), 0u) << r2.err;
+  EXPECT_NE(r2.err.find("adgang n\x91gtet"), std::string::npos) << r2.err;
+  EXPECT_EQ(std::count(r2.err.begin(), r2.err.end(), '\n'), 1);
+  EXPECT_TRUE(ListDir(dir.File("ro")).empty());
+  ::chmod(dir.File("ro").c_str(), 0755);
+}
+
+TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
+  TempDir dir;
+  std::string big = "a b c d e\r\n";
+  for (int i = 0; i < 2000; ++i) big += "1 2 3 4 5\r\n";
+  WriteFileBytes(dir.File("big.txt"), big);
+  WriteFileBytes(dir.File("small.txt"), "a\r\n1\r\n");
+  const CliResult r = RunCli(dir.path(), {"--to-table", "big.txt", "small.txt"}, std::nullopt,
+                             20000, /*file_size_limit=*/4096);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: big.txt: uddata big.DEF og big.TAB kunne ikke skrives: fejl ved "
+            "skrivning til disken (fejl 101)\n");
+  EXPECT_EQ(ListDir(dir.path()),
+            (std::vector<std::string>{"big.txt", "small.DEF", "small.TAB", "small.txt"}));
+}
+
+TEST(CommandLine, OutputDirectory) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
+  ::mkdir(dir.File("out").c_str(), 0755);
+  const CliResult r = RunCli(dir.path(), {"--to-table", "--output-dir", "out", "a.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ListDir(dir.File("out")), (std::vector<std::string>{"a.DEF", "a.TAB"}));
+  const CliResult missing = RunCli(dir.path(), {"--to-table", "-o", "nowhere", "a.txt"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "vamrokonv: nowhere: uddatamappen findes ikke\n");
+  const CliResult file = RunCli(dir.path(), {"--to-table", "-o", "a.txt", "a.txt"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.err, "vamrokonv: a.txt: er ikke en mappe\n");
+}
+
+TEST(CommandLine, InputsThatWouldWriteTheSameOutputsAreRefusedBeforeAnything) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
+  WriteFileBytes(dir.File("a.dat"), "a\r\n2\r\n");
+  WriteFileBytes(dir.File("b.txt"), "b\r\n3\r\n");
+  const CliResult r = RunCli(dir.path(), {"--to-table", "b.txt", "a.txt", "A.dat"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "vamrokonv: A.dat: giver de samme uddata som 'a.txt'; intet er skrevet\n");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"a.dat", "a.txt", "b.txt"}));
+}
+
+TEST(CommandLine, ToAsciiNamesATableThreeWays) {
+  TempDir dir;
+  Put(dir, {{"T1.DEF", Definition(2, "Variables A,B")},
+            {"T1.TAB", DataBytes({1.5, 2, -3, 4.25})}});
+  const std::string expected = " A,B\r\n      1.50      2.00\r\n     -3.00      4.25\r\n";
+  for (const char* name : {"T1", "T1.DEF", "t1.tab"}) {
+    SCOPED_TRACE(name);
+    ::unlink(dir.File("T1.TXT").c_str());
+    ::unlink(dir.File("t1.TXT").c_str());
+    const CliResult r = RunCli(dir.path(), {"--to-ascii", "--format", "8:2", name});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string stem = std::string(name).substr(0, 2);
+    EXPECT_EQ(ReadFileBytes(dir.File(stem + ".TXT")), expected);
+  }
+}
+
+TEST(CommandLine, ToAsciiFailures) {
+  TempDir dir;
+  Put(dir, {{"S.DEF", Definition(2, "Variables A,B")},
+            {"S.TAB", DataBytes({1, 2, 3})},
+            {"N.DEF", Definition(1, "Variables A")}});
+  const CliResult r = RunCli(dir.path(), {"--to-ascii", "S", "N", "M"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: S.TAB: filen slutter f\x9br tiden (fejl 100)\n"
+            "vamrokonv: N.TAB: filen findes ikke (fejl 2)\n"
+            "vamrokonv: M.DEF: filen findes ikke (fejl 2)\n"
+            "vamrokonv: M.TAB: filen findes ikke (fejl 2)\n");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"N.DEF", "S.DEF", "S.TAB"}));
+}
+
+TEST(CommandLine, InfoDescribesATable) {
+  TempDir dir;
+  Put(dir, {{"T.DEF", Definition(2, "Variables TID, X")},
+            {"T.TAB", DataBytes({0, 5, 1, -2.5})},
+            {"S.DEF", Definition(2, "Variables A")},
+            {"S.TAB", DataBytes({7}) + "\x01\x02"}});
+  const CliResult r = RunCli(dir.path(), {"--info", "T", "S.DEF"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "definitionsfil: T.DEF\n"
+            "datafil:        T.TAB\n"
+            "punkter:        2\n"
+            "variabler:      2\n"
+            "variabel             mindste         st\x9brste          f\x9brste          sidste\n"
+            "TID                        0               1               0               1\n"
+            "X                       -2.5               5               5            -2.5\n"
+            "poster:         4 som ventet (punkter x variabler)\n"
+            "\n"
+            "definitionsfil: S.DEF\n"
+            "datafil:        S.TAB\n"
+            "punkter:        2\n"
+            "variabler:      1\n"
+            "variabel             mindste         st\x9brste          f\x9brste          sidste\n"
+            "A                          7               7               7               7\n"
+            "poster:         1, ventet 2: 1 mangler og en ufuldst\x91ndig post p\x86 2 byte\n");
+}
+
+// The command line and the interactive program write the same bytes from the same inputs.
+TEST(CommandLine, AgreesWithTheInteractiveConversion) {
+  const Files inputs = {
+      {"H.TXT", "tid x y\r\n0 1 2\r\n1 3\r\n\r\n2.5e3 -0.125 7 8\r\n"},
+      {"R.TXT", "1 2\r\n3 4\r\n"},
+      {"V.DEF", Definition(3, "Variables P,Q")},
+      {"V.TAB", DataBytes({1, 0.1, 123456.789, -4, 1e-5, 2})},
+  };
+  TempDir cli, dialog;
+  Put(cli, inputs);
+  Put(dialog, inputs);
+  ASSERT_EQ(RunCli(cli.path(), {"--to-table", "--names", "a b", "H.TXT", "R.TXT"}).exit_code, 0);
+  ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "--format", "12:3", "V"}).exit_code, 0);
+  ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "-o", ".", "--", "R.TAB"}).exit_code, 0);
+  // Main menu 1; ASCII til VamroII H, then R with names; VamroII til ASCII V at 12:3 and R
+  // with the default format; stop.
+  const RunResult r = RunVamrokonv(dialog.path(), "11H\n" "1R\na b\n" "2V\n12:3\n" "2R\n\n" "3");
+  ASSERT_EQ(r.exit_code, 0);
+  EXPECT_EQ(AllFiles(cli), AllFiles(dialog));
+}
+
+TEST(CommandLine, SettingsFileGivesTheExtensions) {
+  TempDir dir;
+  Put(dir, {{"MY.SET", "ARRDEFEXT : dfn\r\nARRFILEEX: dat\r\n"}, {"a.txt", "a\r\n1\r\n"}});
+  const CliResult r = RunCli(dir.path(), {"--settings", "MY", "--to-table", "a.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"MY.SET", "a.DAT", "a.DFN", "a.txt"}));
+  const CliResult missing = RunCli(dir.path(), {"-s", "NONE", "--to-table", "a.txt"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "vamrokonv: NONE.SET: filen findes ikke (fejl 2)\n");
+}
+
+TEST(CommandLine, AShortFormAloneSelectsTheCommandLineUnlessItNamesASettingsFile) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
+  const CliResult r = RunCli(dir.path(), {"-t", "a.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(FileExists(dir.File("a.TAB")));
+  // With "-t.SET" present, "-t" is the interactive program's settings file, as always.
+  WriteFileBytes(dir.File("-t.SET"), "");
+  const CliResult interactive = RunCli(dir.path(), {"-t"}, std::string("3"));
+  EXPECT_EQ(interactive.exit_code, 0);
+  EXPECT_EQ(interactive.out.rfind(kMainMenuText, 0), 0u);
+}
+
+TEST(CommandLine, ModelsGoIntoTheLibrary) {
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/ABC.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/ABD.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("lib/ABD.MOD"), "kept");
+  const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "vamrokonv: ABD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
+            "erstatter den)\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.MOD")), SampleModFile());
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.VRD")), SampleVrdFile());
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.PAR")), SampleParFile());
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/ABD.MOD")), "kept");
+
+  const CliResult over =
+      RunCli(dir.path(), {"-m", "-l", "lib", "--overwrite", "old/ABD", "old/X*"});
+  EXPECT_EQ(over.exit_code, 1);
+  EXPECT_EQ(over.err, "vamrokonv: old/X*: ingen VamroI-modeller passer til m\x9bnstret\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/ABD.MOD")), SampleModFile());
+
+  const CliResult self = RunCli(dir.path(), {"--models", "--library", "old", "old/ABC"});
+  EXPECT_EQ(self.exit_code, 1);
+  EXPECT_EQ(self.err,
+            "vamrokonv: old: biblioteket er kildemappen; modellerne ville overskrive sig selv\n");
+  const CliResult nolib = RunCli(dir.path(), {"--models", "--library", "none", "old/ABC"});
+  EXPECT_EQ(nolib.exit_code, 1);
+  EXPECT_EQ(nolib.err, "vamrokonv: none: stien findes ikke (fejl 3)\n");
+}
+
+}  // namespace
+}  // namespace vamro::testing
