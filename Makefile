@@ -85,5 +85,9 @@ test-windows: wine-prefix
 	cmake --build $(WIN_E2E_BUILD) -j $(JOBS)
 	cd $(WIN_E2E_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# A zip of vamrokonv.exe, the README and the manual page as text, in $(WIN_BUILD).
+package-windows: windows
+	bash tools/package_windows.sh $(WIN_BUILD)
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(WIN_BUILD) $(WIN_E2E_BUILD)
