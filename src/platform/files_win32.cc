@@ -130,14 +130,11 @@ int WriteAll(int fd, const void* data, std::size_t size, bool quiet) {
   return 0;
 }
 
+// Closes exactly once; the system reserves the room of a file at each write, so a full disk
+// shows there and not at the close.
 int CloseDescriptor(int& fd, bool writing) {
-  const HANDLE h = HandleOf(fd);
-  // The last data of a file reaches the disk at the close: a full disk can show there.
-  const bool flushed = !writing || GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h);
-  const DWORD error = flushed ? 0 : GetLastError();
   const int r = _close(fd);
   fd = -1;
-  if (error != 0) return DosErrorFromWin32(error, writing);
   return r == 0 ? 0 : DosError(errno, writing);
 }
 
