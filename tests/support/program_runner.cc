@@ -536,22 +536,6 @@ std::string PtySession::ModeNow() const { return ModeText(master_); }
 
 // ---- ChildProcess ----
 
-StopSeen CatchStop(const std::function<void()>& body) {
-  StopSeen seen;
-  CaptureStdoutForTesting(&seen.out);
-  try {
-    body();
-  } catch (const ProgramStop& stop) {
-    seen.exit_code = stop.exit_code;
-    if (stop.run_error) seen.report = RunErrorReport(stop);
-  } catch (...) {
-    CaptureStdoutForTesting(nullptr);
-    throw;
-  }
-  CaptureStdoutForTesting(nullptr);
-  return seen;
-}
-
 ChildProcess::ChildProcess(const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
