@@ -130,14 +130,11 @@ int WriteAll(int fd, const void* data, std::size_t size, bool quiet) {
   return 0;
 }
 
+// Closes exactly once; the system reserves the room of a file at each write, so a full disk
+// shows there and not at the close.
 int CloseDescriptor(int& fd, bool writing) {
-  const HANDLE h = HandleOf(fd);
-  // The last data of a file reaches the disk at the close: a full disk can show there.
-  const bool flushed = !writing || GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h);
-  const DWORD error = flushed ? 0 : GetLastError();
   const int r = _close(fd);
   fd = -1;
-  if (error != 0) return DosErrorFromWin32(error, writing);
   return r == 0 ? 0 : DosError(errno, writing);
 }
 
@@ -280,7 +277,8 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_BROKEN_PIPE:  // a closed pipe: the write fails like a full disk
-    case ERROR_NO_DATA: return writing ? kErrDiskWrite : kErrGeneralFailure;
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return writing ? kErrDiskWrite : kErrGeneralFailure;
     case ERROR_WRITE_FAULT: return kErrWriteFault;
     case ERROR_READ_FAULT: return kErrReadFault;
     case ERROR_CRC:
