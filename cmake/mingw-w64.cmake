@@ -14,8 +14,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine (see the Windows test set-up in CMakeLists.txt).
-find_program(VAMRO_WINE wine)
-if(VAMRO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VAMRO_WINE})
-endif()
+# The tests run under Wine: CMakeLists.txt sets the emulator for a cross build.

@@ -33,6 +33,20 @@ int NextInputByte(int timeout_ms) {
   return b;
 }
 
+// A control sequence longer than any key was dropped at its first kMaxKeySequence bytes:
+// reads over its remaining parameter and intermediate bytes and its final byte. A byte that
+// belongs to no sequence (a control byte) ends it and is left for the next key.
+void SkipRestOfSequence(int wait_ms) {
+  for (;;) {
+    const int b = NextInputByte(wait_ms);
+    if (b < 0 || (b >= 0x40 && b <= 0x7E)) return;
+    if (b < 0x20 || b > 0x7E) {
+      StdinUnread(b);
+      return;
+    }
+  }
+}
+
 struct KeyPair {
   std::uint8_t from, to;
 };
@@ -42,6 +56,13 @@ constexpr KeyPair kKeyTranslation[12] = {
     {0x5B, 0x92}, {0x5C, 0x9D}, {0x5D, 0x8F}, {0x7B, 0x91}, {0x7C, 0x9B}, {0x7D, 0x86},
     {0x24, 0x5B}, {0x25, 0x5C}, {0x26, 0x5D}, {0xFB, 0x7B}, {0xFC, 0x7C}, {0xFD, 0x7D},
 };
+
+// The national key translation of the RC machines.
+std::uint8_t TranslateKey(std::uint8_t c) {
+  for (const KeyPair& p : kKeyTranslation)
+    if (p.from == c) return p.to;
+  return c;
+}
 
 }  // namespace
 
@@ -80,12 +101,6 @@ void MoveCursor(int column, int line) {
   if (column < 1 || column > Console.ScreenColumns || line < 1 || line > Console.ScreenLines)
     return;
   ScreenPlaceCursor(column, line);
-}
-
-std::uint8_t TranslateKey(std::uint8_t c) {
-  for (const KeyPair& p : kKeyTranslation)
-    if (p.from == c) return p.to;
-  return c;
 }
 
 namespace {
@@ -135,18 +150,8 @@ std::uint8_t GetKey() {
     for (std::size_t i = bytes.size(); i > key.consumed; --i)
       StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
     if (key.status == KeyStatus::kDropped && bytes.size() >= kMaxKeySequence &&
-        key.consumed == bytes.size() && bytes[1] == '[') {
-      // A sequence longer than any key: its remaining parameter and intermediate bytes and
-      // its final byte are swallowed too.
-      for (;;) {
-        const int b = NextInputByte(wait);
-        if (b < 0 || (b >= 0x40 && b <= 0x7E)) break;
-        if (b < 0x20 || b > 0x7E) {
-          StdinUnread(b);
-          break;
-        }
-      }
-    }
+        key.consumed == bytes.size() && bytes[1] == '[')
+      SkipRestOfSequence(wait);
     if (key.status == KeyStatus::kKey) return DeliverKey(key);
   }
 }
@@ -186,7 +191,9 @@ std::string ReadLine() {
     }
     any = true;
     if (b == '\r') {
-      skip_lf = true;
+      // CR LF is one line end only in redirected input. At a terminal a CR is an Enter taken
+      // ahead in raw mode, and the LF that follows is the next Enter, typed in line mode.
+      skip_lf = !terminal;
       break;
     }
     if (b == '\n' || b == 0x1A) break;

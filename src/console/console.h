@@ -61,9 +61,6 @@ void WriteScreenTexts(std::span<const ScreenText> texts);
 // that code page 865 lacks are dropped before the 255 are counted.
 std::string ReadLine();
 
-// Applies the national key translation (used by GetKey on kinds 1 and 2).
-std::uint8_t TranslateKey(std::uint8_t c);
-
 }  // namespace vamro
 
 #endif  // VAMRO_CONSOLE_CONSOLE_H_

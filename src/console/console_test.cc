@@ -113,6 +113,18 @@ TEST_F(ConsoleTest, CrLfAfterALineIsOneEndForTheNextKeyToo) {
   EXPECT_EQ(GetKey(), '2');
 }
 
+TEST_F(ConsoleTest, AtATerminalACrTakenAheadIsOneEnterAndAnLfBehindItIsTheNext) {
+  // Keys typed ahead in one burst are read in raw mode (Enter is CR); an Enter typed later in
+  // line mode is LF. The two are separate line ends, unlike CR LF in redirected input.
+  TypeAtTerminal("2T1\r\n");
+  EXPECT_EQ(GetKey(), '2');
+  EXPECT_EQ(ReadLine(), "T1");
+  EXPECT_EQ(ReadLine(), "");
+  TypeAtTerminal("\r\n");
+  EXPECT_EQ(ReadLine(), "");
+  EXPECT_EQ(GetKey(), 13);
+}
+
 TEST_F(ConsoleTest, AtATerminalKeysAreUtf8AndCharactersCodePage865LacksAreDropped) {
   TypeAtTerminal("\xc3\xa6\xe2\x82\xac" "a\x7f\xc3\x98\xc0\x80" "b\x1bOP");
   EXPECT_EQ(Keys(6), (std::vector<int>{0x91, 'a', 8, 0x9D, 'b', 0}));

@@ -99,91 +99,115 @@ int TildeKey(int n, bool& shifted) {
 // The xterm modifier parameter with Shift or Alt added: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta).
 int WithModifier(int modifier, int bit) { return 1 + (((modifier > 1 ? modifier : 1) - 1) | bit); }
 
-// ESC [ or ESC O followed by parameters and a final byte. `bytes` starts with ESC. `alt`: an
-// Escape came before the sequence (rxvt's Alt), which adds Alt to the key.
-DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
-  const int alt_bit = alt ? 2 : 0;
-  const bool ss3 = bytes[1] == 'O';
+// One escape sequence as the bytes give it, before any meaning is given to it.
+enum class SequenceEnd {
+  kComplete,    // ends with its final byte
+  kIncomplete,  // no final byte yet
+  kTooLong,     // no final byte within kMaxKeySequence bytes
+  kCut,         // a byte that belongs to no sequence (a control byte) came before the final
+};
+
+struct EscapeSequence {
+  char introducer = '[';        // '[' (CSI) or 'O' (SS3)
+  bool linux_function = false;  // ESC [ [ and a letter: the Linux console's F1..F5
+  int params[4] = {0, 0, 0, 0};  // numeric parameters (the first four), each at most 1000
+  int count = 0;                 // number of parameters given
+  bool private_bytes = false;   // a parameter byte ":" "<" "=" ">" "?" (CSI only)
+  bool intermediate = false;    // an intermediate byte 0x20..0x2F before the final (CSI only)
+  char final_byte = 0;          // the final byte (or, when cut, the byte that cut it)
+  std::size_t length = 0;       // bytes of the sequence from the Escape on
+  SequenceEnd end = SequenceEnd::kIncomplete;
+};
+
+// Reads the escape sequence at the front of `bytes` (ESC, then "[" or "O"). Parameters are
+// digits and ";". The other parameter bytes and the intermediate bytes belong to sequences
+// that are no key; they are read over to the final byte, so that the whole sequence is
+// swallowed. rxvt ends its Shift forms with "$", which is therefore a final byte here.
+EscapeSequence ParseSequence(std::string_view bytes) {
+  EscapeSequence seq;
+  seq.introducer = bytes[1];
+  const bool csi = seq.introducer == '[';
   std::size_t i = 2;
-  if (!ss3 && i < bytes.size() && bytes[i] == '[') {  // Linux console F1..F5: ESC [ [ A..E
-    if (i + 1 >= bytes.size()) return final ? Dropped(bytes.size()) : NeedMore();
-    const char c = bytes[i + 1];
-    if (c >= 'A' && c <= 'E') return Extended(ScanFor(kF1 + (c - 'A'), WithModifier(1, alt_bit)), i + 2);
-    return Dropped(i + 2);
+  if (csi && i < bytes.size() && bytes[i] == '[') {  // ESC [ [ A..E
+    seq.linux_function = true;
+    if (bytes.size() < 4) {
+      seq.length = bytes.size();
+      return seq;
+    }
+    seq.final_byte = bytes[3];
+    seq.length = 4;
+    seq.end = SequenceEnd::kComplete;
+    return seq;
   }
-  // Parameters: digits and ";". The other parameter bytes (":" "<" "=" ">" "?") and the
-  // intermediate bytes (0x20..0x2F) belong to sequences that are no key; they are read over
-  // to the final byte so that the whole sequence is swallowed. rxvt ends its Shift forms with
-  // "$", which is therefore a final byte here.
-  int params[4] = {0, 0, 0, 0};
-  int count = 0;
   bool digits = false;
-  bool plain = true;
   for (; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c >= '0' && c <= '9') {
-      if (count < 4) params[count] = params[count] * 10 + (c - '0');
-      if (params[count < 4 ? count : 3] > 1000) params[count < 4 ? count : 3] = 1000;
+      int& p = seq.params[seq.count < 4 ? seq.count : 3];
+      if (seq.count < 4) p = p * 10 + (c - '0');
+      if (p > 1000) p = 1000;
       digits = true;
-      continue;
-    }
-    if (c == ';') {
-      ++count;
+    } else if (c == ';') {
+      ++seq.count;
       digits = false;
-      continue;
+    } else if (csi && c >= 0x3A && c <= 0x3F) {
+      seq.private_bytes = true;
+    } else {
+      break;
     }
-    if (!ss3 && c >= 0x3A && c <= 0x3F) {
-      plain = false;
-      continue;
-    }
-    break;
   }
-  if (!ss3) {
+  if (csi) {
     for (; i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F && bytes[i] != '$'; ++i)
-      plain = false;
+      seq.intermediate = true;
   }
   if (i >= bytes.size()) {
-    if (bytes.size() >= kMaxKeySequence) return Dropped(bytes.size());
-    if (!final) return NeedMore();
-    if (bytes.size() == 2) {
-      // Escape and "O" with nothing behind: Alt-O; Escape and "[": the Escape key alone.
-      return ss3 && !alt ? Extended(kAltLetter['o' - 'a'], 2) : Key(27, 1);
-    }
-    return Dropped(bytes.size());
+    seq.length = bytes.size();
+    seq.end = bytes.size() >= kMaxKeySequence ? SequenceEnd::kTooLong : SequenceEnd::kIncomplete;
+    return seq;
   }
-  if (digits || count > 0) ++count;
-  const char fin = bytes[i];
-  const std::size_t used = i + 1;
-  if (static_cast<unsigned char>(fin) < 0x20 || static_cast<unsigned char>(fin) > 0x7E)
-    return Dropped(i);  // a control byte cut the sequence short; it is the next key
-  if (!plain) return Dropped(used);
-  // xterm: the modifier is the second parameter; older xterm and konsole put it alone in
-  // the SS3 form (ESC O 5 P).
-  const int modifier = count >= 2 ? params[1] : (ss3 && count == 1) ? params[0] : 1;
-  if (ss3) {
-    if (count <= 2) {
-      const int key = LetterKey(fin);
-      if (key >= 0) return Extended(ScanFor(key, WithModifier(modifier, alt_bit)), used);
-      if (fin >= 'a' && fin <= 'd') {  // rxvt: Ctrl with a cursor key
-        static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
-        return Extended(ScanFor(kRxvt[fin - 'a'], WithModifier(5, alt_bit)), used);
-      }
-      if (fin >= 'p' && fin <= 'y') return Key(static_cast<std::uint8_t>('0' + (fin - 'p')), used);
-      switch (fin) {  // keypad in application mode
-        case 'M': return Key(13, used);
-        case 'j': return Key('*', used);
-        case 'k': return Key('+', used);
-        case 'm': return Key('-', used);
-        case 'n': return Key('.', used);
-        case 'o': return Key('/', used);
-        default: break;
-      }
-    }
-    return Dropped(used);
+  if (digits || seq.count > 0) ++seq.count;
+  seq.final_byte = bytes[i];
+  const auto fin = static_cast<unsigned char>(bytes[i]);
+  if (fin < 0x20 || fin > 0x7E) {
+    seq.length = i;
+    seq.end = SequenceEnd::kCut;
+  } else {
+    seq.length = i + 1;
+    seq.end = SequenceEnd::kComplete;
   }
+  return seq;
+}
+
+// The SS3 keys (ESC O and a final byte); `modifier` in the xterm form.
+DecodedKey DecodeSs3(const EscapeSequence& seq, int modifier, int alt_bit) {
+  const char fin = seq.final_byte;
+  const std::size_t used = seq.length;
+  if (seq.count > 2) return Dropped(used);
+  const int key = LetterKey(fin);
+  if (key >= 0) return Extended(ScanFor(key, WithModifier(modifier, alt_bit)), used);
+  if (fin >= 'a' && fin <= 'd') {  // rxvt: Ctrl with a cursor key
+    static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
+    return Extended(ScanFor(kRxvt[fin - 'a'], WithModifier(5, alt_bit)), used);
+  }
+  if (fin >= 'p' && fin <= 'y') return Key(static_cast<std::uint8_t>('0' + (fin - 'p')), used);
+  switch (fin) {  // keypad in application mode
+    case 'M': return Key(13, used);
+    case 'j': return Key('*', used);
+    case 'k': return Key('+', used);
+    case 'm': return Key('-', used);
+    case 'n': return Key('.', used);
+    case 'o': return Key('/', used);
+    default: return Dropped(used);
+  }
+}
+
+// The CSI keys (ESC [, parameters and a final byte).
+DecodedKey DecodeCsi(const EscapeSequence& seq, int modifier, int alt_bit) {
+  const char fin = seq.final_byte;
+  const std::size_t used = seq.length;
   if (fin == '~' || fin == '$' || fin == '^' || fin == '@') {
     bool shifted = false;
-    const int key = count >= 1 ? TildeKey(params[0], shifted) : -1;
+    const int key = seq.count >= 1 ? TildeKey(seq.params[0], shifted) : -1;
     if (key < 0) return Dropped(used);
     int mod = modifier;
     if (fin == '$') mod = 2;       // rxvt Shift
@@ -192,15 +216,49 @@ DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
     if (shifted) mod = WithModifier(mod, 1);
     return Extended(ScanFor(key, WithModifier(mod, alt_bit)), used);
   }
-  if (fin == 'Z' && count == 0) return Extended(15, used);  // Shift-Tab
-  if (fin >= 'a' && fin <= 'd' && count == 0) {             // rxvt: Shift with a cursor key
+  if (fin == 'Z' && seq.count == 0) return Extended(15, used);  // Shift-Tab
+  if (fin >= 'a' && fin <= 'd' && seq.count == 0) {             // rxvt: Shift with a cursor key
     static constexpr int kRxvt[4] = {kUp, kDown, kRight, kLeft};
     return Extended(ScanFor(kRxvt[fin - 'a'], WithModifier(2, alt_bit)), used);
   }
   const int key = LetterKey(fin);
-  if (key >= 0 && (count == 0 || (count == 2 && params[0] <= 1)))
+  if (key >= 0 && (seq.count == 0 || (seq.count == 2 && seq.params[0] <= 1)))
     return Extended(ScanFor(key, WithModifier(modifier, alt_bit)), used);
   return Dropped(used);
+}
+
+// The key an escape sequence stands for. `final`: no further bytes will come in time.
+// `alt`: an Escape came before the sequence (rxvt's Alt), which adds Alt to the key.
+DecodedKey DecodeSequence(const EscapeSequence& seq, bool final, bool alt) {
+  const int alt_bit = alt ? 2 : 0;
+  const bool ss3 = seq.introducer == 'O';
+  switch (seq.end) {
+    case SequenceEnd::kTooLong: return Dropped(seq.length);
+    case SequenceEnd::kCut: return Dropped(seq.length);  // the cutting byte is the next key
+    case SequenceEnd::kIncomplete:
+      if (!final) return NeedMore();
+      if (seq.length == 2) {
+        // Escape and "O" with nothing behind: Alt-O; Escape and "[": the Escape key alone.
+        return ss3 && !alt ? Extended(kAltLetter['o' - 'a'], 2) : Key(27, 1);
+      }
+      return Dropped(seq.length);
+    case SequenceEnd::kComplete: break;
+  }
+  if (seq.linux_function) {
+    const char c = seq.final_byte;
+    if (c >= 'A' && c <= 'E')
+      return Extended(ScanFor(kF1 + (c - 'A'), WithModifier(1, alt_bit)), seq.length);
+    return Dropped(seq.length);
+  }
+  if (seq.private_bytes || seq.intermediate) return Dropped(seq.length);
+  // xterm: the modifier is the second parameter; older xterm and konsole put it alone in
+  // the SS3 form (ESC O 5 P).
+  const int modifier = seq.count >= 2 ? seq.params[1] : (ss3 && seq.count == 1) ? seq.params[0] : 1;
+  return ss3 ? DecodeSs3(seq, modifier, alt_bit) : DecodeCsi(seq, modifier, alt_bit);
+}
+
+DecodedKey DecodeSequence(std::string_view bytes, bool final, bool alt) {
+  return DecodeSequence(ParseSequence(bytes), final, alt);
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-int OpenDescriptors() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-    ++n;
-  return n;
-}
+int OpenDescriptors() { return testing::OpenFileCount(); }
 
 // A source directory and a library directory in one temporary directory.
 struct ModelDirs {

@@ -1,15 +1,543 @@
-// The parts of the file layer that are the same on every system.
+// The parts of the file layer that are the same on every system: the buffering of text and
+// record files, line ends, the outcome of each operation (pending or a stop naming the file),
+// the directory search's matching and order, and the fault seam for tests. The system's own
+// operations are in files_os.h.
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files_os.h"
 #include "platform/runtime.h"
+#include "util/strings.h"
 
 namespace vamro {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+// ---- Fault seam ----
+
+struct FaultSeam {
+  int nth = 0;
+  FileOp op = FileOp::kAny;
+  int errno_value = 0;
+  int count = 0;
+};
+bool fault_seam_set = false;
+FaultSeam fault_seam;
+
+bool FaultCounted(FileOp op, bool writing, os::Status& status) {
+  if (fault_seam.op != FileOp::kAny && fault_seam.op != op) return false;
+  if (++fault_seam.count != fault_seam.nth) return false;
+  status = {DosError(fault_seam.errno_value, writing), fault_seam.errno_value};
+  return true;
+}
+
+// True when the seam makes this operation fail (`status` is then its outcome).
+inline bool Faulted(FileOp op, bool writing, os::Status& status) {
+  if (!fault_seam_set) [[likely]] return false;
+  return FaultCounted(op, writing, status);
+}
+
+// The system's operations as the file objects use them, each open to the fault seam.
+os::Status OpenFile(std::string_view name, bool writing, int& fd) {
+  os::Status status;
+  fd = -1;
+  if (Faulted(FileOp::kOpen, false, status)) return status;
+  return os::Open(name, writing, fd);
+}
+
+os::Status ReadFile(int fd, void* data, std::size_t size, std::size_t& got) {
+  os::Status status;
+  got = 0;
+  if (Faulted(FileOp::kRead, false, status)) return status;
+  return os::Read(fd, data, size, got);
+}
+
+os::Status WriteFile(int fd, const std::string& data) {
+  os::Status status;
+  if (data.empty()) return status;
+  if (Faulted(FileOp::kWrite, true, status)) return status;
+  return os::Write(fd, data.data(), data.size(), false);
+}
+
+os::Status CloseFile(int& fd, bool writing) {
+  os::Status status;
+  if (Faulted(FileOp::kClose, writing, status)) {
+    os::CloseQuietly(fd);
+    return status;
+  }
+  return os::Close(fd, writing);
+}
+
+os::Status EmptyFile(int fd) {
+  os::Status status;
+  if (Faulted(FileOp::kWrite, true, status)) return status;
+  return os::Empty(fd);
+}
+
+os::Status CreateTemporaryFile(std::string_view name, int& fd, std::string& temporary,
+                               std::string& final_path) {
+  os::Status status;
+  fd = -1;
+  if (Faulted(FileOp::kOpen, false, status)) return status;
+  return os::CreateTemporary(name, fd, temporary, final_path);
+}
+
+os::Status RenameFile(const std::string& temporary, const std::string& final_path) {
+  os::Status status;
+  if (Faulted(FileOp::kRename, true, status)) return status;
+  return os::Rename(temporary, final_path);
+}
+
+// The first line end (CR, LF) or Ctrl-Z in [p, stop), or stop. Eight bytes at a time: a
+// byte of x equals c where (x ^ c...c) has a zero byte, which the carry test finds.
+const char* FindLineEnd(const char* p, const char* stop) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  while (stop - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (has_zero(x ^ (kOnes * '\r')) | has_zero(x ^ (kOnes * '\n')) |
+        has_zero(x ^ (kOnes * static_cast<unsigned char>(kCtrlZ))))
+      break;
+    p += 8;
+  }
+  while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+  return p;
+}
+
+bool MatchPart(std::string_view pattern, std::string_view name) {
+  std::size_t j = 0;
+  for (const char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (j < name.size()) ++j;  // else it matches the end of the part
+      continue;
+    }
+    if (j >= name.size() || NatUpCase(p) != NatUpCase(name[j])) return false;
+    ++j;
+  }
+  return j == name.size();
+}
+
+void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
+  const std::size_t dot = s.rfind('.');
+  if (dot == std::string_view::npos) {
+    base = s;
+    ext = {};
+  } else {
+    base = s.substr(0, dot);
+    ext = s.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+void InjectFileFaultForTesting(int nth, FileOp op, int errno_value) {
+  fault_seam_set = nth >= 0;
+  fault_seam = FaultSeam{nth, op, errno_value, 0};
+}
+
+int FileOpCountForTesting() { return fault_seam.count; }
+
+// ---- Every file ----
+
+FileBase::~FileBase() { CloseQuietly(); }
+
+void FileBase::CloseQuietly() {
+  if (fd_ >= 0) os::CloseQuietly(fd_);
+  fd_ = -1;
+}
+
+bool FileBase::OpenNamed(std::string_view name, bool writing, IoMode mode,
+                         const std::source_location& where) {
+  CloseQuietly();
+  name_ = std::string(name);
+  int fd;
+  const os::Status status = OpenFile(name, writing, fd);
+  if (status.code == 0) fd_ = fd;
+  Deliver(status.code, status.system_error, mode, where);
+  return status.code == 0;
+}
+
+void FileBase::Deliver(int code, int system_error, IoMode mode,
+                       const std::source_location& where) const {
+  if (mode == IoMode::kPending) {
+    SetIoResult(code);
+  } else if (code != 0) {
+    Fail(code, system_error, where);
+  }
+}
+
+void FileBase::Fail(int code, int system_error, const std::source_location& where) const {
+  RunFileError(code, name_, system_error, where);
+}
+
+void FileBase::RequireOpen(const std::source_location& where) const {
+  CheckPendingIo(where);
+  if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
+}
+
+// ---- Input ----
+
+bool InFileBase::OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
+                           const std::source_location& where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!OpenNamed(name, false, mode, where)) return false;
+  buf_.resize(buffer_size);
+  pos_ = end_ = 0;
+  return true;
+}
+
+std::size_t InFileBase::ReadMore(IoMode mode, const std::source_location& where) {
+  std::size_t got;
+  const os::Status status = ReadFile(fd_, buf_.data() + end_, buf_.size() - end_, got);
+  if (status.code != 0) {
+    Deliver(status.code, status.system_error, mode, where);
+    return 0;
+  }
+  end_ += got;
+  return got;
+}
+
+void InFileBase::Close(IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (fd_ < 0) {
+    Deliver(kErrFileNotOpen, 0, mode, where);
+    return;
+  }
+  const os::Status status = CloseFile(fd_, false);
+  Deliver(status.code, status.system_error, mode, where);
+}
+
+// ---- Text input ----
+
+void TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
+  if (OpenInput(name, kBufferSize, mode, where)) ended_ = cr_pending_ = false;
+}
+
+bool TextInFile::Fill(IoMode mode, const std::source_location& where) {
+  pos_ = end_ = 0;
+  if (ReadMore(mode, where) > 0) return true;
+  ended_ = true;
+  return false;
+}
+
+void TextInFile::SkipPendingLf(IoMode mode, const std::source_location& where) {
+  if (!cr_pending_) return;
+  cr_pending_ = false;
+  if (ended_ || (pos_ == end_ && !Fill(mode, where))) return;
+  if (buf_[pos_] == '\n') ++pos_;
+}
+
+bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
+  RequireOpen(where);
+  piece = {};
+  SkipPendingLf(IoMode::kChecked, where);
+  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where))) return true;
+  const char* const begin = buf_.data() + pos_;
+  const char* const stop = buf_.data() + end_;
+  const char* const p = FindLineEnd(begin, stop);
+  piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  pos_ = static_cast<std::size_t>(p - buf_.data());
+  if (p == stop) return false;  // the line may go on in the next block
+  if (*p == kCtrlZ) {
+    ended_ = true;
+    return true;
+  }
+  ++pos_;
+  if (*p == '\r') {
+    // The LF of a CR LF may be in the next block, which must not be read while `piece`
+    // still views this one.
+    if (pos_ == end_) {
+      cr_pending_ = true;
+    } else if (buf_[pos_] == '\n') {
+      ++pos_;
+    }
+  }
+  return true;
+}
+
+void TextInFile::ReadLine(std::string& line, bool whole, std::source_location where) {
+  ReadLine(line, whole, IoMode::kChecked, where);
+}
+
+void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode,
+                          std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  line.clear();
+  if (fd_ < 0) {
+    Deliver(kErrFileNotOpen, 0, mode, where);
+    return;
+  }
+  SkipPendingLf(mode, where);
+  const std::size_t cap = whole ? std::string::npos : kMaxLine;
+  while (!ended_) {
+    if (pos_ == end_ && !Fill(mode, where)) return;
+    const char* const begin = buf_.data() + pos_;
+    const char* const stop = buf_.data() + end_;
+    const char* const p = FindLineEnd(begin, stop);
+    if (line.size() < cap)
+      line.append(begin, std::min(static_cast<std::size_t>(p - begin), cap - line.size()));
+    pos_ = static_cast<std::size_t>(p - buf_.data());
+    if (p == stop) continue;
+    if (*p == kCtrlZ) {
+      ended_ = true;
+      return;
+    }
+    ++pos_;
+    if (*p == '\r') {
+      if (pos_ == end_ && !Fill(mode, where)) return;
+      if (buf_[pos_] == '\n') ++pos_;
+    }
+    return;
+  }
+}
+
+bool TextInFile::Eof(std::source_location where) { return Eof(IoMode::kChecked, where); }
+
+bool TextInFile::Eof(IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (fd_ < 0) {
+    Deliver(kErrFileNotOpen, 0, mode, where);
+    return true;
+  }
+  SkipPendingLf(mode, where);
+  if (ended_) return true;
+  if (pos_ == end_ && !Fill(mode, where)) return true;
+  if (buf_[pos_] == kCtrlZ) ended_ = true;
+  return ended_;
+}
+
+// ---- Record input ----
+
+void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
+                        std::source_location where) {
+  if (OpenInput(name, std::max(kBufferSize, record_size), mode, where))
+    record_size_ = record_size;
+}
+
+void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
+  RequireOpen(where);
+  if (end_ - pos_ < record_size_) {
+    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    while (end_ < record_size_)
+      if (ReadMore(IoMode::kChecked, where) == 0) Fail(kErrReadPastEnd, 0, where);
+  }
+  if (record_size_ > 0) std::memcpy(record, buf_.data() + pos_, record_size_);
+  pos_ += record_size_;
+}
+
+// ---- Output ----
+
+OutFileBase::~OutFileBase() { Release(); }
+
+void OutFileBase::Release() {
+  if (!temporary_.empty()) {
+    CloseQuietly();
+    os::RemoveQuietly(temporary_);
+    temporary_.clear();
+  } else if (fd_ >= 0) {
+    os::Write(fd_, buf_.data(), buf_.size(), true);
+    CloseQuietly();
+  }
+  buf_.clear();
+}
+
+void OutFileBase::OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                             const std::source_location& where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  Release();
+  capacity_ = capacity;
+  if (OpenNamed(name, true, mode, where)) buf_.reserve(capacity);
+}
+
+void OutFileBase::CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                               const std::source_location& where) {
+  OpenOutput(name, capacity, mode, where);
+  if (fd_ < 0) return;
+  const os::Status status = EmptyFile(fd_);
+  if (status.code != 0) {
+    CloseQuietly();
+    Deliver(status.code, status.system_error, mode, where);
+  }
+}
+
+void OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capacity,
+                                        IoMode mode, const std::source_location& where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  Release();
+  capacity_ = capacity;
+  name_ = std::string(name);
+  int fd;
+  const os::Status status = CreateTemporaryFile(name, fd, temporary_, final_);
+  if (status.code == 0) {
+    fd_ = fd;
+    buf_.reserve(capacity);
+  }
+  Deliver(status.code, status.system_error, mode, where);
+}
+
+void OutFileBase::Empty(std::source_location where) {
+  RequireOpen(where);
+  buf_.clear();
+  const os::Status status = EmptyFile(fd_);
+  if (status.code != 0) Fail(status.code, status.system_error, where);
+}
+
+void OutFileBase::Append(const char* data, std::size_t size, const std::source_location& where) {
+  buf_.append(data, size);
+  if (buf_.size() >= capacity_) Flush(where);
+}
+
+void OutFileBase::Flush(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
+  const os::Status status = WriteFile(fd_, buf_);
+  buf_.clear();
+  if (status.code != 0) Fail(status.code, status.system_error, where);
+}
+
+void OutFileBase::Commit(std::source_location where) {
+  CheckPendingIo(where);
+  if (fd_ < 0 || temporary_.empty()) Fail(kErrFileNotOpen, 0, where);
+  os::Status status = WriteFile(fd_, buf_);
+  buf_.clear();
+  const os::Status closed = CloseFile(fd_, true);
+  if (status.code == 0) status = closed;
+  if (status.code == 0) status = RenameFile(temporary_, final_);
+  if (status.code != 0) os::RemoveQuietly(temporary_);
+  temporary_.clear();
+  if (status.code != 0) Fail(status.code, status.system_error, where);
+}
+
+void OutFileBase::Close(IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  if (!temporary_.empty()) {  // never put in place
+    Release();
+    return;
+  }
+  if (fd_ < 0) {
+    Deliver(kErrFileNotOpen, 0, mode, where);
+    return;
+  }
+  os::Status status = WriteFile(fd_, buf_);
+  buf_.clear();
+  const os::Status closed = CloseFile(fd_, true);
+  if (status.code == 0) status = closed;
+  Deliver(status.code, status.system_error, mode, where);
+}
+
+// ---- Text output ----
+
+void TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
+  CreateOutput(name, kBufferSize, mode, where);
+}
+
+void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode,
+                                   std::source_location where) {
+  OpenOutput(name, kBufferSize, mode, where);
+}
+
+void TextOutFile::CreateTemporary(std::string_view name, IoMode mode,
+                                  std::source_location where) {
+  CreateTemporaryOutput(name, kBufferSize, mode, where);
+}
+
+void TextOutFile::Write(std::string_view text, std::source_location where) {
+  RequireOpen(where);
+  Append(text.data(), text.size(), where);
+}
+
+void TextOutFile::WriteLine(std::string_view text, std::source_location where) {
+  RequireOpen(where);
+  buf_.append(text);
+  Append("\r\n", 2, where);
+}
+
+// ---- Record output ----
+
+namespace {
+// A whole number of records per block, so that no record is split between two writes.
+std::size_t RecordBlock(std::size_t record_size) {
+  return record_size == 0 ? 1 : std::max<std::size_t>(1, kBufferSize / record_size) * record_size;
+}
+}  // namespace
+
+void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
+                           std::source_location where) {
+  record_size_ = record_size;
+  CreateOutput(name, RecordBlock(record_size), mode, where);
+}
+
+void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size,
+                                     IoMode mode, std::source_location where) {
+  record_size_ = record_size;
+  OpenOutput(name, RecordBlock(record_size), mode, where);
+}
+
+void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size,
+                                    IoMode mode, std::source_location where) {
+  record_size_ = record_size;
+  CreateTemporaryOutput(name, RecordBlock(record_size), mode, where);
+}
+
+void RecordOutFile::Write(const std::uint8_t* record, std::source_location where) {
+  RequireOpen(where);
+  if (record_size_ == 0) return;
+  Append(reinterpret_cast<const char*>(record), record_size_, where);
+}
+
+// ---- Names and directories ----
+
+int RemoveFile(std::string_view name) {
+  os::Status status;
+  if (Faulted(FileOp::kRemove, false, status)) return status.code;
+  return os::Remove(name).code;
+}
 
 void ChangeDir(std::string_view path) {
   std::string_view target = path;
   const bool drive_root = path.size() == 3 && path[1] == ':';
   if (!path.empty() && path.back() == '\\' && !drive_root) target.remove_suffix(1);
   SetIoResult(SetCurrentDir(target));
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::string_view pattern_base, pattern_ext, name_base, name_ext;
+  SplitAtLastDot(pattern, pattern_base, pattern_ext);
+  SplitAtLastDot(name, name_base, name_ext);
+  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
+}
+
+int FindFiles(std::string_view pattern, DirSearch& result) {
+  result.directory.clear();
+  result.names.clear();
+  std::size_t split = pattern.size();
+  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\') --split;
+  const std::string_view directory = pattern.substr(0, split);
+  const std::string_view component = pattern.substr(split);
+  std::vector<std::string> names;
+  const int code = os::ListRegularFiles(pattern, split, names);
+  // The directory part as typed, except for a drive part that this system lacks.
+  if (code != kErrInvalidDrive) result.directory = std::string(directory);
+  if (code != 0) return code;
+  for (std::string& name : names)
+    if (WildcardMatch(component, name)) result.names.push_back(std::move(name));
+  // Name order: the national upper-casing first, the exact bytes on a tie.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(result.names.size());
+  for (std::string& name : result.names) keyed.emplace_back(NatUpperString(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  result.names.clear();
+  for (auto& [upper, name] : keyed) result.names.push_back(std::move(name));
+  return result.names.empty() ? kErrNoMoreFiles : 0;
 }
 
 }  // namespace vamro

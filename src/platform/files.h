@@ -7,6 +7,9 @@
 // path component likewise); creating a file whose name matches an existing entry that way
 // replaces that entry. A name with a drive part ("X:") fails with error 15.
 //
+// On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
+// exact name first); drive letters are real, and only a drive that does not exist is 15.
+//
 // Two kinds of operation (see runtime.h):
 //   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
 //                      with TakeIoResult();
@@ -34,20 +37,98 @@ inline constexpr std::size_t kMaxLine = 255;
 // The DOS error number for an errno value. `writing` selects 101 for ENOSPC/EPIPE and 160
 // for EIO; reading gives 161 for EIO.
 int DosError(int errno_value, bool writing = false);
+#ifdef _WIN32
+// The DOS error number for a Win32 error code (GetLastError), chosen alike.
+int DosErrorFromWin32(unsigned long error, bool writing = false);
+#endif
+
+// What every file object holds: the descriptor and the name the program knows the file by
+// (for the report of a failed operation). Objects are neither copied nor moved.
+class FileBase {
+ public:
+  FileBase(const FileBase&) = delete;
+  FileBase& operator=(const FileBase&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+
+ protected:
+  FileBase() = default;
+  ~FileBase();  // closes silently
+  // Opens `name` for reading, or for writing without emptying (created when missing), after
+  // closing what was open. Returns false when it failed (the outcome delivered by `mode`).
+  bool OpenNamed(std::string_view name, bool writing, IoMode mode,
+                 const std::source_location& where);
+  // The outcome of an operation on this file: pending, or a stop that names the file.
+  void Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;
+  [[noreturn]] void Fail(int code, int system_error, const std::source_location& where) const;
+  void RequireOpen(const std::source_location& where) const;  // checked: pending error, 103
+  void CloseQuietly();
+
+  int fd_ = -1;
+  std::string name_;
+};
+
+// The buffered reading shared by text and record input.
+class InFileBase : public FileBase {
+ public:
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ protected:
+  bool OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
+                 const std::source_location& where);
+  // Reads into buf_[end_...]; returns the byte count, 0 at the end, or delivers an error by
+  // `mode` and returns 0.
+  std::size_t ReadMore(IoMode mode, const std::source_location& where);
+
+  std::vector<char> buf_;
+  std::size_t pos_ = 0, end_ = 0;
+};
+
+// The buffered writing shared by text and record output: a file opened in place (created,
+// or opened for replacing), or a temporary file put in place by Commit.
+class OutFileBase : public FileBase {
+ public:
+  // Opens the file for writing without emptying it (a missing file is created empty), so
+  // that several outputs can all be opened before any existing one is lost; Empty then
+  // empties it. A failure leaves every existing file as it was.
+  void Empty(std::source_location where = std::source_location::current());
+  // Puts a temporary output (see CreateTemporary) in place of its name (found
+  // case-insensitively), so a failure never leaves a half file under the final name.
+  void Commit(std::source_location where = std::source_location::current());
+  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
+  void Flush(std::source_location where = std::source_location::current());
+  // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary
+  // output is never put in place by a close: it is removed, and the name left untouched.
+  void Close(IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+
+ protected:
+  OutFileBase() = default;
+  ~OutFileBase();  // what is buffered is written, silently; a temporary file is removed
+  void Release();  // as the destructor, before the object is opened again
+  void OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                  const std::source_location& where);
+  void CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                    const std::source_location& where);
+  void CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                             const std::source_location& where);
+  void Append(const char* data, std::size_t size, const std::source_location& where);
+
+  std::string buf_;
+  std::size_t capacity_ = 0;  // buf_ is written out when the next bytes would not fit
+  std::string temporary_;     // the temporary file's path while CreateTemporary is in force
+  std::string final_;         // the path it replaces on Commit
+};
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
 // end ends the file. Buffered; contents are never transcoded.
-class TextInFile {
+class TextInFile : public InFileBase {
  public:
   TextInFile() = default;
-  TextInFile(const TextInFile&) = delete;
-  TextInFile& operator=(const TextInFile&) = delete;
-  ~TextInFile();
 
   // Opens an existing file read only.
   void Open(std::string_view name, IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_ >= 0; }
 
   // Reads the next line into `line` (without its line end). At most 255 characters are kept
   // and the rest of the line is passed over, unless `whole` is true. At the end of the file
@@ -72,119 +153,70 @@ class TextInFile {
                 std::source_location where = std::source_location::current());
   bool Eof(IoMode mode, std::source_location where = std::source_location::current());
 
-  void Close(IoMode mode = IoMode::kChecked,
-             std::source_location where = std::source_location::current());
-
  private:
-  bool Fill(IoMode mode, std::source_location where);  // false at the end
-  void SkipPendingLf(IoMode mode, std::source_location where);
-  int fd_ = -1;
-  std::vector<char> buf_;
-  std::size_t pos_ = 0, end_ = 0;
+  bool Fill(IoMode mode, const std::source_location& where);  // false at the end
+  void SkipPendingLf(IoMode mode, const std::source_location& where);
   bool ended_ = false;       // Ctrl-Z or the physical end was reached
   bool cr_pending_ = false;  // a piece ended at a CR that was the buffer's last byte
 };
 
-// A text file created anew (an existing file of that name is emptied). Lines are written with
-// CR LF; no end-of-file mark. Buffered.
-class TextOutFile {
+// A text file written with CR LF lines; no end-of-file mark. Buffered.
+class TextOutFile : public OutFileBase {
  public:
   TextOutFile() = default;
-  TextOutFile(const TextOutFile&) = delete;
-  TextOutFile& operator=(const TextOutFile&) = delete;
-  ~TextOutFile();
 
+  // Creates the file anew (an existing file of that name is emptied).
   void Create(std::string_view name, IoMode mode = IoMode::kChecked,
               std::source_location where = std::source_location::current());
-  // Opens the file for writing without emptying it (a missing file is created empty), so
-  // that several outputs can all be opened before any existing one is lost; Empty then
-  // empties it. A failure leaves every existing file as it was.
+  // See OutFileBase::Empty.
   void OpenForReplacing(std::string_view name, IoMode mode = IoMode::kChecked,
                         std::source_location where = std::source_location::current());
-  void Empty(std::source_location where = std::source_location::current());
   // Writes go to a new temporary file beside `name` (hidden, so no search lists it); Commit
-  // puts it in place of `name` (found case-insensitively), so a failure never leaves a half
-  // file under the final name. Closing without Commit, or destroying the object, removes the
+  // puts it in place of `name`. Closing without Commit, or destroying the object, removes the
   // temporary file and leaves `name` untouched.
   void CreateTemporary(std::string_view name, IoMode mode = IoMode::kChecked,
                        std::source_location where = std::source_location::current());
-  void Commit(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_ >= 0; }
 
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text = {},
                  std::source_location where = std::source_location::current());
-  // Writes out what is buffered (checked), so that a full disk shows before a Commit.
-  void Flush(std::source_location where = std::source_location::current());
-  // Flushes and closes; a failure (full disk) is error 101 in checked mode.
-  void Close(IoMode mode = IoMode::kChecked,
-             std::source_location where = std::source_location::current());
-
- private:
-  int fd_ = -1;
-  std::string buf_;
-  std::string temporary_;  // the temporary file's path while CreateTemporary is in force
-  std::string final_;      // the name it replaces on Commit
 };
 
 // A file of fixed-size records, no header, opened read only.
-class RecordInFile {
+class RecordInFile : public InFileBase {
  public:
   RecordInFile() = default;
-  RecordInFile(const RecordInFile&) = delete;
-  RecordInFile& operator=(const RecordInFile&) = delete;
-  ~RecordInFile();
 
   void Open(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_ >= 0; }
   // Reads the next record into `record` (record_size bytes). A record that cannot be read in
   // full is error 100. Checked.
   void Read(std::uint8_t* record, std::source_location where = std::source_location::current());
-  void Close(IoMode mode = IoMode::kChecked,
-             std::source_location where = std::source_location::current());
 
  private:
-  int fd_ = -1;
   std::size_t record_size_ = 0;
-  std::vector<std::uint8_t> buf_;
-  std::size_t pos_ = 0, end_ = 0;
 };
 
-// A file of fixed-size records, created anew. Buffered.
-class RecordOutFile {
+// A file of fixed-size records. Buffered in whole records, so no record is split between
+// two writes.
+class RecordOutFile : public OutFileBase {
  public:
   RecordOutFile() = default;
-  RecordOutFile(const RecordOutFile&) = delete;
-  RecordOutFile& operator=(const RecordOutFile&) = delete;
-  ~RecordOutFile();
 
+  // As for TextOutFile.
   void Create(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
               std::source_location where = std::source_location::current());
-  // As for TextOutFile.
   void OpenForReplacing(std::string_view name, std::size_t record_size,
                         IoMode mode = IoMode::kChecked,
                         std::source_location where = std::source_location::current());
-  void Empty(std::source_location where = std::source_location::current());
   void CreateTemporary(std::string_view name, std::size_t record_size,
                        IoMode mode = IoMode::kChecked,
                        std::source_location where = std::source_location::current());
-  void Commit(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_ >= 0; }
   void Write(const std::uint8_t* record,
-             std::source_location where = std::source_location::current());
-  void Flush(std::source_location where = std::source_location::current());  // as above
-  void Close(IoMode mode = IoMode::kChecked,
              std::source_location where = std::source_location::current());
 
  private:
-  void Start(int fd, std::size_t record_size);
-  int fd_ = -1;
   std::size_t record_size_ = 0;
-  std::vector<std::uint8_t> buf_;
-  std::size_t used_ = 0;
-  std::string temporary_;
-  std::string final_;
 };
 
 // Removes a file (found case-insensitively); returns 0 or the error number.
@@ -240,6 +272,19 @@ bool IsRegularFile(std::string_view name);
 // The file-system path (UTF-8) for a program name: separators made "/", each existing
 // component resolved case-insensitively; components that do not exist are kept as given.
 std::string ResolveName(std::string_view name);
+
+// Test seam: counts the file operations of kind `op` (every kind for kAny) from now on and
+// makes the `nth` of them (counted from 1; 0 fails none) fail as the system would with
+// `errno_value`. Opens, creates and temporary files count as kOpen, reads as kRead, writes
+// (emptying included) as kWrite, closes that report their outcome as kClose, putting a
+// temporary output in place as kRename and RemoveFile as kRemove; the silent closes of
+// destructors and the removal of a discarded temporary file never fail. A negative `nth`
+// ends the seam. Unset, the seam costs one predictable branch per operation.
+enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kRename, kRemove };
+void InjectFileFaultForTesting(int nth, FileOp op = FileOp::kAny, int errno_value = 0);
+// The operations counted since the seam was set.
+int FileOpCountForTesting();
+
 
 }  // namespace vamro
 

@@ -1,27 +1,27 @@
-// The file layer over POSIX descriptors: names resolved case-insensitively, errno turned into
-// DOS error numbers, text and record files buffered in large blocks.
-#include "platform/files.h"
-
+// The file layer over POSIX descriptors: names resolved case-insensitively through an index
+// of each directory's entries, errno turned into DOS error numbers.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
-#include "util/charset.h"
+#include "platform/files.h"
+#include "platform/files_os.h"
 #include "platform/runtime.h"
+#include "util/charset.h"
 #include "util/strings.h"
 
 namespace vamro {
 namespace {
-
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
@@ -45,36 +45,225 @@ bool EntryNameCp865(const std::string& utf8, std::string& cp865) {
 // without a backslash, which the program reads as a separator (a name such as "a\..\X"
 // would lead elsewhere).
 bool UsableEntryName(const std::string& utf8, std::string& cp865) {
-  return utf8.find('\\') == std::string::npos && EntryNameCp865(utf8, cp865);
+  bool ascii = true;
+  for (const char c : utf8) {
+    if (c == '\\') return false;
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  }
+  if (ascii) {  // the same in both
+    cp865 = utf8;
+    return true;
+  }
+  return EntryNameCp865(utf8, cp865);
+}
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::int64_t Now(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return Nanoseconds(t);
+}
+
+// ---- The directory index ----
+//
+// Finding the entry that matches a name case-insensitively needs the whole directory. The
+// index keeps the usable entries of the few directories used last, by their upper-cased
+// names, so that converting every model of a directory reads it once instead of once per
+// name. It is kept current by the program's own creations and removals, and it is checked
+// against the directory's identity and change time at every use, so that entries made or
+// removed by other programs are seen:
+//   - a changed time, or another directory under the same path, means a new scan;
+//   - an unchanged time is proof enough only when the scan came well after it (the time
+//     has a coarse grain, and a change within the same grain leaves it as it was); until
+//     then the index is scanned again whenever its last scan is more than a moment old, so
+//     that such a change is seen at most that moment late;
+//   - an entry the index names that has gone means a new scan.
+
+constexpr std::size_t kIndexedDirectories = 8;
+constexpr std::int64_t kTimeGrain = 2'000'000'000;  // coarser file systems count seconds
+// While the change time may hide a change, the index is scanned again when its last scan
+// is older than this, and than 20 times as long as that scan took (so that scanning stays a
+// small part of the work however large the directory).
+constexpr std::int64_t kRescanAfter = 50'000'000;
+constexpr std::int64_t kRescanCostFactor = 20;
+
+struct IndexEntry {
+  std::string utf8;
+  std::string cp865;
+  unsigned char type;  // d_type
+};
+
+struct DirIndex {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::int64_t changed = 0;     // the directory's mtime as the index knows it
+  bool settled = false;         // no change can hide behind `changed`
+  std::int64_t scanned_at = 0;  // monotonic time of the last scan
+  std::int64_t scan_took = 0;   // and how long it took
+  std::uint64_t used = 0;
+  std::vector<IndexEntry> entries;
+  std::unordered_map<std::string, std::size_t> by_upper;  // the first entry in byte order
+};
+
+struct IndexCache {
+  std::vector<DirIndex> dirs;
+  std::uint64_t clock = 0;
+};
+
+IndexCache& Cache() {
+  static IndexCache cache;
+  return cache;
+}
+
+// Adds an entry that a scan found: several entries of one upper-cased name keep the first
+// in byte order.
+void AddScanned(DirIndex& index, const std::string& utf8, const std::string& cp865,
+                unsigned char type) {
+  auto [it, added] = index.by_upper.try_emplace(NatUpperString(cp865), index.entries.size());
+  if (!added && utf8 < index.entries[it->second].utf8) it->second = index.entries.size();
+  index.entries.push_back({utf8, cp865, type});
+}
+
+bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
+  DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
+  if (!handle) return false;
+  index.entries.clear();
+  index.by_upper.clear();
+  index.device = st.st_dev;
+  index.inode = st.st_ino;
+  index.changed = Nanoseconds(st.st_mtim);
+  index.settled = Now(CLOCK_REALTIME) - index.changed > kTimeGrain;
+  index.scanned_at = Now(CLOCK_MONOTONIC);
+  std::string cp865;
+  while (const dirent* entry = readdir(handle.get())) {
+    const std::string utf8 = entry->d_name;
+    if (utf8 == "." || utf8 == ".." || !UsableEntryName(utf8, cp865)) continue;
+    AddScanned(index, utf8, cp865, entry->d_type);
+  }
+  index.scan_took = Now(CLOCK_MONOTONIC) - index.scanned_at;
+  return true;
+}
+
+DirIndex* FindIndex(const struct stat& st) {
+  for (DirIndex& index : Cache().dirs)
+    if (index.device == st.st_dev && index.inode == st.st_ino) return &index;
+  return nullptr;
+}
+
+void DropIndex(DirIndex* index) {
+  std::vector<DirIndex>& dirs = Cache().dirs;
+  if (index != nullptr) dirs.erase(dirs.begin() + (index - dirs.data()));
+}
+
+// The index of `dir` ("" for the current directory), current as described above; nullptr
+// when the directory cannot be read.
+DirIndex* CurrentIndex(const std::string& dir, bool force_scan = false,
+                       const struct stat* known = nullptr) {
+  struct stat st;
+  if (known != nullptr && !force_scan) {
+    st = *known;
+  } else if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return nullptr;
+  }
+  IndexCache& cache = Cache();
+  DirIndex* index = FindIndex(st);
+  const bool current =
+      index != nullptr && !force_scan && index->changed == Nanoseconds(st.st_mtim) &&
+      (index->settled || Now(CLOCK_MONOTONIC) - index->scanned_at <
+                             std::max(kRescanAfter, kRescanCostFactor * index->scan_took));
+  if (!current) {
+    if (index == nullptr) {
+      if (cache.dirs.size() >= kIndexedDirectories) {
+        DropIndex(&*std::min_element(
+            cache.dirs.begin(), cache.dirs.end(),
+            [](const DirIndex& a, const DirIndex& b) { return a.used < b.used; }));
+      }
+      cache.dirs.emplace_back();
+      index = &cache.dirs.back();
+    }
+    if (!Scan(dir, st, *index)) {
+      DropIndex(index);
+      return nullptr;
+    }
+  }
+  index->used = ++cache.clock;
+  return index;
 }
 
 // The entry of `dir` whose name equals `component` (code page 865) under the national
 // upper-casing. Several such entries (the file system tells case apart) give the first in
 // byte order, so the choice does not depend on the order of readdir.
-std::optional<std::string> FindCaseless(const std::string& dir, std::string_view component) {
-  DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
-  if (!handle) return std::nullopt;
+// `dir_st`, when given, is the directory's status, just taken.
+std::optional<std::string> FindCaseless(const std::string& dir, std::string_view component,
+                                        const struct stat* dir_st = nullptr) {
   const std::string wanted = NatUpperString(component);
-  std::optional<std::string> best;
-  std::string cp865;
-  while (const dirent* entry = readdir(handle.get())) {
-    const std::string utf8 = entry->d_name;
-    if (utf8 == "." || utf8 == "..") continue;
-    if (!UsableEntryName(utf8, cp865) || NatUpperString(cp865) != wanted) continue;
-    if (!best || utf8 < *best) best = utf8;
+  for (bool force_scan : {false, true}) {
+    DirIndex* index = CurrentIndex(dir, force_scan, dir_st);
+    if (index == nullptr) return std::nullopt;
+    const auto it = index->by_upper.find(wanted);
+    if (it == index->by_upper.end()) return std::nullopt;
+    const std::string& match = index->entries[it->second].utf8;
+    struct stat st;
+    if (::lstat((dir + match).c_str(), &st) == 0) return match;
+    // Gone behind the program's back: look again.
   }
-  return best;
+  return std::nullopt;
 }
+
+// Splits a resolved path into its directory (with the final "/", or "") and its last name.
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+  const std::size_t slash = path.rfind('/');
+  dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The program changed the directory of `path`: made the entry (a regular file) when
+// `created`, or a temporary entry that no name is looked up by. The index of the directory
+// learns it.
+void NoteChange(const std::string& path, bool created) {
+  std::string dir, base, cp865;
+  SplitPath(path, dir, base);
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return;
+  DirIndex* index = FindIndex(st);
+  if (index == nullptr) return;
+  if (created && UsableEntryName(base, cp865)) {
+    auto [it, added] = index->by_upper.try_emplace(NatUpperString(cp865), index->entries.size());
+    if (added) {
+      index->entries.push_back({base, cp865, DT_REG});
+    } else if (index->entries[it->second].utf8 != base) {
+      DropIndex(index);  // a second spelling of one name: read the directory again
+      return;
+    }
+  }
+  // The new time may hide a change by another program made in the same grain.
+  index->changed = Nanoseconds(st.st_mtim);
+  index->settled = false;
+}
+
+// The program removed the entry `path`: its directory is read again when next needed.
+void NoteRemoved(const std::string& path) {
+  std::string dir, base;
+  SplitPath(path, dir, base);
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) == 0) DropIndex(FindIndex(st));
+}
+
+// ---- Names ----
 
 struct Resolved {
   std::string path;             // UTF-8, "/" separated
   bool parent_missing = false;  // a directory on the way does not exist
+  bool last_missing = false;    // the last component does not exist (in any case)
 };
 
 // Each component that exists is taken as it is, else as the entry that matches it
 // case-insensitively; from the first component that does not exist on, the rest are kept as
 // given.
-Resolved Resolve(std::string_view name) {
+Resolved WalkComponents(std::string_view name) {
   Resolved r;
   std::string& out = r.path;
   if (!name.empty() && IsSeparator(name.front())) out = "/";
@@ -97,7 +286,7 @@ Resolved Resolve(std::string_view name) {
     const std::string utf8 = Cp865ToUtf8(component);
     if (resolving) {
       struct stat st;
-      if (lstat((out + utf8).c_str(), &st) == 0) {
+      if (::lstat((out + utf8).c_str(), &st) == 0) {
         out += utf8;
         continue;
       }
@@ -110,9 +299,48 @@ Resolved Resolve(std::string_view name) {
       resolving = false;
       if (!last) r.parent_missing = true;
     }
+    if (last) r.last_missing = true;
     out += utf8;
   }
   if (!name.empty() && IsSeparator(name.back()) && !out.empty() && out.back() != '/') out += '/';
+  return r;
+}
+
+// As WalkComponents, in fewer system calls: a path that exists as given is the walk's
+// result, and so is the parent of a missing last component that exists as given.
+Resolved Resolve(std::string_view name) {
+  if (name.empty() || IsSeparator(name.back())) return WalkComponents(name);
+  Resolved r;
+  std::string& out = r.path;
+  std::size_t last_start = 0;  // where the last component begins in `out`
+  std::size_t i = 0;
+  if (IsSeparator(name.front())) out = "/";
+  while (i < name.size()) {
+    if (IsSeparator(name[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (!out.empty() && out.back() != '/') out += '/';
+    last_start = out.size();
+    AppendCp865AsUtf8(out, name.substr(i, end - i));
+    i = end;
+  }
+  struct stat st;
+  if (::lstat(out.c_str(), &st) == 0) return r;
+  if (errno != ENOENT) return WalkComponents(name);
+  const std::string dir = out.substr(0, last_start);
+  if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    return WalkComponents(name);
+  std::size_t component_start = name.size();
+  while (component_start > 0 && !IsSeparator(name[component_start - 1])) --component_start;
+  if (dir.empty() && ::stat(".", &st) != 0) return WalkComponents(name);
+  if (std::optional<std::string> match = FindCaseless(dir, name.substr(component_start), &st)) {
+    out = dir + *match;
+  } else {
+    r.last_missing = true;
+  }
   return r;
 }
 
@@ -121,168 +349,12 @@ int PathError(int errno_value, const Resolved& r) {
   return DosError(errno_value);
 }
 
-// Leaves the outcome pending or stops the program on failure, as the mode asks.
-void Deliver(int code, IoMode mode, const std::source_location& where) {
-  if (mode == IoMode::kPending) {
-    SetIoResult(code);
-  } else if (code != 0) {
-    RunError(code, where);
-  }
-}
+os::Status Failed(int code, int system_error = 0) { return {code, system_error}; }
 
-// Opens the resolved name; returns 0 or the error number. A directory never opens as a file.
-int OpenDescriptor(std::string_view name, int flags, int& fd) {
-  fd = -1;
+// A name the system cannot take as it stands: 15 for a drive part, 3 for a NUL in it.
+int NameError(std::string_view name) {
   if (HasDrivePart(name)) return kErrInvalidDrive;
   if (HasNul(name)) return kErrPathNotFound;
-  const Resolved r = Resolve(name);
-  // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
-  for (;;) {
-    fd = ::open(r.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd >= 0) break;
-    if (errno != EINTR) return PathError(errno, r);
-    CheckBreak();
-  }
-  const int fd_flags = ::fcntl(fd, F_GETFL);
-  if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    fd = -1;
-    return kErrAccessDenied;
-  }
-  return 0;
-}
-
-// read() resumed after a signal; a break stops the program there.
-ssize_t ReadSome(int fd, void* data, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got >= 0 || errno != EINTR) return got;
-    CheckBreak();
-  }
-}
-
-// Writes all of `data`; returns 0 or the error number. `quiet` (destructors) never stops the
-// program, not even for a break.
-int WriteAll(int fd, const void* data, std::size_t size, bool quiet) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = ::write(fd, p, size);
-    if (put < 0) {
-      if (errno != EINTR) return DosError(errno, true);
-      if (!quiet) CheckBreak();
-      continue;
-    }
-    if (put == 0) return kErrDiskWrite;
-    p += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return 0;
-}
-
-// close() exactly once: after EINTR the descriptor is already released, so a retry could
-// close a descriptor that another open has just been given.
-int CloseDescriptor(int& fd, bool writing) {
-  const int r = ::close(fd);
-  fd = -1;
-  if (r == 0 || errno == EINTR) return 0;
-  return DosError(errno, writing);
-}
-
-// Close of a file open for reading, in either kind of operation.
-void CloseInput(int& fd, IoMode mode, const std::source_location& where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  Deliver(fd < 0 ? kErrFileNotOpen : CloseDescriptor(fd, false), mode, where);
-}
-
-bool MatchPart(std::string_view pattern, std::string_view name) {
-  std::size_t j = 0;
-  for (const char p : pattern) {
-    if (p == '*') return true;
-    if (p == '?') {
-      if (j < name.size()) ++j;  // else it matches the end of the part
-      continue;
-    }
-    if (j >= name.size() || NatUpCase(p) != NatUpCase(name[j])) return false;
-    ++j;
-  }
-  return j == name.size();
-}
-
-void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
-  const std::size_t dot = s.rfind('.');
-  if (dot == std::string_view::npos) {
-    base = s;
-    ext = {};
-  } else {
-    base = s.substr(0, dot);
-    ext = s.substr(dot + 1);
-  }
-}
-
-// Creates a hidden temporary file in the directory of `name` (resolved case-insensitively)
-// to be put in its place later. Returns 0 or the error number; an existing `name` that may
-// not be written, or is a directory, is refused as opening it for writing would be.
-int CreateTemporaryFile(std::string_view name, int& fd, std::string& temporary,
-                        std::string& final_path) {
-  fd = -1;
-  if (HasDrivePart(name)) return kErrInvalidDrive;
-  if (HasNul(name)) return kErrPathNotFound;
-  const Resolved r = Resolve(name);
-  struct stat st;
-  if (::stat(r.path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
-    if (::access(r.path.c_str(), W_OK) != 0) return DosError(errno);
-  }
-  const std::size_t slash = r.path.rfind('/');
-  std::string path = (slash == std::string::npos ? std::string() : r.path.substr(0, slash + 1)) +
-                     ".vamrokonv-XXXXXX";
-  for (;;) {
-    fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) break;
-    if (errno != EINTR) return PathError(errno, r);
-    CheckBreak();
-  }
-  // The permissions a newly created file gets: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  temporary = std::move(path);
-  final_path = r.path;
-  return 0;
-}
-
-// Closes and removes a temporary file that is not to be put in place.
-void DiscardTemporary(int& fd, std::string& temporary) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-  if (!temporary.empty()) ::unlink(temporary.c_str());
-  temporary.clear();
-}
-
-// Writes out what is buffered, closes, and renames the temporary file over the final one.
-// On failure the temporary file is removed and the final one is as it was.
-int CommitTemporary(int& fd, std::string& temporary, const std::string& final_path,
-                    const void* data, std::size_t size) {
-  int code = WriteAll(fd, data, size, false);
-  const int close_code = CloseDescriptor(fd, true);
-  if (code == 0) code = close_code;
-  if (code == 0 && ::rename(temporary.c_str(), final_path.c_str()) != 0)
-    code = DosError(errno, true);
-  if (code != 0) ::unlink(temporary.c_str());
-  temporary.clear();
-  return code;
-}
-
-// Empties a file opened by OpenForReplacing; returns 0 or the error number.
-int EmptyDescriptor(int fd) {
-  // Only a regular file has contents to drop (a device such as /dev/null has none).
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return DosError(errno, true);
-  if (!S_ISREG(st.st_mode)) return 0;
-  if (::ftruncate(fd, 0) != 0) return DosError(errno, true);
-  if (::lseek(fd, 0, SEEK_SET) < 0) return DosError(errno, true);
   return 0;
 }
 
@@ -309,420 +381,166 @@ int DosError(int errno_value, bool writing) {
   }
 }
 
-// ---- Text input ----
+namespace os {
 
-TextInFile::~TextInFile() {
-  if (fd_ >= 0) ::close(fd_);
+Status Open(std::string_view name, bool writing, int& fd) {
+  fd = -1;
+  if (const int code = NameError(name)) return Failed(code);
+  const Resolved r = Resolve(name);
+  const int flags = writing ? O_WRONLY | O_CREAT : O_RDONLY;
+  // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
+  for (;;) {
+    fd = ::open(r.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0) break;
+    if (errno != EINTR) return Failed(PathError(errno, r), errno);
+    CheckBreak();
+  }
+  const int fd_flags = ::fcntl(fd, F_GETFL);
+  if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return Failed(kErrAccessDenied, EISDIR);
+  }
+  if (writing && r.last_missing) NoteChange(r.path, true);
+  return {};
 }
 
-void TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  int fd;
-  const int code = OpenDescriptor(name, O_RDONLY, fd);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.resize(kBufferSize);
-    pos_ = end_ = 0;
-    ended_ = false;
-    cr_pending_ = false;
-  }
-  Deliver(code, mode, where);
-}
-
-void TextInFile::SkipPendingLf(IoMode mode, std::source_location where) {
-  if (!cr_pending_) return;
-  cr_pending_ = false;
-  if (ended_ || (pos_ == end_ && !Fill(mode, where))) return;
-  if (buf_[pos_] == '\n') ++pos_;
-}
-
-bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  piece = {};
-  SkipPendingLf(IoMode::kChecked, where);
-  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where))) return true;
-  const char* const begin = buf_.data() + pos_;
-  const char* const stop = buf_.data() + end_;
-  const char* p = begin;
-  while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
-  pos_ = static_cast<std::size_t>(p - buf_.data());
-  if (p == stop) return false;  // the line may go on in the next block
-  if (*p == kCtrlZ) {
-    ended_ = true;
-    return true;
-  }
-  ++pos_;
-  if (*p == '\r') {
-    // The LF of a CR LF may be in the next block, which must not be read while `piece`
-    // still views this one.
-    if (pos_ == end_) {
-      cr_pending_ = true;
-    } else if (buf_[pos_] == '\n') {
-      ++pos_;
+Status Read(int fd, void* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return {};
     }
+    if (errno != EINTR) return Failed(DosError(errno, false), errno);
+    CheckBreak();
   }
-  return true;
 }
 
-bool TextInFile::Fill(IoMode mode, std::source_location where) {
-  pos_ = end_ = 0;
-  const ssize_t got = ReadSome(fd_, buf_.data(), buf_.size());
-  if (got > 0) {
-    end_ = static_cast<std::size_t>(got);
-    return true;
-  }
-  if (got < 0) Deliver(DosError(errno, false), mode, where);
-  ended_ = true;
-  return false;
-}
-
-void TextInFile::ReadLine(std::string& line, bool whole, std::source_location where) {
-  ReadLine(line, whole, IoMode::kChecked, where);
-}
-
-void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode,
-                          std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  line.clear();
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  SkipPendingLf(mode, where);
-  const std::size_t cap = whole ? std::string::npos : kMaxLine;
-  while (!ended_) {
-    if (pos_ == end_ && !Fill(mode, where)) return;
-    const char* const begin = buf_.data() + pos_;
-    const char* const stop = buf_.data() + end_;
-    const char* p = begin;
-    while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-    if (line.size() < cap)
-      line.append(begin, std::min(static_cast<std::size_t>(p - begin), cap - line.size()));
-    pos_ = static_cast<std::size_t>(p - buf_.data());
-    if (p == stop) continue;
-    if (*p == kCtrlZ) {
-      ended_ = true;
-      return;
+Status Write(int fd, const void* data, std::size_t size, bool quiet) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd, p, size);
+    if (put < 0) {
+      if (errno != EINTR) return Failed(DosError(errno, true), errno);
+      if (!quiet) CheckBreak();
+      continue;
     }
-    ++pos_;
-    if (*p == '\r') {
-      if (pos_ == end_ && !Fill(mode, where)) return;
-      if (buf_[pos_] == '\n') ++pos_;
+    if (put == 0) return Failed(kErrDiskWrite);
+    p += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return {};
+}
+
+// close() exactly once: after EINTR the descriptor is already released, so a retry could
+// close a descriptor that another open has just been given.
+Status Close(int& fd, bool writing) {
+  const int r = ::close(fd);
+  fd = -1;
+  if (r == 0 || errno == EINTR) return {};
+  return Failed(DosError(errno, writing), errno);
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+Status Empty(int fd) {
+  // Only a regular file has contents to drop (a device such as /dev/null has none).
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Failed(DosError(errno, true), errno);
+  if (!S_ISREG(st.st_mode)) return {};
+  if (::ftruncate(fd, 0) != 0) return Failed(DosError(errno, true), errno);
+  if (::lseek(fd, 0, SEEK_SET) < 0) return Failed(DosError(errno, true), errno);
+  return {};
+}
+
+Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
+                       std::string& final_path) {
+  fd = -1;
+  if (const int code = NameError(name)) return Failed(code);
+  const Resolved r = Resolve(name);
+  struct stat st;
+  if (::stat(r.path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Failed(kErrAccessDenied, EISDIR);
+    if (::access(r.path.c_str(), W_OK) != 0) return Failed(DosError(errno), errno);
+  }
+  const std::size_t slash = r.path.rfind('/');
+  std::string path = (slash == std::string::npos ? std::string() : r.path.substr(0, slash + 1)) +
+                     ".vamrokonv-XXXXXX";
+  for (;;) {
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) break;
+    if (errno != EINTR) return Failed(PathError(errno, r), errno);
+    CheckBreak();
+  }
+  // The permissions a newly created file gets: 0666 less the umask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  NoteChange(path, false);
+  temporary = std::move(path);
+  final_path = r.path;
+  return {};
+}
+
+Status Rename(const std::string& temporary, const std::string& final_path) {
+  struct stat st;
+  const bool existed = ::lstat(final_path.c_str(), &st) == 0;
+  if (::rename(temporary.c_str(), final_path.c_str()) != 0)
+    return Failed(DosError(errno, true), errno);
+  NoteChange(final_path, !existed);
+  return {};
+}
+
+void RemoveQuietly(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) NoteChange(path, false);
+}
+
+Status Remove(std::string_view name) {
+  if (const int code = NameError(name)) return Failed(code);
+  const Resolved r = Resolve(name);
+  if (::unlink(r.path.c_str()) != 0) return Failed(PathError(errno, r), errno);
+  NoteRemoved(r.path);
+  return {};
+}
+
+int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
+                     std::vector<std::string>& names) {
+  names.clear();
+  if (const int code = NameError(pattern)) return code;
+  const std::string_view directory = pattern.substr(0, directory_size);
+  const std::string dir = directory.empty() ? std::string() : Resolve(directory).path;
+  const std::string dir_path = dir.empty() ? std::string(".") : dir;
+  struct stat st;
+  if (::stat(dir_path.c_str(), &st) != 0) return errno == ENOENT ? kErrPathNotFound : DosError(errno);
+  if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  if (::access(dir_path.c_str(), R_OK) != 0) return DosError(errno);
+  DirIndex* index = CurrentIndex(dir);
+  if (index == nullptr) return DosError(errno);
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  for (const IndexEntry& entry : index->entries) {
+    if (entry.cp865.empty() || entry.cp865[0] == '.') continue;
+    bool regular = entry.type == DT_REG;
+    if (entry.type == DT_UNKNOWN || entry.type == DT_LNK) {
+      struct stat entry_st;
+      regular = ::stat((prefix + entry.utf8).c_str(), &entry_st) == 0 && S_ISREG(entry_st.st_mode);
     }
-    return;
+    if (regular) names.push_back(entry.cp865);
   }
+  return 0;
 }
 
-bool TextInFile::Eof(std::source_location where) { return Eof(IoMode::kChecked, where); }
-
-bool TextInFile::Eof(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return true;
-  }
-  SkipPendingLf(mode, where);
-  if (ended_) return true;
-  if (pos_ == end_ && !Fill(mode, where)) return true;
-  if (buf_[pos_] == kCtrlZ) ended_ = true;
-  return ended_;
-}
-
-void TextInFile::Close(IoMode mode, std::source_location where) {
-  CloseInput(fd_, mode, where);
-}
-
-// ---- Text output ----
-
-TextOutFile::~TextOutFile() {
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-    return;
-  }
-  if (fd_ < 0) return;
-  WriteAll(fd_, buf_.data(), buf_.size(), true);
-  ::close(fd_);
-}
-
-void TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
-  OpenForReplacing(name, mode, where);
-  if (fd_ < 0) return;
-  if (const int code = EmptyDescriptor(fd_)) {
-    ::close(fd_);
-    fd_ = -1;
-    Deliver(code, mode, where);
-  }
-}
-
-void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode,
-                                   std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), buf_.size(), true);
-    ::close(fd_);
-    fd_ = -1;
-  }
-  buf_.clear();
-  int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.reserve(kBufferSize);
-  }
-  Deliver(code, mode, where);
-}
-
-void TextOutFile::Empty(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.clear();
-  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
-}
-
-void TextOutFile::CreateTemporary(std::string_view name, IoMode mode,
-                                  std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), buf_.size(), true);
-    ::close(fd_);
-    fd_ = -1;
-  }
-  buf_.clear();
-  int fd;
-  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.reserve(kBufferSize);
-  }
-  Deliver(code, mode, where);
-}
-
-void TextOutFile::Commit(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
-  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), buf_.size());
-  buf_.clear();
-  if (code != 0) RunError(code, where);
-}
-
-void TextOutFile::Flush(std::source_location where) {
-  const int code = WriteAll(fd_, buf_.data(), buf_.size(), false);
-  buf_.clear();
-  if (code != 0) RunError(code, where);
-}
-
-void TextOutFile::Write(std::string_view text, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.append(text);
-  if (buf_.size() >= kBufferSize) Flush(where);
-}
-
-void TextOutFile::WriteLine(std::string_view text, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.append(text);
-  buf_.append("\r\n");
-  if (buf_.size() >= kBufferSize) Flush(where);
-}
-
-void TextOutFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {  // never put in place
-    DiscardTemporary(fd_, temporary_);
-    buf_.clear();
-    return;
-  }
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  const int write_code = WriteAll(fd_, buf_.data(), buf_.size(), false);
-  buf_.clear();
-  const int close_code = CloseDescriptor(fd_, true);
-  Deliver(write_code != 0 ? write_code : close_code, mode, where);
-}
-
-// ---- Record input ----
-
-RecordInFile::~RecordInFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
-                        std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  int fd;
-  const int code = OpenDescriptor(name, O_RDONLY, fd);
-  if (code == 0) {
-    fd_ = fd;
-    record_size_ = record_size;
-    buf_.resize(std::max(kBufferSize, record_size));
-    pos_ = end_ = 0;
-  }
-  Deliver(code, mode, where);
-}
-
-void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  if (end_ - pos_ < record_size_) {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-    while (end_ < record_size_) {
-      const ssize_t got = ReadSome(fd_, buf_.data() + end_, buf_.size() - end_);
-      if (got < 0) RunError(DosError(errno, false), where);
-      if (got == 0) RunError(kErrReadPastEnd, where);
-      end_ += static_cast<std::size_t>(got);
-    }
-  }
-  if (record_size_ > 0) std::memcpy(record, buf_.data() + pos_, record_size_);
-  pos_ += record_size_;
-}
-
-void RecordInFile::Close(IoMode mode, std::source_location where) {
-  CloseInput(fd_, mode, where);
-}
-
-// ---- Record output ----
-
-RecordOutFile::~RecordOutFile() {
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-    return;
-  }
-  if (fd_ < 0) return;
-  WriteAll(fd_, buf_.data(), used_, true);
-  ::close(fd_);
-}
-
-void RecordOutFile::Start(int fd, std::size_t record_size) {
-  fd_ = fd;
-  record_size_ = record_size;
-  // A whole number of records per block, so that no record is split between two writes.
-  const std::size_t records =
-      record_size == 0 ? 0 : std::max<std::size_t>(1, kBufferSize / record_size);
-  buf_.resize(records * record_size);
-}
-
-void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
-                           std::source_location where) {
-  OpenForReplacing(name, record_size, mode, where);
-  if (fd_ < 0) return;
-  if (const int code = EmptyDescriptor(fd_)) {
-    ::close(fd_);
-    fd_ = -1;
-    Deliver(code, mode, where);
-  }
-}
-
-void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size,
-                                     IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), used_, true);
-    ::close(fd_);
-    fd_ = -1;
-  }
-  used_ = 0;
-  int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
-  if (code == 0) Start(fd, record_size);
-  Deliver(code, mode, where);
-}
-
-void RecordOutFile::Empty(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  used_ = 0;
-  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
-}
-
-void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size,
-                                    IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), used_, true);
-    ::close(fd_);
-    fd_ = -1;
-  }
-  used_ = 0;
-  int fd;
-  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
-  if (code == 0) Start(fd, record_size);
-  Deliver(code, mode, where);
-}
-
-void RecordOutFile::Commit(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
-  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), used_);
-  used_ = 0;
-  if (code != 0) RunError(code, where);
-}
-
-void RecordOutFile::Flush(std::source_location where) {
-  const int code = WriteAll(fd_, buf_.data(), used_, false);
-  used_ = 0;
-  if (code != 0) RunError(code, where);
-}
-
-void RecordOutFile::Write(const std::uint8_t* record, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  if (record_size_ == 0) return;
-  if (used_ + record_size_ > buf_.size()) Flush(where);
-  std::memcpy(buf_.data() + used_, record, record_size_);
-  used_ += record_size_;
-}
-
-void RecordOutFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {  // never put in place
-    DiscardTemporary(fd_, temporary_);
-    used_ = 0;
-    return;
-  }
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  const int write_code = WriteAll(fd_, buf_.data(), used_, false);
-  used_ = 0;
-  const int close_code = CloseDescriptor(fd_, true);
-  Deliver(write_code != 0 ? write_code : close_code, mode, where);
-}
+}  // namespace os
 
 // ---- Names and directories ----
 
 std::string ResolveName(std::string_view name) { return Resolve(name).path; }
-
-int RemoveFile(std::string_view name) {
-  if (HasDrivePart(name)) return kErrInvalidDrive;
-  if (HasNul(name)) return kErrPathNotFound;
-  const Resolved r = Resolve(name);
-  if (::unlink(r.path.c_str()) == 0) return 0;
-  return PathError(errno, r);
-}
 
 int GetCurrentDir(std::string& path) {
   std::string buf(4096, '\0');
@@ -741,8 +559,7 @@ int GetCurrentDir(std::string& path) {
 
 int SetCurrentDir(std::string_view target) {
   if (target.empty()) return 0;
-  if (HasDrivePart(target)) return kErrInvalidDrive;
-  if (HasNul(target)) return kErrPathNotFound;
+  if (const int code = NameError(target)) return code;
   const Resolved r = Resolve(target);
   if (::chdir(r.path.c_str()) == 0) return 0;
   // A missing directory is "path not found" for a change of directory, whichever
@@ -750,60 +567,8 @@ int SetCurrentDir(std::string_view target) {
   return errno == ENOENT ? kErrPathNotFound : DosError(errno);
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  std::string_view pattern_base, pattern_ext, name_base, name_ext;
-  SplitAtLastDot(pattern, pattern_base, pattern_ext);
-  SplitAtLastDot(name, name_base, name_ext);
-  return MatchPart(pattern_base, name_base) && MatchPart(pattern_ext, name_ext);
-}
-
-int FindFiles(std::string_view pattern, DirSearch& result) {
-  result.directory.clear();
-  result.names.clear();
-  if (HasDrivePart(pattern)) return kErrInvalidDrive;
-  if (HasNul(pattern)) return kErrPathNotFound;
-  std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
-  const std::string_view directory = pattern.substr(0, split);
-  const std::string_view component = pattern.substr(split);
-  result.directory = std::string(directory);
-
-  const std::string dir_path = directory.empty() ? std::string(".") : Resolve(directory).path;
-  int fd;
-  for (;;) {
-    fd = ::open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != EINTR) break;
-    CheckBreak();
-  }
-  if (fd < 0) return errno == ENOENT ? kErrPathNotFound : DosError(errno);
-  DirHandle handle(fdopendir(fd));
-  if (!handle) {
-    const int code = DosError(errno);
-    ::close(fd);
-    return code;
-  }
-
-  std::string cp865;
-  while (const dirent* entry = readdir(handle.get())) {
-    if (entry->d_name[0] == '.') continue;
-    if (!UsableEntryName(entry->d_name, cp865) || !WildcardMatch(component, cp865)) continue;
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat st;
-      regular = fstatat(dirfd(handle.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-    }
-    if (regular) result.names.push_back(cp865);
-  }
-  std::sort(result.names.begin(), result.names.end(),
-            [](const std::string& a, const std::string& b) {
-              const std::string ua = NatUpperString(a), ub = NatUpperString(b);
-              return ua != ub ? ua < ub : a < b;
-            });
-  return result.names.empty() ? kErrNoMoreFiles : 0;
-}
-
 bool GetFileId(std::string_view name, FileId& id) {
-  if (HasDrivePart(name) || HasNul(name)) return false;
+  if (NameError(name) != 0) return false;
   struct stat st;
   if (::stat(Resolve(name).path.c_str(), &st) != 0) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);
@@ -812,7 +577,7 @@ bool GetFileId(std::string_view name, FileId& id) {
 }
 
 bool IsRegularFile(std::string_view name) {
-  if (HasDrivePart(name) || HasNul(name)) return false;
+  if (NameError(name) != 0) return false;
   struct stat st;
   return ::stat(Resolve(name).path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

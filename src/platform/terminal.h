@@ -14,7 +14,6 @@ namespace vamro {
 // Decides once whether standard input and output are terminals and saves the terminal mode.
 void InitStdio();
 bool StdinIsTerminal();
-bool StdoutIsTerminal();
 
 // Output sink. Text is code page 865: transcoded to UTF-8 on a terminal, untouched when
 // redirected. On a terminal every call is flushed at its end; redirected output is buffered
@@ -57,11 +56,9 @@ int StdinReadByte(int timeout_ms = -1);
 // Puts a byte back in front of the input (used after looking ahead in an escape sequence).
 void StdinUnread(int byte);
 // Test seam: while set, input comes from this text instead of descriptor 0 (as if
-// redirected); its end is the end of input.
-void FeedStdinForTesting(const std::string* source);
-// As above; with `as_terminal` the text is what a terminal delivers (UTF-8 keys and lines).
-// The real terminal's mode is never touched.
-void FeedStdinForTesting(const std::string* source, bool as_terminal);
+// redirected); its end is the end of input. With `as_terminal` the text is what a terminal
+// delivers (UTF-8 keys and lines). The real terminal's mode is never touched.
+void FeedStdinForTesting(const std::string* source, bool as_terminal = false);
 
 // One key press as a console delivers it (the Windows console's key events).
 struct ConsoleKeyEvent {
@@ -80,6 +77,10 @@ bool StdinHasKeyEvents();
 // Waits for the next key press at the console. End of input ends the program (exit code
 // 255), as a break during the wait does.
 ConsoleKeyEvent StdinReadKeyEvent();
+
+// While a guard below has changed the terminal's mode, a stop (Ctrl-Z, SIGTSTP) puts back
+// the mode found at start before the program stops, and the guard's mode is taken again when
+// the program is continued (SIGCONT, as `fg` sends it).
 
 // Raw mode on the terminal for exactly the lifetime of the guard (nothing when standard input
 // is not a terminal). The mode found at start is put back on every exit path.
@@ -109,7 +110,8 @@ class LineModeGuard {
   bool active_ = false;
 };
 
-// Puts the terminal back in the mode in which the program found it (idempotent, never fails).
+// Puts the terminal back in the mode in which the program found it, and a stop asked for
+// meanwhile is followed (idempotent, never fails).
 void RestoreTerminal();
 
 }  // namespace vamro

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "util/charset.h"
@@ -29,6 +31,9 @@ struct StdioState {
   bool have_start_mode = false;
   bool mode_changed = false;
   termios start_mode{};
+  termios mode_in_force{};  // the mode a guard has set, taken again after a stop
+  bool job_control = false; // the stop and continue handlers are in place
+  struct sigaction saved_stop{}, saved_continue{};
   std::string out;       // redirected output waiting to be written
   std::string in;        // input read ahead
   std::size_t in_pos = 0;
@@ -39,28 +44,121 @@ struct StdioState {
   std::size_t feed_pos = 0;
 } io;
 
+// Set by the job-control handlers (and only by them) while a guard has the terminal in a mode
+// of its own: a stop was asked for (Ctrl-Z, SIGTSTP), or the program was continued (SIGCONT).
+volatile std::sig_atomic_t stop_asked = 0;
+volatile std::sig_atomic_t continued = 0;
+
+extern "C" void OnStopSignal(int) { stop_asked = 1; }
+extern "C" void OnContinueSignal(int) { continued = 1; }
+
 // Standard input is the real terminal (not a test's text): its mode may be changed.
 bool RealTerminalInput() { return io.feed == nullptr && io.in_tty && io.have_start_mode; }
+
+void SetMode(const termios& mode) {
+  while (::tcsetattr(0, TCSANOW, &mode) != 0 && errno == EINTR) {
+  }
+}
+
+// Catches the stop and continue signals for as long as a guard's mode is in force. A stop
+// that is ignored at start stays ignored.
+void CatchJobControl() {
+  if (io.job_control) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a wait returns EINTR and the flags are seen
+  sigaction(SIGTSTP, nullptr, &io.saved_stop);
+  if (io.saved_stop.sa_handler != SIG_IGN) {
+    sa.sa_handler = OnStopSignal;
+    sigaction(SIGTSTP, &sa, nullptr);
+  }
+  sa.sa_handler = OnContinueSignal;
+  sigaction(SIGCONT, &sa, &io.saved_continue);
+  io.job_control = true;
+}
+
+void ReleaseJobControl() {
+  if (!io.job_control) return;
+  sigaction(SIGTSTP, &io.saved_stop, nullptr);
+  sigaction(SIGCONT, &io.saved_continue, nullptr);
+  io.job_control = false;
+  continued = 0;
+}
+
+// Stops the program as SIGTSTP does by default; returns once it is continued (at once in a
+// process group that no shell could continue: there the system discards the stop).
+void StopNow() {
+  struct sigaction dfl, ours;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigset_t stop, mask;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigprocmask(SIG_UNBLOCK, &stop, &mask);
+  ::raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+// Acts on the job-control flags: a stop puts the terminal back in the mode found at start
+// before the program stops, and takes the guard's mode again when it is continued; a
+// continue after a stop from outside (SIGSTOP) takes the guard's mode again too.
+void FollowJobControl() {
+  if (stop_asked != 0) {
+    stop_asked = 0;
+    if (io.mode_changed) {
+      SetMode(io.start_mode);
+      StopNow();
+      continued = 1;
+    }
+  }
+  if (continued != 0) {
+    continued = 0;
+    if (io.mode_changed) SetMode(io.mode_in_force);
+  }
+}
+
+// A guard puts the terminal in `mode`.
+void TakeMode(const termios& mode) {
+  CatchJobControl();
+  io.mode_in_force = mode;
+  SetMode(mode);
+  io.mode_changed = true;
+}
 
 enum class Wait { kReady, kTimeout, kInterrupted };
 
 // Waits until descriptor `fd` can be read (or written) without blocking, or `timeout_ms`
-// (when >= 0) has passed. The break signals are blocked from just before the break flag is
-// looked at until pselect lets them in atomically: a break that arrives in between ends the
-// wait instead of being left behind a read or write that may never return. `checked`: a
-// break stops the program (exit code 255); otherwise a signal only ends the wait.
+// (when >= 0) has passed. The break signals (and, while a guard's mode is in force, the stop
+// and continue signals) are blocked from just before their flags are looked at until pselect
+// lets them in atomically: a signal that arrives in between ends the wait instead of being
+// left behind a read or write that may never return. `checked`: a break stops the program
+// (exit code 255); otherwise a signal only ends the wait.
 Wait WaitFor(int fd, bool for_write, int timeout_ms, bool checked) {
-  sigset_t breaks, found;
-  sigemptyset(&breaks);
-  for (int sig : kBreakSignals) sigaddset(&breaks, sig);
   for (;;) {
-    sigprocmask(SIG_BLOCK, &breaks, &found);
+    FollowJobControl();
+    sigset_t watched, found;
+    sigemptyset(&watched);
+    for (int sig : kBreakSignals) sigaddset(&watched, sig);
+    if (io.job_control) {
+      sigaddset(&watched, SIGTSTP);
+      sigaddset(&watched, SIGCONT);
+    }
+    sigprocmask(SIG_BLOCK, &watched, &found);
     if (checked && BreakRequested()) {
       sigprocmask(SIG_SETMASK, &found, nullptr);
       Halt(kExitBreak);
     }
+    if (io.job_control && (stop_asked != 0 || continued != 0)) {
+      sigprocmask(SIG_SETMASK, &found, nullptr);
+      continue;
+    }
     sigset_t during = found;
-    for (int sig : kBreakSignals) sigdelset(&during, sig);
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (sigismember(&watched, sig) == 1) sigdelset(&during, sig);
     fd_set set;
     FD_ZERO(&set);
     FD_SET(fd, &set);
@@ -76,18 +174,34 @@ Wait WaitFor(int fd, bool for_write, int timeout_ms, bool checked) {
   }
 }
 
-// One write of at most kWriteChunk bytes, once the output can take them. Returns the number
-// of bytes written (> 0) or -errno. A break stops the program.
-ssize_t WriteSome(const char* data, std::size_t size) {
-  for (;;) {
-    WaitFor(1, /*for_write=*/true, -1, /*checked=*/true);
-    const ssize_t n = ::write(1, data, size < kWriteChunk ? size : kWriteChunk);
-    if (n > 0) return n;
-    if (n == 0) return -ENOSPC;  // no byte taken: no room
+enum class Output {
+  kChecked,  // waits as long as it takes; a break stops the program
+  kQuiet,    // on the way out: after a break only what the output takes at once
+};
+
+// Every byte written to descriptor 1 goes through here, in pieces that the output takes
+// once it is ready for them; `written` counts what went out. kChecked: a break noticed while
+// waiting stops the program (with `written` up to date). kQuiet: a signal while it waits,
+// or output that would wait after a break, ends it. Returns 0, or the errno of the failed
+// write (ENOSPC when no byte was taken, EINTR when a quiet write gave up).
+int WriteStdout(std::string_view bytes, Output how, std::size_t& written) {
+  const bool checked = how == Output::kChecked;
+  written = 0;
+  while (written < bytes.size()) {
+    const int timeout_ms = !checked && BreakRequested() ? 0 : -1;
+    if (WaitFor(1, /*for_write=*/true, timeout_ms, checked) != Wait::kReady) return EINTR;
+    const std::size_t left = bytes.size() - written;
+    const ssize_t n = ::write(1, bytes.data() + written, left < kWriteChunk ? left : kWriteChunk);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) return ENOSPC;  // no byte taken: no room
     // EINTR: the wait looks at the break flag. EAGAIN: output in non-blocking mode is full.
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-    return -errno;
+    return errno;
   }
+  return 0;
 }
 
 // A write to standard output failed: the run-time error report (which is written on its
@@ -101,56 +215,35 @@ ssize_t WriteSome(const char* data, std::size_t size) {
 
 // Writes every byte or stops the program. A break noticed while writing ends it with 255.
 void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = WriteSome(bytes.data(), bytes.size());
-    if (n < 0) OutputFailed(static_cast<int>(-n));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  std::size_t written;
+  if (const int err = WriteStdout(bytes, Output::kChecked, written)) OutputFailed(err);
   CheckBreak();
 }
 
 // Writes the buffered redirected output. On a break, what is not written yet stays in the
 // buffer for the last flush of the stop.
 void FlushBuffer() {
-  std::size_t done = 0;
-  while (done < io.out.size()) {
-    ssize_t n;
-    try {
-      n = WriteSome(io.out.data() + done, io.out.size() - done);
-    } catch (const ProgramStop&) {
-      io.out.erase(0, done);
-      throw;
-    }
-    if (n < 0) OutputFailed(static_cast<int>(-n));
-    done += static_cast<std::size_t>(n);
+  std::size_t written = 0;
+  int err;
+  try {
+    err = WriteStdout(io.out, Output::kChecked, written);
+  } catch (const ProgramStop&) {
+    io.out.erase(0, written);
+    throw;
   }
+  if (err != 0) OutputFailed(err);
   io.out.clear();
   CheckBreak();
 }
 
 // Writes what it can and gives up silently: used on the way out, when output may be broken.
-// After a break it writes only what the output takes at once, and a signal while it waits
-// ends it: an output that nobody reads cannot keep the program from ending.
+// An output that nobody reads cannot keep the program from ending.
 void WriteQuiet(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int timeout_ms = BreakRequested() ? 0 : -1;
-    if (WaitFor(1, /*for_write=*/true, timeout_ms, /*checked=*/false) != Wait::kReady) return;
-    const ssize_t n =
-        ::write(1, bytes.data(), bytes.size() < kWriteChunk ? bytes.size() : kWriteChunk);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      return;
-    }
-  }
+  std::size_t written;
+  (void)WriteStdout(bytes, Output::kQuiet, written);
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
-
-void SetMode(const termios& mode) {
-  while (::tcsetattr(0, TCSANOW, &mode) != 0 && errno == EINTR) {
-  }
-}
 
 // The terminal modes differ in a flag that the guards set.
 bool ModesDiffer(const termios& a, const termios& b) {
@@ -183,7 +276,6 @@ void InitStdio() {
 }
 
 bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_tty; }
-bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal : io.out_tty; }
 
 void StdoutWrite(std::string_view cp865) {
   if (io.capture != nullptr) {
@@ -247,8 +339,6 @@ void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
   io.capture_as_terminal = sink != nullptr && as_terminal;
 }
 
-void FeedStdinForTesting(const std::string* source) { FeedStdinForTesting(source, false); }
-
 void FeedStdinForTesting(const std::string* source, bool as_terminal) {
   io.feed = source;
   io.feed_as_terminal = source != nullptr && as_terminal;
@@ -305,8 +395,7 @@ RawModeGuard::RawModeGuard() {
   // One byte at a time, waiting as long as it takes.
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  SetMode(raw);
-  io.mode_changed = true;
+  TakeMode(raw);
   active_ = true;
 }
 
@@ -327,8 +416,7 @@ LineModeGuard::LineModeGuard() {
   // Output: the echoed line end goes back to column 1.
   line.c_oflag |= OPOST | ONLCR;
   if (!ModesDiffer(mode, line)) return;
-  SetMode(line);
-  io.mode_changed = true;
+  TakeMode(line);
   active_ = true;
 }
 
@@ -337,9 +425,17 @@ LineModeGuard::~LineModeGuard() {
 }
 
 void RestoreTerminal() {
-  if (!io.have_start_mode || !io.mode_changed) return;
-  SetMode(io.start_mode);
-  io.mode_changed = false;
+  if (io.have_start_mode && io.mode_changed) {
+    SetMode(io.start_mode);
+    io.mode_changed = false;
+  }
+  ReleaseJobControl();
+  // A stop asked for while the guard's mode was in force, and not yet followed, is followed
+  // now, in the mode found at start (unless the program is ending on a break).
+  if (stop_asked != 0) {
+    stop_asked = 0;
+    if (!BreakRequested()) ::raise(SIGTSTP);
+  }
 }
 
 }  // namespace vamro

@@ -123,7 +123,12 @@ TEST_F(InitSettingsTest, MachineKindDecidesRcValuesAndGraphics) {
 TEST_F(InitSettingsTest, NamedFileThatCannotBeOpenedStopsWithMessage) {
   testing::WriteFileBytes(dir_.File("x.SET"), "PENCOLOR:RED\r\n");
   std::filesystem::create_directory(dir_.File("folder.SET"));
+#ifdef _WIN32
+  // Drive letters are real on Windows: "C:x" is x.SET on drive C.
+  static const char* const kParameters[] = {"nope", "x.SET", "folder", "sub/x"};
+#else
   static const char* const kParameters[] = {"nope", "x.SET", "folder", "sub/x", "C:x"};
+#endif
   std::filesystem::current_path(dir_.path());
   for (const char* parameter : kParameters) {
     SCOPED_TRACE(parameter);
@@ -147,6 +152,7 @@ TEST_F(InitSettingsTest, FilesAreFoundWhateverTheirCase) {
   EXPECT_EQ(out_, "");
 }
 
+#ifndef _WIN32
 TEST_F(InitSettingsTest, ReadErrorNeverStopsTheProgram) {
   // Reading this process's memory at offset 0 fails with an I/O error.
   std::filesystem::create_symlink("/proc/self/mem", dir_.File("broken.SET"));
@@ -158,6 +164,7 @@ TEST_F(InitSettingsTest, ReadErrorNeverStopsTheProgram) {
   EXPECT_EQ(PendingIoResult(), 0);
   EXPECT_EQ(Settings.PenColor, 15);
 }
+#endif
 
 }  // namespace
 }  // namespace vamro

@@ -51,9 +51,10 @@ void MainMenu() {
 int RunProgram(const std::vector<std::string>& args) {
   int exit_code = 0;
   try {
-    // 1. Run-time support: standard streams and the break handling.
-    InitStdio();
+    // 1. Run-time support: the break handling first, so that no break finds the system's
+    // own handling in place, then the standard streams.
     InstallBreakHandlers();
+    InitStdio();
     // 2. Console. 3. Graphics library. 4. Settings. 5. Utilities.
     InitConsole();
     InitGraphics();

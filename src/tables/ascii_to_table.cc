@@ -132,6 +132,12 @@ class FirstLine {
 AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
                                        AsciiToTableObserver& observer) {
   AsciiToTableResult result;
+  // A FIFO or a device would read as an empty table, or wait for a writer without end; a
+  // directory is no table either.
+  if (FileId id; GetFileId(request.ascii, id) && !IsRegularFile(request.ascii)) {
+    result.outcome = AsciiToTableOutcome::kNotRegularFile;
+    return result;
+  }
   TextInFile ascii;
   ascii.Open(request.ascii, IoMode::kPending);
   if (const int error = TakeIoResult(); error != 0) {
@@ -139,7 +145,7 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
     result.error = error;
     return result;
   }
-  // A FIFO or a device would read as an empty table, or wait for a writer without end.
+  // The entry may have changed between the test and the open.
   if (!IsRegularFile(request.ascii)) {
     result.outcome = AsciiToTableOutcome::kNotRegularFile;
     return result;

@@ -5,7 +5,6 @@
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <type_traits>
 
 namespace vamro {
 namespace {
@@ -103,6 +102,16 @@ int Compare(const Big& a, const Big& b) {
   return 0;
 }
 
+// a += b, the sum within the limbs.
+void Add(Big& a, const Big& b) {
+  uint64_t carry = 0;
+  for (std::size_t i = 0; i < Big::kLimbs; ++i) {
+    const Uint128 t = static_cast<Uint128>(a.limb[i]) + b.limb[i] + carry;
+    a.limb[i] = static_cast<uint64_t>(t);
+    carry = static_cast<uint64_t>(t >> 64);
+  }
+}
+
 // a -= b, with a >= b.
 void Subtract(Big& a, const Big& b) {
   uint64_t borrow = 0;
@@ -123,6 +132,20 @@ uint64_t BitsAt(const Big& b, int pos, int count) {
   if (bit != 0 && limb + 1 < Big::kLimbs)
     v |= b.limb[static_cast<std::size_t>(limb + 1)] << (64 - bit);
   return count == 64 ? v : v & ((uint64_t{1} << count) - 1);
+}
+
+// floor(num / den) for a quotient below 2^64, by shift and subtract; den * 2^63 must fit.
+uint64_t SmallQuotient(Big num, const Big& den) {
+  uint64_t q = 0;
+  for (int i = 63; i >= 0; --i) {
+    Big shifted = den;
+    ShiftLeft(shifted, i);
+    if (Compare(num, shifted) >= 0) {
+      Subtract(num, shifted);
+      q |= uint64_t{1} << i;
+    }
+  }
+  return q;
 }
 
 // Shift-and-subtract division. num and den shifted to the same length keep num < 2 * den,
@@ -196,7 +219,7 @@ constexpr uint64_t Pow10Key(int k, bool upward) {
       ++exponent2;
     }
   }
-  return static_cast<uint64_t>(exponent2 + kReal6Bias) << 39 | (significand - kReal6Hidden);
+  return Real6MagnitudeKey({false, exponent2 + kReal6Bias, significand});
 }
 
 // The smallest Real6 at or above 10^k, k = -38..38: a Real6 x has x >= 10^k exactly when
@@ -216,7 +239,7 @@ constexpr std::array<uint64_t, 39> kPow10NearestNegKeys = [] {
 }();
 
 // The power of ten of the first significant digit of a non-zero value, exactly.
-int DecimalExponent(const Real6Parts& x) {
+[[gnu::always_inline]] inline int DecimalExponent(const Real6Parts& x) {
   const uint64_t key = Real6MagnitudeKey(x);
   // 78913 / 2^18 is just below log10(2): the guess is off by at most one.
   int k = ((x.exponent - kReal6Bias) * 78913) >> 18;
@@ -237,7 +260,7 @@ int DecimalExponent(const Real6Parts& x) {
 //    values in 11 digits;
 //  - q < 0, p > 0: the value lies below 2^40 and at or above 10^(p+1), so 2^-q * 10^p is
 //    below 2^40 / 10.
-uint64_t RoundScaled(uint64_t significand, int q, int p) {
+[[gnu::noinline]] uint64_t RoundScaledRare(uint64_t significand, int q, int p) {
   if (q >= 0) {
     const Uint128 v = static_cast<Uint128>(significand) << q;
     const Uint128 d = kPow10U128[static_cast<std::size_t>(p)];
@@ -260,6 +283,30 @@ uint64_t RoundScaled(uint64_t significand, int q, int p) {
   // floor(K / h + 1/2) with h = 2^s * 10^p.
   const uint64_t h = kPow10U64[static_cast<std::size_t>(p)] << s;
   return (2 * significand + h) / (2 * h);
+}
+
+// The common case inline: a value below 2^39 with p of -19..0, K * 10^-p below 2^104.
+[[gnu::always_inline]] inline uint64_t RoundScaled(uint64_t significand, int q, int p) {
+  if (q < 0 && q > -128 && p <= 0 && p >= -19) {
+    const Uint128 n = static_cast<Uint128>(significand) * kPow10U64[static_cast<std::size_t>(-p)];
+    const int s = -q;
+    return static_cast<uint64_t>(n >> s) + static_cast<uint64_t>((n >> (s - 1)) & 1);
+  }
+  return RoundScaledRare(significand, q, p);
+}
+
+// The same by plain long arithmetic, for the reference writer: floor((2n + d) / 2d) for the
+// value n / d. Every operand fits the limbs: n reaches K * 10^49 or K * 2^87, d 2^168 or
+// 10^37, and the quotient is below 2^64.
+uint64_t RoundScaledExact(uint64_t significand, int q, int p) {
+  Big num = BigFrom(significand);
+  Big den = BigFrom(1);
+  if (q >= 0) ShiftLeft(num, q); else ShiftLeft(den, -q);
+  if (p >= 0) MulPow10(den, p); else MulPow10(num, -p);
+  ShiftLeft(num, 1);
+  Add(num, den);
+  ShiftLeft(den, 1);
+  return SmallQuotient(num, den);
 }
 
 constexpr char kDigitPairs[] =
@@ -286,115 +333,308 @@ char* WriteDigitsBackward(uint64_t v, char* end) {
   return end;
 }
 
-// Scratch room for an unpadded text: a fixed text has at most "-" + 40 digits + "." + 11.
-constexpr int kScratch = 64;
-
-// The fixed form with `decimals` (0..11) decimal places, unpadded. Returns the length.
-int WriteFixed(const Real6Parts& x, int decimals, char* out) {
-  uint64_t r = 0;
-  int p = -decimals;  // r counts units of 10^p
-  if (x.exponent != 0) {
-    // At most 11 significant digits, and no more decimals than asked for.
-    p = std::max(-decimals, DecimalExponent(x) - 10);
-    r = RoundScaled(x.significand, x.exponent - 168, p);
-  }
-  char digit_room[24];
-  char* const digits_end = digit_room + sizeof digit_room;
-  const char* digits = WriteDigitsBackward(r, digits_end);
-  const int n = static_cast<int>(digits_end - digits);
-  char* o = out;
-  if (x.negative) *o++ = '-';
-  if (p >= 0) {
-    std::memcpy(o, digits, static_cast<std::size_t>(n));
-    o += n;
-    if (r != 0) {
-      std::memset(o, '0', static_cast<std::size_t>(p));
-      o += p;
-    }
-    if (decimals > 0) {
-      *o++ = '.';
-      std::memset(o, '0', static_cast<std::size_t>(decimals));
-      o += decimals;
-    }
-  } else {
-    const int places = -p;  // 1..decimals of them held by r
-    if (n > places) {
-      std::memcpy(o, digits, static_cast<std::size_t>(n - places));
-      o += n - places;
-      *o++ = '.';
-      std::memcpy(o, digits + (n - places), static_cast<std::size_t>(places));
-      o += places;
-    } else {
-      *o++ = '0';
-      *o++ = '.';
-      std::memset(o, '0', static_cast<std::size_t>(places - n));
-      o += places - n;
-      std::memcpy(o, digits, static_cast<std::size_t>(n));
-      o += n;
-    }
-    std::memset(o, '0', static_cast<std::size_t>(decimals - places));
-    o += decimals - places;
-  }
-  return static_cast<int>(o - out);
-}
-
-// The scientific form with `digits` (2..11) significant digits: sign or blank, d.ddd,
-// "E", sign, two exponent digits. Returns the length, digits + 6.
-int WriteScientific(const Real6Parts& x, int digits, char* out) {
-  uint64_t r = 0;
-  int e = 0;
-  if (x.exponent != 0) {
-    e = DecimalExponent(x);
-    r = RoundScaled(x.significand, x.exponent - 168, e - digits + 1);
-    // A carry out of the first digit: 9.99... becomes 1.00... one place further up.
-    if (r == kPow10U64[static_cast<std::size_t>(digits)]) {
-      r = kPow10U64[static_cast<std::size_t>(digits - 1)];
-      ++e;
-    }
-  }
-  char digit_room[24];
-  char* const digits_end = digit_room + sizeof digit_room;
-  char* first = WriteDigitsBackward(r, digits_end);
-  while (digits_end - first < digits) *--first = '0';  // zero: all digits "0"
-  char* o = out;
-  *o++ = x.negative ? '-' : ' ';
-  *o++ = first[0];
-  *o++ = '.';
-  std::memcpy(o, first + 1, static_cast<std::size_t>(digits - 1));
-  o += digits - 1;
-  *o++ = 'E';
-  *o++ = e < 0 ? '-' : '+';
-  const int magnitude = e < 0 ? -e : e;
-  *o++ = static_cast<char>('0' + magnitude / 10);
-  *o++ = static_cast<char>('0' + magnitude % 10);
-  return static_cast<int>(o - out);
-}
+// Scratch room for an unpadded text: a fixed text has at most "-" + 40 digits + "." + 11;
+// the fast writers store up to 16 characters beyond the end of their text.
+constexpr int kScratch = 80;
 
 int ScientificDigitsForWidth(int width) { return width < 8 ? 2 : std::min(width - 6, 11); }
 
-// Appends blanks up to `width` (at most 255), then the text.
-void AppendPadded(std::string& out, const char* text, int length, int width) {
-  width = std::min(width, kMaxTextLength);
-  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
-  out.append(text, static_cast<std::size_t>(length));
+// The reference writer: digit by digit from the exactly rounded value.
+struct ReferenceWriter {
+  // The fixed form with `decimals` (0..11) decimal places, unpadded. Returns the length.
+  static int Fixed(const Real6Parts& x, int decimals, char* out) {
+    uint64_t r = 0;
+    int p = -decimals;  // r counts units of 10^p
+    if (x.exponent != 0) {
+      // At most 11 significant digits, and no more decimals than asked for.
+      p = std::max(-decimals, DecimalExponent(x) - 10);
+      r = RoundScaledExact(x.significand, x.exponent - 168, p);
+    }
+    char digit_room[24];
+    char* const digits_end = digit_room + sizeof digit_room;
+    const char* digits = WriteDigitsBackward(r, digits_end);
+    const int n = static_cast<int>(digits_end - digits);
+    char* o = out;
+    if (x.negative) *o++ = '-';
+    if (p >= 0) {
+      std::memcpy(o, digits, static_cast<std::size_t>(n));
+      o += n;
+      if (r != 0) {
+        std::memset(o, '0', static_cast<std::size_t>(p));
+        o += p;
+      }
+      if (decimals > 0) {
+        *o++ = '.';
+        std::memset(o, '0', static_cast<std::size_t>(decimals));
+        o += decimals;
+      }
+    } else {
+      const int places = -p;  // 1..decimals of them held by r
+      if (n > places) {
+        std::memcpy(o, digits, static_cast<std::size_t>(n - places));
+        o += n - places;
+        *o++ = '.';
+        std::memcpy(o, digits + (n - places), static_cast<std::size_t>(places));
+        o += places;
+      } else {
+        *o++ = '0';
+        *o++ = '.';
+        std::memset(o, '0', static_cast<std::size_t>(places - n));
+        o += places - n;
+        std::memcpy(o, digits, static_cast<std::size_t>(n));
+        o += n;
+      }
+      std::memset(o, '0', static_cast<std::size_t>(decimals - places));
+      o += decimals - places;
+    }
+    return static_cast<int>(o - out);
+  }
+
+  // The fixed text with 11 decimals, then trailing zeros and a trailing point removed.
+  static int Compact(const Real6Parts& x, char* out) {
+    int n = Fixed(x, 11, out);
+    while (out[n - 1] == '0') --n;  // stops at the point at the latest
+    if (out[n - 1] == '.') --n;
+    return n;
+  }
+
+  // The scientific form with `digits` (2..11) significant digits: sign or blank, d.ddd,
+  // "E", sign, two exponent digits. Returns the length, digits + 6.
+  [[gnu::noinline]] static int Scientific(const Real6Parts& x, int digits, char* out) {
+    uint64_t r = 0;
+    int e = 0;
+    if (x.exponent != 0) {
+      e = DecimalExponent(x);
+      r = RoundScaledExact(x.significand, x.exponent - 168, e - digits + 1);
+      // A carry out of the first digit: 9.99... becomes 1.00... one place further up.
+      if (r == kPow10U64[static_cast<std::size_t>(digits)]) {
+        r = kPow10U64[static_cast<std::size_t>(digits - 1)];
+        ++e;
+      }
+    }
+    char digit_room[24];
+    char* const digits_end = digit_room + sizeof digit_room;
+    char* first = WriteDigitsBackward(r, digits_end);
+    while (digits_end - first < digits) *--first = '0';  // zero: all digits "0"
+    char* o = out;
+    *o++ = x.negative ? '-' : ' ';
+    *o++ = first[0];
+    *o++ = '.';
+    std::memcpy(o, first + 1, static_cast<std::size_t>(digits - 1));
+    o += digits - 1;
+    *o++ = 'E';
+    *o++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    *o++ = static_cast<char>('0' + magnitude / 10);
+    *o++ = static_cast<char>('0' + magnitude % 10);
+    return static_cast<int>(o - out);
+  }
+};
+
+// The digits of a value below 10^16, eight bytes at a time: the text holds the 16 digits with
+// leading zeros, then 16 "0"s, so that fixed-size copies out of it may run past the digits.
+struct SixteenDigits {
+  char text[32];
+  int length;          // significant digits, 0 for the value 0
+  int trailing_zeros;  // 16 for the value 0
+};
+
+// The digits of v < 10^8 as eight byte values 0..9, the first digit in the lowest byte:
+// v splits into two halves of four digits in 32-bit lanes, each into two of two digits in
+// 16-bit lanes, each into single digits in bytes. x * 10486 >> 20 is x / 100 for x < 10^4,
+// x * 103 >> 10 is x / 10 for x < 100, and no lane's product reaches the next lane.
+constexpr uint64_t EightDigitValues(uint32_t v) {
+  const uint64_t fours = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
+  const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007F;
+  const uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+  const uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000F;
+  return tens | (twos - tens * 10) << 8;
 }
 
-// The fixed text with 11 decimals, then trailing zeros and a trailing point removed.
-int WriteCompact(const Real6Parts& x, char* out) {
-  int n = WriteFixed(x, 11, out);
-  while (out[n - 1] == '0') --n;  // stops at the point at the latest
-  if (out[n - 1] == '.') --n;
-  return n;
+constexpr uint64_t kZeroBytes = 0x3030303030303030;
+
+[[gnu::always_inline]] inline void DigitsOf(uint64_t v, SixteenDigits& d) {
+  const uint64_t high = EightDigitValues(static_cast<uint32_t>(v / 100000000));
+  const uint64_t low = EightDigitValues(static_cast<uint32_t>(v % 100000000));
+  const uint64_t high_text = high + kZeroBytes;
+  const uint64_t low_text = low + kZeroBytes;
+  std::memcpy(d.text, &high_text, 8);
+  std::memcpy(d.text + 8, &low_text, 8);
+  std::memset(d.text + 16, '0', 16);
+  // Digit bytes in text order are bytes in ascending order (little-endian lanes).
+  const int leading = high != 0 ? std::countr_zero(high) / 8
+                                : (low != 0 ? 8 + std::countr_zero(low) / 8 : 16);
+  d.length = 16 - leading;
+  d.trailing_zeros = low != 0 ? std::countl_zero(low) / 8
+                              : (high != 0 ? 8 + std::countl_zero(high) / 8 : 16);
+}
+
+// The writer of every text: the same texts as the reference, from 128-bit integer rounding
+// and eight digits at a time, with fixed-size copies into scratch room.
+struct FastWriter {
+  // The fixed form with `decimals` (0..11) decimal places, unpadded; `compact` drops the
+  // trailing zeros of the decimals and then a trailing point. Returns the length.
+  [[gnu::always_inline]] static int Fixed(const Real6Parts& x, int decimals, bool compact,
+                                          char* out) {
+    uint64_t r = 0;
+    int p = -decimals;  // r counts units of 10^p
+    if (x.exponent != 0) {
+      p = std::max(-decimals, DecimalExponent(x) - 10);
+      r = RoundScaled(x.significand, x.exponent - 168, p);
+    }
+    SixteenDigits d;
+    DigitsOf(r, d);
+    char* o = out;
+    *o = '-';
+    o += x.negative ? 1 : 0;
+    if (p >= 0) {  // a whole number: its digits, then p zeros unless it is 0
+      if (r == 0) {
+        *o++ = '0';
+      } else {
+        std::memcpy(o, d.text + 16 - d.length, 16);
+        o += d.length;
+        std::memset(o, '0', static_cast<std::size_t>(p));
+        o += p;
+      }
+      if (!compact && decimals > 0) {
+        *o++ = '.';
+        std::memset(o, '0', static_cast<std::size_t>(decimals));
+        o += decimals;
+      }
+      return static_cast<int>(o - out);
+    }
+    const int places = -p;  // 1..decimals of them held by r
+    if (d.length > places) {
+      const int whole = d.length - places;
+      std::memcpy(o, d.text + 16 - d.length, 16);
+      o += whole;
+      const int fraction = compact ? places - std::min(d.trailing_zeros, places) : decimals;
+      if (fraction == 0) return static_cast<int>(o - out);
+      *o = '.';
+      std::memcpy(o + 1, d.text + 16 - places, 16);  // the places, then zeros
+      return static_cast<int>(o + 1 + fraction - out);
+    }
+    if (compact && r == 0) {
+      *o++ = '0';
+      return static_cast<int>(o - out);
+    }
+    o[0] = '0';
+    o[1] = '.';
+    std::memcpy(o + 2, d.text + 16 - places, 16);  // leading zeros, digits, then zeros
+    const int fraction = compact ? places - d.trailing_zeros : decimals;
+    return static_cast<int>(o + 2 + fraction - out);
+  }
+  static int Fixed(const Real6Parts& x, int decimals, char* out) {
+    return Fixed(x, decimals, false, out);
+  }
+  static int Compact(const Real6Parts& x, char* out) { return Fixed(x, 11, true, out); }
+
+  [[gnu::noinline]] static int Scientific(const Real6Parts& x, int digits, char* out) {
+    uint64_t r = 0;
+    int e = 0;
+    if (x.exponent != 0) {
+      e = DecimalExponent(x);
+      r = RoundScaled(x.significand, x.exponent - 168, e - digits + 1);
+      if (r == kPow10U64[static_cast<std::size_t>(digits)]) {
+        r = kPow10U64[static_cast<std::size_t>(digits - 1)];
+        ++e;
+      }
+    }
+    SixteenDigits d;
+    DigitsOf(r, d);
+    const char* const first = d.text + 16 - digits;
+    out[0] = x.negative ? '-' : ' ';
+    out[1] = first[0];
+    out[2] = '.';
+    std::memcpy(out + 3, first + 1, 16);
+    char* const o = out + 2 + digits;
+    o[0] = 'E';
+    o[1] = e < 0 ? '-' : '+';
+    const auto pair = static_cast<std::size_t>(e < 0 ? -e : e) * 2;
+    o[2] = kDigitPairs[pair];
+    o[3] = kDigitPairs[pair + 1];
+    return digits + 6;
+  }
+};
+
+// A text to be put behind `pad` blanks.
+struct Padded {
+  int pad;
+  const char* text;
+  int length;
+};
+
+Padded PadTo(int width, const char* text, int length) {
+  // Widths above 255 count as 255.
+  width = std::min(width, kMaxTextLength);
+  return {width > length ? width - length : 0, text, length};
+}
+
+template <typename Writer>
+Padded RealText(const Real6& x, int width, int decimals, char* scratch) {
+  const Real6Parts parts = SplitReal6(x);
+  const int n = decimals >= 0
+                    ? Writer::Fixed(parts, std::min(decimals, 11), scratch)
+                    : Writer::Scientific(parts, ScientificDigitsForWidth(width), scratch);
+  return PadTo(width, scratch, n);
+}
+
+// The column writer's rules, for either writer.
+template <typename Writer>
+[[gnu::always_inline]] inline Padded FormattedText(const Real6& x, int width, int decimals, char* scratch) {
+  // Widths above 255 count as 255, so that every result is a text of at most 255.
+  width = std::min(width, kMaxTextLength);
+  const Real6Parts parts = SplitReal6(x);
+  if (decimals < 0) {
+    const int n = Writer::Compact(parts, scratch);
+    if (n <= width) return {0, scratch, n};
+    // The scientific form with 11 digits, without its leading blank, and without the
+    // zeros and the point in front of the "E" (never the first character).
+    int length = Writer::Scientific(parts, 11, scratch);
+    char* t = scratch;
+    if (*t == ' ') {
+      ++t;
+      --length;
+    }
+    const int e_at = length - 4;
+    int keep = e_at;
+    while (keep > 1 && (t[keep - 1] == '0' || t[keep - 1] == '.')) --keep;
+    std::memmove(t + keep, t + e_at, 4);
+    return {0, t, keep + 4};
+  }
+  const int n = Writer::Fixed(parts, std::min(decimals, 11), scratch);
+  if (n <= width) {
+    // |x| >= 10^-decimals, with 10^-decimals the nearest Real6 to it. Every non-zero Real6
+    // is at least 2^-128, above 10^-39: from 39 decimals on every value passes.
+    const bool large_enough =
+        parts.exponent == 0 || decimals >= 39 ||
+        Real6MagnitudeKey(parts) >= kPow10NearestNegKeys[static_cast<std::size_t>(decimals)];
+    if (large_enough) return PadTo(width, scratch, n);
+  }
+  // The scientific form in decimals + 6 places (one more for the sign), at most the width,
+  // right-aligned to the width.
+  const long long places = std::min<long long>(
+      static_cast<long long>(decimals) + 6 + (parts.negative ? 1 : 0), width);
+  const int digits = ScientificDigitsForWidth(static_cast<int>(std::max<long long>(places, 0)));
+  return PadTo(width, scratch, Writer::Scientific(parts, digits, scratch));
+}
+
+[[gnu::always_inline]] inline void AppendPadded(std::string& out, const Padded& t) {
+  if (t.pad > 0) out.append(static_cast<std::size_t>(t.pad), ' ');
+  out.append(t.text, static_cast<std::size_t>(t.length));
+}
+
+std::string PaddedString(const Padded& t) {
+  std::string out;
+  AppendPadded(out, t);
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------
 // Reading.
 
-// Rounds q * 2^exponent2 to a Real6. q holds the magnitude's leading bits, at least 41 of
-// them unless it is exact; bits below were dropped by a floor. Halves round away from zero:
-// the 41st bit alone decides, as the kept 40 bits go up by one unit when it is 1; a carry
-// out of the 40 bits bumps the exponent (41 bits all set become 2^40). Returns false on
-// overflow; a result below 2^-128 gives six zero bytes.
+// Rounds q * 2^exponent2 to a Real6, q > 0 holding the magnitude's leading bits, at least 41
+// of them unless it is exact; bits below were dropped by a floor. False on overflow.
 bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
   const int length = BitLength(q);
   if (length > 41) {
@@ -404,17 +644,7 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
     q <<= 41 - length;
     exponent2 -= 41 - length;
   }
-  uint64_t significand = static_cast<uint64_t>(q >> 1) + static_cast<uint64_t>(q & 1);
-  int exponent = exponent2 + 40 + kReal6Bias;
-  if (significand == kOne40) {
-    significand >>= 1;
-    ++exponent;
-  }
-  if (exponent > 255) return false;
-  out = exponent < 1 ? 0
-                     : static_cast<uint64_t>(exponent) | (significand - kReal6Hidden) << 8 |
-                           (negative ? uint64_t{1} << 47 : 0);
-  return true;
+  return RoundToReal6(static_cast<uint64_t>(q), exponent2, negative, out);
 }
 
 // M * 10^scale (M > 0 of any size up to 2^127, scale -74..38), exactly: the 41 leading bits
@@ -428,8 +658,10 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
   return PackRounded(q, exponent2 - 40, negative, out);
 }
 
+bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
+
 // M * 10^scale for M > 0 below 2^64 (up to 19 digits), rounded to the nearest Real6.
-bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
+[[gnu::always_inline]] inline bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (m < (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     // One correctly rounded double operation on exact operands. Rounding that double again
     // to 40 bits is exact unless it lies on a 40-bit halfway point (the first dropped bit
@@ -443,9 +675,15 @@ bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     if ((bits & 0x1FFF) != 0x1000) {
       const uint64_t significand53 = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-      return PackRounded(significand53, static_cast<int>(bits >> 52) - 1075, negative, out);
+      return RoundToReal6(significand53 >> 12, static_cast<int>(bits >> 52) - 1063, negative,
+                          out);
     }
   }
+  return ScaleRare(m, scale, negative, out);
+}
+
+// The other cases of Scale, by integers.
+[[gnu::noinline]] bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (scale >= 0 && scale <= 19)  // the exact product, below 2^128
     return PackRounded(static_cast<Uint128>(m) * kPow10U64[static_cast<std::size_t>(scale)], 0,
                        negative, out);
@@ -468,15 +706,10 @@ int HexValue(char c) {
   return -1;
 }
 
-using U8 = std::uint8_t;
-Real6 Real6FromBits(uint64_t b) {
-  return Real6{{U8(b), U8(b >> 8), U8(b >> 16), U8(b >> 24), U8(b >> 32), U8(b >> 40)}};
-}
-
 struct RealScan {
   std::size_t stop;  // index of the first character not taken
   bool valid;        // the characters taken form a valid number text
-  uint64_t value;    // zero unless valid: the six bytes, byte 0 lowest
+  uint64_t value;    // zero unless valid: the Real6 as a word (Real6Word)
 };
 
 // M of any length: the digits as one whole number, which may not exceed the largest Real6
@@ -494,46 +727,28 @@ struct LongMantissa {
   }
 };
 
-// Below this a uint64_t M takes another digit.
-constexpr uint64_t kNarrowLimit = kPow10U64[18];
-
-// The scan of a number text from the front of [begin, end), as far as it goes, with M kept
-// in `Mantissa` (uint64_t while below 10^19, LongMantissa for any M). The stop is where a
-// whole-text reading fails when anything follows; `valid` tells whether the characters
-// taken would be read as a number. Returns false, with no result, when M outgrows the
-// uint64_t form, so that the caller can scan again with the long one.
-template <typename Mantissa>
-bool ScanNumber(const char* const begin, const char* const end, RealScan& result) {
-  const auto fail = [&](const char* at) {
-    result = {static_cast<std::size_t>(at - begin), false, {}};
-    return true;
+// The exact scan of a number text from the front of [begin, end), one character at a time,
+// as far as it goes, with the value by long division. The stop is where a whole-text reading
+// fails when anything follows; `valid` tells whether the characters taken would be read as a
+// number.
+RealScan ScanExact(const char* const begin, const char* const end) {
+  const auto fail = [begin](const char* at) {
+    return RealScan{static_cast<std::size_t>(at - begin), false, {}};
   };
   const char* p = begin;
   while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  Mantissa m{};
+  LongMantissa m;
   const char* const integer_start = p;
-  for (; p != end && IsDigit(*p); ++p) {
-    if constexpr (std::is_same_v<Mantissa, uint64_t>) {
-      if (m >= kNarrowLimit) return false;
-      m = m * 10 + static_cast<unsigned>(*p - '0');
-    } else if (!m.Take(static_cast<unsigned>(*p - '0'))) {
-      return fail(p + 1);  // that digit taken
-    }
-  }
+  for (; p != end && IsDigit(*p); ++p)
+    if (!m.Take(static_cast<unsigned>(*p - '0'))) return fail(p + 1);  // that digit taken
   if (p == integer_start && (p == end || *p != '.')) return fail(p);
   std::size_t fraction_digits = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
-    for (; p != end && IsDigit(*p); ++p) {
-      if constexpr (std::is_same_v<Mantissa, uint64_t>) {
-        if (m >= kNarrowLimit) return false;
-        m = m * 10 + static_cast<unsigned>(*p - '0');
-      } else if (!m.Take(static_cast<unsigned>(*p - '0'))) {
-        return fail(p + 1);
-      }
-    }
+    for (; p != end && IsDigit(*p); ++p)
+      if (!m.Take(static_cast<unsigned>(*p - '0'))) return fail(p + 1);
     fraction_digits = static_cast<std::size_t>(p - fraction_start);
   }
   int exponent = 0;
@@ -558,20 +773,104 @@ bool ScanNumber(const char* const begin, const char* const end, RealScan& result
   const long long scale =
       exponent - static_cast<long long>(std::min<std::size_t>(fraction_digits, 1000));
   if (scale < -74 || scale > 38) return fail(p);
-  result = {static_cast<std::size_t>(p - begin), true, {}};
-  bool in_range = true;
-  if constexpr (std::is_same_v<Mantissa, uint64_t>) {
-    if (m != 0) in_range = Scale(m, static_cast<int>(scale), negative, result.value);
-  } else {
-    if (m.value != 0) in_range = ScaleExact(m.value, static_cast<int>(scale), negative, result.value);
+  RealScan result{static_cast<std::size_t>(p - begin), true, {}};
+  if (m.value != 0 && !ScaleExact(m.value, static_cast<int>(scale), negative, result.value))
+    return fail(p);
+  return result;
+}
+
+// Eight characters as one little-endian word: ASCII digits are 0x30..0x39, so the word xor
+// "00000000" holds digit values 0..9 in bytes where the text has digits.
+constexpr uint64_t kAsciiZeros = 0x3030303030303030;
+
+// The bytes of `values` that are not 0..9 get their high bit set: a byte of 10 or more has
+// it after adding 0x76 to its low seven bits (no carry leaves a byte), one of 0x80 or more
+// has it already.
+constexpr uint64_t NonDigitBytes(uint64_t values) {
+  return (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
+}
+
+// Eight digit values, the first in the lowest byte, as one number: pairs, then fours, then
+// the eight.
+constexpr uint32_t EightDigitsValue(uint64_t values) {
+  values = values * 10 + (values >> 8);
+  values = (((values & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+            (((values >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+           32;
+  return static_cast<uint32_t>(values);
+}
+
+// Takes the decimal digits from p on into m (m * 10 + digit each, modulo 2^64), eight at a
+// time while eight characters remain. Returns the first character that is not a digit.
+[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* const end, uint64_t& m) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t values = word ^ kAsciiZeros;
+      const uint64_t non_digits = NonDigitBytes(values);
+      if (non_digits == 0) {
+        m = m * 100000000 + EightDigitsValue(values);
+        p += 8;
+        continue;
+      }
+      const int n = std::countr_zero(non_digits) / 8;
+      // The n digits moved to the top bytes, zeros in front of them.
+      if (n != 0) m = m * kPow10U64[static_cast<std::size_t>(n)] +
+                      EightDigitsValue(values << (64 - 8 * n));
+      return p + n;
+    }
   }
-  return in_range ? true : fail(p);
+  for (; p != end && IsDigit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// The common texts, fast: blanks, a sign, at most 19 digits with or without a point, and an
+// optional decimal exponent, the value in range. Gives the same scan as ScanExact, or false
+// for every other text (a hexadecimal exponent, more digits, a text that is not a number or
+// out of range), which the exact scan then reads.
+[[gnu::always_inline]] inline bool ScanCommon(const char* const begin, const char* const end, RealScan& result) {
+  const char* p = begin;
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  uint64_t m = 0;
+  const char* const integer_start = p;
+  p = TakeDigits(p, end, m);
+  std::ptrdiff_t digits = p - integer_start;
+  int fraction_digits = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction_start = ++p;
+    p = TakeDigits(p, end, m);
+    fraction_digits = static_cast<int>(std::min<std::ptrdiff_t>(p - fraction_start, 20));
+    digits += p - fraction_start;
+  } else if (digits == 0) {
+    return false;
+  }
+  if (digits > 19) return false;
+  int exponent = 0;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool exponent_negative = false;
+    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+    const char* const digits_start = p;
+    for (; p != end && IsDigit(*p); ++p) {
+      if (p - digits_start == 2) return false;  // a third digit: leading zeros or too large
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (p == digits_start || exponent > 63) return false;
+    if (exponent_negative) exponent = -exponent;
+  }
+  const int scale = exponent - fraction_digits;
+  if (scale < -74 || scale > 38) return false;
+  result = {static_cast<std::size_t>(p - begin), true, {}};
+  return m == 0 || Scale(m, scale, negative, result.value);
 }
 
 RealScan ScanReal(const char* const begin, const char* const end) {
   RealScan result;
-  if (!ScanNumber<uint64_t>(begin, end, result)) ScanNumber<LongMantissa>(begin, end, result);
-  return result;
+  if (ScanCommon(begin, end, result)) return result;
+  return ScanExact(begin, end);
 }
 
 int Position(std::size_t index) {
@@ -582,50 +881,64 @@ int Position(std::size_t index) {
 
 RealParse TextToReal(std::string_view text) {
   const RealScan scan = ScanReal(text.data(), text.data() + text.size());
-  if (scan.valid && scan.stop == text.size()) return {Real6FromBits(scan.value), 0};
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
   return {{}, Position(scan.stop)};
 }
 
-IntParse TextToInteger(std::string_view text) {
+RealParse TextToRealExact(std::string_view text) {
+  const RealScan scan = ScanExact(text.data(), text.data() + text.size());
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
+  return {{}, Position(scan.stop)};
+}
+
+IntegerText ReadIntegerText(std::string_view text, std::uint32_t decimal_limit,
+                            std::uint32_t hex_limit) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* p = begin;
   const auto fail = [begin](const char* at) {
-    return IntParse{0, Position(static_cast<std::size_t>(at - begin))};
+    return IntegerText{0, false, Position(static_cast<std::size_t>(at - begin))};
   };
-  while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint32_t v = 0;
   const char* digits_start;
   if (p != end && *p == '$') {
-    // Up to 8 significant hexadecimal digits, taken as the 32-bit pattern.
     digits_start = ++p;
-    int significant = 0;
     for (int h; p != end && (h = HexValue(*p)) >= 0; ++p) {
-      if ((v != 0 || h != 0) && ++significant > 8) return fail(p);  // that digit not taken
-      v = v * 16 + static_cast<std::uint32_t>(h);
+      const auto d = static_cast<std::uint32_t>(h);
+      if (v > (hex_limit - d) / 16 || d > hex_limit) return fail(p);  // that digit not taken
+      v = v * 16 + d;
     }
   } else {
     digits_start = p;
     for (; p != end && IsDigit(*p); ++p) {
       const auto d = static_cast<std::uint32_t>(*p - '0');
-      if (v > (2147483647u - d) / 10) return fail(p);  // that digit not taken
+      if (v > (decimal_limit - d) / 10 || d > decimal_limit) return fail(p);
       v = v * 10 + d;
     }
   }
   if (p == digits_start || p != end) return fail(p);
-  return {static_cast<std::int32_t>(negative ? 0u - v : v), 0};
+  return {v, negative, 0};
+}
+
+IntParse TextToInteger(std::string_view text) {
+  std::size_t blanks = 0;
+  while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+  // Up to 2147483647 in decimal; up to 8 significant hexadecimal digits, the 32-bit pattern.
+  const IntegerText t = ReadIntegerText(text.substr(blanks), 2147483647u, 0xFFFFFFFFu);
+  if (t.error_pos != 0) return {0, Position(blanks + static_cast<std::size_t>(t.error_pos) - 1)};
+  return {static_cast<std::int32_t>(t.negative ? 0u - t.magnitude : t.magnitude), 0};
 }
 
 std::string RealToText(const Real6& x, int width, int decimals) {
-  const Real6Parts parts = SplitReal6(x);
-  char text[kScratch];
-  const int n = decimals >= 0 ? WriteFixed(parts, std::min(decimals, 11), text)
-                              : WriteScientific(parts, ScientificDigitsForWidth(width), text);
-  std::string out;
-  AppendPadded(out, text, n, width);
-  return out;
+  char scratch[kScratch];
+  return PaddedString(RealText<FastWriter>(x, width, decimals, scratch));
+}
+
+std::string RealToTextReference(const Real6& x, int width, int decimals) {
+  char scratch[kScratch];
+  return PaddedString(RealText<ReferenceWriter>(x, width, decimals, scratch));
 }
 
 std::string IntegerToText(std::int32_t value, int width) {
@@ -635,17 +948,16 @@ std::string IntegerToText(std::int32_t value, int width) {
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char* first = WriteDigitsBackward(magnitude, end);
   if (value < 0) *--first = '-';
-  std::string out;
-  AppendPadded(out, first, static_cast<int>(end - first), width);
-  return out;
+  return PaddedString(PadTo(width, first, static_cast<int>(end - first)));
 }
 
 bool NextNumber(std::string_view& s, Real6& x) {
   const char* const begin = s.data();
   const char* const end = begin + s.size();
-  const RealScan scan = ScanReal(begin, end);
+  RealScan scan;
+  if (!ScanCommon(begin, end, scan)) scan = ScanExact(begin, end);
   const char* p = begin + scan.stop;
-  x = Real6FromBits(scan.value);
+  x = Real6FromWord(scan.value);
   if (!scan.valid)
     while (p != end && *p != ' ') ++p;  // the rest of the token that is not a number
   while (p != end && *p == ' ') ++p;
@@ -666,8 +978,9 @@ bool NextNumber(std::string& s, Real6& x) {
 
 std::string CompactReal(const Real6& x, int width, int decimals) {
   if (decimals >= 0) return RealToText(x, width, decimals);
-  char text[kScratch];
-  return std::string(text, static_cast<std::size_t>(WriteCompact(SplitReal6(x), text)));
+  char scratch[kScratch];
+  return std::string(scratch,
+                     static_cast<std::size_t>(FastWriter::Compact(SplitReal6(x), scratch)));
 }
 
 std::string FormatReal(const Real6& x, int width, int decimals) {
@@ -676,51 +989,14 @@ std::string FormatReal(const Real6& x, int width, int decimals) {
   return out;
 }
 
+std::string FormatRealReference(const Real6& x, int width, int decimals) {
+  char scratch[kScratch];
+  return PaddedString(FormattedText<ReferenceWriter>(x, width, decimals, scratch));
+}
+
 void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals) {
-  // Widths above 255 count as 255, so that every result is a text of at most 255.
-  width = std::min(width, kMaxTextLength);
-  const Real6Parts parts = SplitReal6(x);
-  char text[kScratch];
-  if (decimals < 0) {
-    const int n = WriteCompact(parts, text);
-    if (n <= width) {
-      out.append(text, static_cast<std::size_t>(n));
-      return;
-    }
-    // The scientific form with 11 digits, without its leading blank, and without the
-    // zeros and the point in front of the "E" (never the first character).
-    int length = WriteScientific(parts, 11, text);
-    const char* t = text;
-    if (*t == ' ') {
-      ++t;
-      --length;
-    }
-    const int e_at = length - 4;
-    int keep = e_at;
-    while (keep > 1 && (t[keep - 1] == '0' || t[keep - 1] == '.')) --keep;
-    out.append(t, static_cast<std::size_t>(keep));
-    out.append(t + e_at, 4);
-    return;
-  }
-  const int n = WriteFixed(parts, std::min(decimals, 11), text);
-  if (n <= width) {
-    // |x| >= 10^-decimals, with 10^-decimals the nearest Real6 to it. Every non-zero Real6
-    // is at least 2^-128, above 10^-39: from 39 decimals on every value passes.
-    const bool large_enough =
-        parts.exponent == 0 || decimals >= 39 ||
-        Real6MagnitudeKey(parts) >= kPow10NearestNegKeys[static_cast<std::size_t>(decimals)];
-    if (large_enough) {
-      AppendPadded(out, text, n, width);
-      return;
-    }
-  }
-  // The scientific form in decimals + 6 places (one more for the sign), at most the width,
-  // right-aligned to the width.
-  const long long places = std::min<long long>(
-      static_cast<long long>(decimals) + 6 + (parts.negative ? 1 : 0), width);
-  const int digits = ScientificDigitsForWidth(static_cast<int>(std::max<long long>(places, 0)));
-  const int length = WriteScientific(parts, digits, text);
-  AppendPadded(out, text, length, width);
+  char scratch[kScratch];
+  AppendPadded(out, FormattedText<FastWriter>(x, width, decimals, scratch));
 }
 
 }  // namespace vamro

@@ -40,6 +40,18 @@ struct IntParse {
 };
 IntParse TextToInteger(std::string_view text);
 
+// The integer text rule with the bounds of the caller: an optional sign, then decimal digits
+// or "$" and hexadecimal digits, and nothing else (no blanks in front). A digit that takes the
+// magnitude above the bound of its notation fails, not taken. The error position is as above;
+// magnitude and sign are 0 and false when the text is invalid.
+struct IntegerText {
+  std::uint32_t magnitude;
+  bool negative;
+  int error_pos;
+};
+IntegerText ReadIntegerText(std::string_view text, std::uint32_t decimal_limit,
+                            std::uint32_t hex_limit);
+
 // decimals >= 0: the fixed form with min(decimals, 11) decimal places and at most 11
 // significant digits, "-" in front of a negative value (also when every digit is 0).
 // decimals < 0: the scientific form " d.dddE+dd" ("-" for the blank when negative) with
@@ -70,6 +82,16 @@ std::string CompactReal(const Real6& x, int width, int decimals);
 std::string FormatReal(const Real6& x, int width, int decimals);
 // Appends FormatReal(x, width, decimals) to `out` (no temporary string on the hot path).
 void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals);
+
+// The readers and writers above take fast paths: the common texts are scanned eight digits
+// at a time and scaled by one exact double operation or 128-bit integers, and digits are
+// written eight at a time. These are the plain forms that they must agree with on every
+// input, kept for the tests that check them: the reading one character at a time with the
+// value by long division, and the writing digit by digit from a value rounded by long
+// division.
+RealParse TextToRealExact(std::string_view text);
+std::string RealToTextReference(const Real6& x, int width, int decimals);
+std::string FormatRealReference(const Real6& x, int width, int decimals);
 
 }  // namespace vamro
 

@@ -24,19 +24,12 @@ bool DoubleToReal6(double value, Real6& out) {
   if (biased == 0) return true;
   const std::uint64_t significand53 = (bits & ((std::uint64_t{1} << 52) - 1)) |
                                       (std::uint64_t{1} << 52);
-  // Halves round away from zero: the first of the 13 dropped bits decides, the rest do not
-  // matter. A carry out of the 40 bits bumps the exponent (1.99...9 with all 53 bits set
-  // becomes 2.0).
-  std::uint64_t significand = (significand53 >> 13) + ((significand53 >> 12) & 1);
-  int exponent = biased - 1023 + kReal6Bias;
-  if (significand == std::uint64_t{1} << 40) {
-    significand >>= 1;
-    ++exponent;
-  }
-  if (exponent > 255) return false;
-  if (exponent < 1) return true;
-  out = PackReal6({(bits >> 63) != 0, exponent, significand});
-  return true;
+  // The 41 leading bits of the 53; the twelve below them do not matter to halves rounded
+  // away from zero.
+  std::uint64_t word = 0;
+  const bool in_range = RoundToReal6(significand53 >> 12, biased - 1023 - 40, (bits >> 63) != 0, word);
+  out = Real6FromWord(word);
+  return in_range;
 }
 
 int CompareReal6(const Real6& a, const Real6& b) {

@@ -294,9 +294,8 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
   full_disk.file_size_limit = 4096;
   const CliResult r = RunCli(dir.path(), {"--to-table", "big.txt", "small.txt"}, full_disk);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err,
-            "vamrokonv: big.txt: uddata big.DEF og big.TAB kunne ikke skrives: fejl ved "
-            "skrivning til disken (fejl 101)\n");
+  // The file layer names the file that failed and the system's reason (EFBIG).
+  EXPECT_EQ(r.err, "vamrokonv: big.TAB: filen er blevet for stor (fejl 101)\n");
   EXPECT_EQ(ListDir(dir.path()),
             (std::vector<std::string>{"big.txt", "small.DEF", "small.TAB", "small.txt"}));
 }

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -134,13 +135,16 @@ TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
 }
 
 TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // At once: within 0.2 s of the signal.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     TempDir dir;
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.WaitForText("Tast nr :"));
+    const auto sent = std::chrono::steady_clock::now();
     ::kill(pty.pid(), sig);
     EXPECT_EQ(pty.WaitForExit(), 255);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(200));
     EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
   }
 }

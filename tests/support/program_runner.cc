@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 
@@ -82,6 +84,28 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Bytes as text for a failure message: printable ASCII as it is, the rest as \xNN.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7F) {
+      out.push_back(ch);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The parameters of a cursor placement: none, a line, or a line and a column.
+bool IsPlacement(const std::string& params) {
+  return params.find_first_not_of("0123456789;") == std::string::npos &&
+         std::count(params.begin(), params.end(), ';') <= 1;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -121,6 +145,15 @@ std::vector<std::string> ListDir(const std::string& path) {
   ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int OpenFileCount() {
+  int n = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d) != nullptr) ++n;
+    ::closedir(d);
+  }
+  return n;
 }
 
 std::string VamrokonvPath() { return VAMROKONV_BINARY; }
@@ -245,6 +278,7 @@ void Screen::Feed(std::string_view bytes) {
         return;
       }
       if (data[i + 1] != '[') {
+        ADD_FAILURE() << "the screen got an unknown control sequence: " << Escaped(data.substr(i, 2));
         i += 2;
         continue;
       }
@@ -256,13 +290,18 @@ void Screen::Feed(std::string_view bytes) {
       }
       const std::string params = data.substr(i + 2, j - i - 2);
       const char fin = data[j];
-      if (fin == 'H' || fin == 'f') {
+      if ((fin == 'H' || fin == 'f') && IsPlacement(params)) {
         int r = 1, c = 1;
         if (!params.empty()) std::sscanf(params.c_str(), "%d;%d", &r, &c);
         row_ = std::clamp(r, 1, 25) - 1;
         col_ = std::clamp(c, 1, 80) - 1;
       } else if (fin == 'J' && params == "2") {
         for (auto& line : cells_) line.assign(80, U' ');
+      } else if (fin == 'm' && (params.empty() || params == "0")) {
+        // the normal attribute: the screen keeps none
+      } else {
+        ADD_FAILURE() << "the screen got an unknown control sequence: "
+                      << Escaped(data.substr(i, j + 1 - i));
       }
       i = j + 1;
       continue;
@@ -339,6 +378,32 @@ std::string ModeText(int fd) {
   return buf;
 }
 
+// In the session leader of a job-control session: starts the program in a process group of
+// its own that holds the terminal, reports its pid on `report`, and ends with its exit code.
+[[noreturn]] void RunAsJob(const std::string& dir, const std::vector<std::string>& args,
+                           int report) {
+  const pid_t job = ::fork();
+  if (job < 0) _exit(124);
+  if (job == 0) {
+    ::close(report);
+    ::setpgid(0, 0);
+    // Taking the terminal from the background: the stop this would cause is ignored.
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    ExecProgram(dir, args);
+  }
+  ::setpgid(job, job);
+  const int job_pid = job;
+  if (::write(report, &job_pid, sizeof job_pid) != sizeof job_pid) _exit(124);
+  ::close(report);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0) {
+    if (errno != EINTR) _exit(124);
+  }
+  _exit(ExitCodeOf(status) & 0xFF);
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& dir, const std::vector<std::string>& args)
@@ -361,19 +426,37 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
   }
   // Taken before the program exists, so that it cannot have changed the mode yet.
   mode_at_start_ = ModeText(master_);
+  int report[2] = {-1, -1};
+  if (setup.job_control && ::pipe2(report, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     ::close(master_);
     if (::login_tty(slave) != 0) _exit(125);
     ::setenv("TERM", "xterm", 1);
+    if (setup.job_control) {
+      ::close(report[0]);
+      RunAsJob(dir, args, report[1]);
+    }
     ExecProgram(dir, args);
   }
   ::close(slave);
   pid_ = pid;
+  if (setup.job_control) {
+    ::close(report[1]);
+    int job_pid = -1;
+    ssize_t n;
+    while ((n = ::read(report[0], &job_pid, sizeof job_pid)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n != sizeof job_pid) throw std::runtime_error("the job did not start");
+    job_pid_ = job_pid;
+  }
 }
 
 PtySession::~PtySession() {
+  if (!exited_ && job_pid_ > 0) ::kill(job_pid_, SIGKILL);
   if (!exited_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int status;

@@ -31,6 +31,10 @@ void WriteFileBytes(const std::string& path, std::string_view bytes);
 // Names of the entries of a directory, sorted (without "." and "..").
 std::vector<std::string> ListDir(const std::string& path);
 
+// How many files the test process holds open: its descriptors (POSIX) or its handles
+// (Windows), for tests that look for a file left open.
+int OpenFileCount();
+
 struct RunResult {
   int exit_code = -1;  // the process's exit code; 128 + signal when killed by one
   std::string out;     // every byte written to standard output
@@ -60,7 +64,8 @@ std::string VamrokonvPath();
 
 // An 80 x 25 screen as a VT100-like terminal shows it: cursor positioning (CSI row;col H),
 // erase display (CSI 2J), attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL
-// (counted), UTF-8 text.
+// (counted), UTF-8 text. Any other control sequence fails the test that feeds it: the
+// program writes no other, so one is a stray in its output.
 class Screen {
  public:
   Screen();
@@ -84,6 +89,10 @@ class Screen {
 // How the pseudo-terminal is set up before the program starts.
 struct PtySetup {
   bool raw_start = false;  // the terminal is in raw mode (no echo, no line editing) at start
+  // The program is started as a shell starts a job: in a process group of its own that holds
+  // the terminal, below a session leader that waits for it. So a stop (SIGTSTP) really stops
+  // it, where a program that leads its own session would have the stop discarded.
+  bool job_control = false;
 };
 
 // The program under a pseudo-terminal of 80 x 25 (standard input and output both the
@@ -108,12 +117,14 @@ class PtySession {
   // The terminal's settings (termios flags) before the start and now, as comparable text.
   std::string ModeAtStart() const { return mode_at_start_; }
   std::string ModeNow() const;
-  int pid() const { return pid_; }
+  // The program's process id (to send it signals).
+  int pid() const { return job_pid_ > 0 ? job_pid_ : pid_; }
 
  private:
   void Pump(int timeout_ms);
   int master_ = -1;
-  int pid_ = -1;
+  int pid_ = -1;      // the child that is waited for: the program, or its session leader
+  int job_pid_ = -1;  // the program under a session leader (job control)
   int exit_code_ = -1;
   bool exited_ = false;
   Screen screen_;

@@ -1,0 +1,164 @@
+// Case-insensitive names through the directory index, against a plain scan of the directory,
+// while the program and others (the test, behind the program's back) make and remove entries.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "support/program_runner.h"
+#include "util/charset.h"
+#include "util/strings.h"
+
+namespace vamro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// What a scan finds for a program name in `dir`: the exact entry, else the first in byte
+// order whose name matches under the national upper-casing.
+std::optional<std::string> PlainScan(const std::string& dir, const std::string& cp865) {
+  if (fs::exists(dir + "/" + Cp865ToUtf8(cp865))) return Cp865ToUtf8(cp865);
+  std::optional<std::string> best;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string utf8 = entry.path().filename().string();
+    if (NatUpperString(Utf8ToCp865(utf8)) != NatUpperString(cp865)) continue;
+    if (!best || utf8 < *best) best = utf8;
+  }
+  return best;
+}
+
+// The entry a program name resolves to, as its identity (nothing when none).
+std::optional<FileId> Resolved(const std::string& name) {
+  FileId id;
+  if (!GetFileId(name, id)) return std::nullopt;
+  return id;
+}
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TEST(DirectoryIndex, AgreesWithAPlainScan) {
+  TempDir root;
+  // More directories than the index keeps, so that some are dropped and read again.
+  constexpr int kDirs = 10;
+  for (int d = 0; d < kDirs; ++d) fs::create_directory(root.File("d" + std::to_string(d)));
+  // Spellings that differ only in case, "æble"/"ÆBLE" among them (code page 865).
+  const std::vector<std::string> kSpellings = {"abc",       "ABC",        "Abc",   "aBc",
+                                               "\x91" "ble", "\x92" "BLE", "x.MOD", "X.mod"};
+  const std::vector<std::string> kQueries = {"ABC", "abc", "aBC", "\x92" "ble", "X.MOD", "x.mod"};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const std::string dir = root.File("d" + std::to_string(next(kDirs)));
+    const std::string& spelling = kSpellings[next(static_cast<std::uint32_t>(kSpellings.size()))];
+    const std::string program_name = dir + "/" + spelling;
+    const std::string path = dir + "/" + Cp865ToUtf8(spelling);
+    const std::uint32_t op = next(4);
+    switch (op) {
+      case 0:  // another program makes an entry
+        WriteFileBytes(path, "x");
+        break;
+      case 1:  // another program removes one
+        fs::remove(path);
+        break;
+      case 2: {  // the program creates (replacing the entry that matches)
+        TextOutFile out;
+        out.Create(program_name);
+        out.Close();
+        break;
+      }
+      case 3: {  // the program puts a temporary output in place, or removes a file
+        if (next(2) == 0) {
+          RecordOutFile out;
+          out.CreateTemporary(program_name, 1);
+          out.Commit();
+        } else {
+          RemoveFile(program_name);
+        }
+        break;
+      }
+    }
+    // A change by another program within the grain of the directory's time is seen within
+    // a moment.
+    if (op <= 1) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    for (int d = 0; d < kDirs; ++d) {
+      const std::string other = root.File("d" + std::to_string(d));
+      for (const std::string& query : kQueries) {
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + other + "/" + query);
+        const std::optional<std::string> expected = PlainScan(other, query);
+        const std::optional<FileId> seen = Resolved(other + "/" + query);
+        ASSERT_EQ(seen.has_value(), expected.has_value());
+        if (expected) {
+          EXPECT_EQ(*seen, *IdOf(other + "/" + *expected)) << *expected;
+        }
+      }
+      // The search lists what a scan lists, in name order.
+      std::vector<std::string> listed;
+      for (const auto& entry : fs::directory_iterator(other))
+        listed.push_back(Utf8ToCp865(entry.path().filename().string()));
+      std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
+        const std::string ua = NatUpperString(a), ub = NatUpperString(b);
+        return ua != ub ? ua < ub : a < b;
+      });
+      DirSearch found;
+      const int code = FindFiles(other + "/*.*", found);
+      EXPECT_EQ(code, listed.empty() ? kErrNoMoreFiles : 0);
+      EXPECT_EQ(found.names, listed);
+    }
+  }
+  TakeIoResult();
+}
+
+TEST(DirectoryIndex, AnEntryMadeRightAfterTheProgramsOwnIsSeen) {
+  // The program's own creation and another program's, within one grain of the directory's
+  // time: the index may not see the second at once, but within a moment.
+  TempDir dir;
+  TextOutFile out;
+  out.Create(dir.File("Mine.TXT"));
+  out.Close();
+  WriteFileBytes(dir.File("Theirs.TXT"), "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(Resolved(dir.File("THEIRS.txt")), IdOf(dir.File("Theirs.TXT")));
+  fs::remove(dir.File("Theirs.TXT"));
+  WriteFileBytes(dir.File("theirs.txt"), "x");  // gone and made again in another case
+  EXPECT_EQ(Resolved(dir.File("THEIRS.TXT")), IdOf(dir.File("theirs.txt")))
+      << "a vanished entry is looked for again at once";
+}
+
+TEST(DirectoryIndex, AChangeToASettledDirectoryIsSeenAtOnce) {
+  // A directory unchanged for long: its index is trusted until its time changes.
+  TempDir dir;
+  WriteFileBytes(dir.File("One.TXT"), "x");
+  const timespec an_hour_ago[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), an_hour_ago, 0), 0);
+  EXPECT_EQ(Resolved(dir.File("ONE.TXT")), IdOf(dir.File("One.TXT")));
+  EXPECT_FALSE(Resolved(dir.File("TWO.TXT")));
+  WriteFileBytes(dir.File("Two.txt"), "x");
+  EXPECT_EQ(Resolved(dir.File("TWO.TXT")), IdOf(dir.File("Two.txt")));
+  DirSearch found;
+  ASSERT_EQ(FindFiles(dir.File("*.TXT"), found), 0);
+  EXPECT_EQ(found.names, (std::vector<std::string>{"One.TXT", "Two.txt"}));
+}
+
+}  // namespace
+}  // namespace vamro

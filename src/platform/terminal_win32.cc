@@ -1,0 +1,410 @@
+// Standard input and output on Windows. A console is driven through the console API: text as
+// UTF-16, the cursor placed and the screen blanked by the console calls, keys as key events.
+// Redirected streams are raw bytes through ReadFile and WriteFile, never the C run-time's
+// text mode (which would turn CR LF into LF and stop at Ctrl-Z).
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "util/charset.h"
+#include "util/utf16.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/terminal.h"
+
+namespace vamro {
+namespace {
+
+constexpr std::size_t kOutBufferSize = 4096;
+constexpr DWORD kInChunk = 4096;
+constexpr DWORD kWriteChunk = 64 * 1024;
+// Every wait looks at the break flag at least this often: the control handler runs on a
+// thread of its own and can only set the flag.
+constexpr DWORD kBreakPollMs = 50;
+
+struct StdioState {
+  bool initialised = false;
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  bool in_console = false;   // GetConsoleMode succeeds (NUL is a character device, no console)
+  bool out_console = false;
+  bool in_pipe = false;      // standard input is a pipe: waits are polled, so none is endless
+  DWORD start_in_mode = 0;
+  bool mode_changed = false;
+  WORD start_attributes = 7;
+  std::string out_buf;       // redirected output waiting to be written
+  std::string in_buf;        // input read ahead (UTF-8 from a console, raw bytes otherwise)
+  std::size_t in_pos = 0;
+  ConsoleKeyEvent repeated{};  // a key event whose repeat count is not used up
+  WORD repeats_left = 0;
+  std::string* capture = nullptr;
+  bool capture_as_terminal = false;
+  const std::string* feed = nullptr;
+  bool feed_as_terminal = false;
+  std::size_t feed_pos = 0;
+} io;
+
+bool RealConsoleInput() { return io.feed == nullptr && io.in_console; }
+
+bool IsConsole(HANDLE h, DWORD* mode) {
+  DWORD m = 0;
+  if (h == nullptr || h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &m)) return false;
+  if (mode != nullptr) *mode = m;
+  return true;
+}
+
+// A write to standard output failed: the run-time error report (which is written on its
+// own), or the end of the session when the console has gone.
+[[noreturn]] void OutputFailed(DWORD error) {
+  io.out_buf.clear();
+  CheckBreak();
+  RunError(DosErrorFromWin32(error, /*writing=*/true));
+}
+
+// Writes bytes to a redirected output. Returns 0 or the system's error code.
+DWORD WriteBytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD size = bytes.size() < kWriteChunk ? static_cast<DWORD>(bytes.size()) : kWriteChunk;
+    DWORD put = 0;
+    if (!WriteFile(io.out, bytes.data(), size, &put, nullptr)) return GetLastError();
+    if (put == 0) return ERROR_DISK_FULL;  // no byte taken: no room
+    bytes.remove_prefix(put);
+  }
+  return 0;
+}
+
+// Writes code page 865 text to the console as UTF-16, whatever the console's code page.
+// Control bytes other than BEL, BS, TAB, LF and CR are shown as their glyphs.
+DWORD WriteConsoleText(std::string_view cp865) {
+  std::string utf8;
+  AppendCp865ForTerminal(utf8, cp865);
+  const std::u16string wide = Utf8ToUtf16(utf8);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+    DWORD put = 0;
+    if (!WriteConsoleW(io.out, reinterpret_cast<const wchar_t*>(wide.data() + done), size, &put,
+                       nullptr))
+      return GetLastError();
+    if (put == 0) return ERROR_WRITE_FAULT;
+    done += put;
+  }
+  return 0;
+}
+
+void FlushBuffer() {
+  if (io.out_buf.empty()) return;
+  std::string pending;
+  pending.swap(io.out_buf);
+  if (const DWORD error = WriteBytes(pending)) OutputFailed(error);
+  CheckBreak();
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+// The console's visible window, in buffer coordinates.
+bool ConsoleWindow(SMALL_RECT& window) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(io.out, &info)) return false;
+  window = info.srWindow;
+  return true;
+}
+
+// Ends a wait: the program stops when a break has been asked for.
+void PollBreak() { CheckBreak(); }
+
+// The console's input ended or failed while a key or line was awaited: a break noticed
+// just after is still reported as one (the handler's thread may not have run yet).
+[[noreturn]] void ConsoleInputEnded() {
+  for (int i = 0; i < 4 && !BreakRequested(); ++i) Sleep(10);
+  Halt(kExitBreak);
+}
+
+// Reads the next typed line from the console (in line mode) as UTF-8 into the read-ahead.
+// Returns false at the end of input.
+bool ReadConsoleLine() {
+  for (;;) {
+    PollBreak();
+    const DWORD r = WaitForSingleObject(io.in, kBreakPollMs);
+    if (r == WAIT_TIMEOUT) continue;
+    if (r != WAIT_OBJECT_0) return false;
+    wchar_t chunk[kInChunk];
+    DWORD got = 0;
+    if (!ReadConsoleW(io.in, chunk, kInChunk, &got, nullptr)) {
+      CheckBreak();
+      if (GetLastError() == ERROR_OPERATION_ABORTED) continue;
+      return false;
+    }
+    // An empty read is Ctrl-C (the break follows) or nothing typed yet (key-up events).
+    if (got == 0) {
+      for (int i = 0; i < 4 && !BreakRequested(); ++i) Sleep(10);
+      CheckBreak();
+      continue;
+    }
+    io.in_buf = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chunk), got));
+    io.in_pos = 0;
+    if (!io.in_buf.empty()) return true;
+  }
+}
+
+// Reads raw bytes from a redirected standard input into the read-ahead. Returns 1 with bytes,
+// 0 at the end of input, -2 when `timeout_ms` (>= 0) passed first.
+int ReadRedirected(int timeout_ms) {
+  DWORD waited = 0;
+  DWORD pause = 1;
+  for (;;) {
+    CheckBreak();
+    DWORD available = 0;
+    bool ready = true;
+    if (io.in_pipe) {
+      if (PeekNamedPipe(io.in, nullptr, 0, nullptr, &available, nullptr)) {
+        ready = available > 0;
+      } else if (GetLastError() == ERROR_BROKEN_PIPE) {
+        return 0;  // the writer has closed its end
+      }            // any other failure: the read below reports it
+    }
+    if (!ready) {
+      if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) return -2;
+      Sleep(pause);
+      waited += pause;
+      if (pause < 10) ++pause;
+      continue;
+    }
+    char chunk[kInChunk];
+    const DWORD want = available > 0 && available < kInChunk ? available : kInChunk;
+    DWORD got = 0;
+    if (!ReadFile(io.in, chunk, want, &got, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+      CheckBreak();
+      RunError(DosErrorFromWin32(error));
+    }
+    if (got == 0) return 0;
+    io.in_buf.assign(chunk, got);
+    io.in_pos = 0;
+    return 1;
+  }
+}
+
+}  // namespace
+
+void InitStdio() {
+  if (io.initialised) return;
+  io.initialised = true;
+  io.in = GetStdHandle(STD_INPUT_HANDLE);
+  io.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  io.in_console = IsConsole(io.in, &io.start_in_mode);
+  io.out_console = IsConsole(io.out, nullptr);
+  io.in_pipe = !io.in_console && io.in != nullptr && io.in != INVALID_HANDLE_VALUE &&
+               GetFileType(io.in) == FILE_TYPE_PIPE;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (io.out_console && GetConsoleScreenBufferInfo(io.out, &info))
+    io.start_attributes = info.wAttributes;
+  if (io.in_console) std::atexit(RestoreAtExit);  // last resort; every stop restores on its own
+}
+
+bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_console; }
+bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal : io.out_console; }
+
+void StdoutWrite(std::string_view cp865) {
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal) {
+      AppendCp865ForTerminal(*io.capture, cp865);
+    } else {
+      io.capture->append(cp865);
+    }
+    return;
+  }
+  if (io.out_console) {
+    if (const DWORD error = WriteConsoleText(cp865)) OutputFailed(error);
+    CheckBreak();
+    return;
+  }
+  io.out_buf.append(cp865);
+  if (io.out_buf.size() >= kOutBufferSize) FlushBuffer();
+}
+
+void StdoutControl(std::string_view sequence) {
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal) io.capture->append(sequence);
+    return;
+  }
+  // A console is controlled through its own calls (ScreenClear, ScreenPlaceCursor), never by
+  // sequences, which an older console would show as text.
+}
+
+void ScreenClear() {
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal) io.capture->append("\x1b[0m\x1b[2J\x1b[H");
+    return;
+  }
+  if (!io.out_console) return;
+  SMALL_RECT window;
+  if (!ConsoleWindow(window)) return;
+  const SHORT width = static_cast<SHORT>(window.Right - window.Left + 1);
+  for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+    const COORD at{window.Left, row};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(io.out, L' ', static_cast<DWORD>(width), at, &done);
+    FillConsoleOutputAttribute(io.out, io.start_attributes, static_cast<DWORD>(width), at, &done);
+  }
+  SetConsoleTextAttribute(io.out, io.start_attributes);
+  SetConsoleCursorPosition(io.out, COORD{window.Left, window.Top});
+}
+
+void ScreenPlaceCursor(int column, int line) {
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal)
+      io.capture->append("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
+    return;
+  }
+  if (!io.out_console) return;
+  SMALL_RECT window;
+  if (!ConsoleWindow(window)) return;
+  SetConsoleCursorPosition(io.out, COORD{static_cast<SHORT>(window.Left + column - 1),
+                                         static_cast<SHORT>(window.Top + line - 1)});
+}
+
+void StdoutFlush() {
+  if (io.capture == nullptr) FlushBuffer();
+}
+
+void StdoutFlushQuiet() {
+  if (io.capture != nullptr || io.out_buf.empty()) return;
+  std::string pending;
+  pending.swap(io.out_buf);
+  WriteBytes(pending);
+}
+
+void StdoutWriteDirect(std::string_view cp865) {
+  if (io.capture != nullptr) {
+    if (io.capture_as_terminal) {
+      AppendCp865ForTerminal(*io.capture, cp865);
+    } else {
+      io.capture->append(cp865);
+    }
+    return;
+  }
+  if (io.out_console) {
+    WriteConsoleText(cp865);
+  } else {
+    WriteBytes(cp865);
+  }
+}
+
+void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
+  io.capture = sink;
+  io.capture_as_terminal = sink != nullptr && as_terminal;
+}
+
+void FeedStdinForTesting(const std::string* source) { FeedStdinForTesting(source, false); }
+
+void FeedStdinForTesting(const std::string* source, bool as_terminal) {
+  io.feed = source;
+  io.feed_as_terminal = source != nullptr && as_terminal;
+  io.feed_pos = 0;
+  io.in_buf.clear();
+  io.in_pos = 0;
+}
+
+int StdinReadByte(int timeout_ms) {
+  if (io.in_pos < io.in_buf.size()) return static_cast<unsigned char>(io.in_buf[io.in_pos++]);
+  io.in_buf.clear();
+  io.in_pos = 0;
+  if (io.feed != nullptr) {
+    if (io.feed_pos >= io.feed->size()) return -1;
+    return static_cast<unsigned char>((*io.feed)[io.feed_pos++]);
+  }
+  if (io.in_console) {
+    // Bytes from a console are its typed lines (keys come as events): the wait for the rest
+    // of an escape sequence finds none.
+    if (timeout_ms >= 0) return -2;
+    if (!ReadConsoleLine()) return -1;
+  } else {
+    const int r = ReadRedirected(timeout_ms);
+    if (r <= 0) return r == 0 ? -1 : r;
+  }
+  return static_cast<unsigned char>(io.in_buf[io.in_pos++]);
+}
+
+void StdinUnread(int byte) {
+  if (byte < 0) return;
+  if (io.in_pos > 0) {
+    io.in_buf[--io.in_pos] = static_cast<char>(byte);
+  } else {
+    io.in_buf.insert(io.in_buf.begin(), static_cast<char>(byte));
+  }
+}
+
+bool StdinHasKeyEvents() { return RealConsoleInput(); }
+
+ConsoleKeyEvent StdinReadKeyEvent() {
+  if (io.repeats_left > 0) {
+    --io.repeats_left;
+    return io.repeated;
+  }
+  for (;;) {
+    PollBreak();
+    const DWORD r = WaitForSingleObject(io.in, kBreakPollMs);
+    if (r == WAIT_TIMEOUT) continue;
+    if (r != WAIT_OBJECT_0) ConsoleInputEnded();
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(io.in, &record, 1, &got)) ConsoleInputEnded();
+    if (got == 0 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    ConsoleKeyEvent event;
+    event.virtual_key = key.wVirtualKeyCode;
+    event.scan_code = key.wVirtualScanCode;
+    event.character = static_cast<char16_t>(key.uChar.UnicodeChar);
+    event.control_state = key.dwControlKeyState;
+    if (key.wRepeatCount > 1) {
+      io.repeated = event;
+      io.repeats_left = static_cast<WORD>(key.wRepeatCount - 1);
+    }
+    return event;
+  }
+}
+
+RawModeGuard::RawModeGuard() {
+  if (!RealConsoleInput()) return;
+  DWORD mode = 0;
+  if (!GetConsoleMode(io.in, &mode)) return;
+  // No line editing, no echo, Ctrl-C as the key code 3, keys as events and not as escape
+  // sequences, no mouse or window events.
+  const DWORD raw = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
+                                                ENABLE_WINDOW_INPUT | 0x0200 /* VT input */));
+  SetConsoleMode(io.in, raw);
+  io.mode_changed = true;
+  active_ = true;
+}
+
+RawModeGuard::~RawModeGuard() {
+  if (active_) RestoreTerminal();
+}
+
+LineModeGuard::LineModeGuard() {
+  if (!RealConsoleInput()) return;
+  DWORD mode = 0;
+  if (!GetConsoleMode(io.in, &mode)) return;
+  // The console's line editing with echo; Ctrl-C is a break.
+  const DWORD line = mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  if (line == mode) return;
+  SetConsoleMode(io.in, line);
+  io.mode_changed = true;
+  active_ = true;
+}
+
+LineModeGuard::~LineModeGuard() {
+  if (active_) RestoreTerminal();
+}
+
+void RestoreTerminal() {
+  if (!io.in_console || !io.mode_changed) return;
+  SetConsoleMode(io.in, io.start_in_mode);
+  io.mode_changed = false;
+}
+
+}  // namespace vamro
