@@ -510,11 +510,15 @@ Status Remove(std::string_view name) {
   return {};
 }
 
-int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
+int ListRegularFiles(std::string_view pattern, std::string& typed,
                      std::vector<std::string>& names) {
+  typed.clear();
   names.clear();
   if (const int code = NameError(pattern)) return code;
-  const std::string_view directory = pattern.substr(0, directory_size);
+  std::size_t split = pattern.size();
+  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
+  const std::string_view directory = pattern.substr(0, split);
+  typed = std::string(directory);
   const std::string dir = directory.empty() ? std::string() : Resolve(directory).path;
   const std::string dir_path = dir.empty() ? std::string(".") : dir;
   struct stat st;
