@@ -479,9 +479,13 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
-  // The permissions a newly created file gets: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  // The permissions a newly created file gets: 0666 less the umask (which only this
+  // process could change, and it never does).
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
   ::fchmod(fd, 0666 & ~mask);
   NoteChange(path, false);
   temporary = std::move(path);
