@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Table conversion speed and memory. The largest legal table, 65535 points of 20 variables, is
 # converted both ways by the built program, beside `cat` of the same input (the I/O floor) and
-# a plain C++ baseline (strtod + fwrite one way, six-byte records + snprintf the other). Goal:
-# each direction at least 2x faster than its baseline, and the same peak memory (within
-# 1 MiB) for 1,000 and 65,535 points. Times are the best of $RUNS runs.
+# a plain C++ baseline (strtod + fwrite one way, six-byte records + snprintf the other). Every
+# figure is a ratio of times from the same run, printed beside its goal: vamrokonv / baseline
+# at most 0.2 for ASCII -> VamroII and 0.08 for VamroII -> ASCII, vamrokonv / cat at most 12
+# both ways, and the same peak memory (within 1 MiB) for 1,000 and 65,535 points. Times are
+# the best of $RUNS runs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,16 +61,19 @@ small_a2t_rss=${a2t#* }
 small_t2a_rss=${t2a#* }
 measure 65535
 
-row() {  # direction, input size, cat, baseline, program
-  awk -v d="$1" -v size="$2" -v c="${3%% *}" -v b="${4%% *}" -v p="${5%% *}" 'BEGIN {
-    printf "%-16s %9.1f MB %9.1f ms %9.1f ms %9.1f ms %7.2fx %s\n", d, size / 1e6, c * 1e3,
-      b * 1e3, p * 1e3, b / p, (b / p >= 2 ? "met" : "MISSED")
+row() {  # direction, input size, cat, baseline, program, goal vs baseline, goal vs cat
+  awk -v d="$1" -v size="$2" -v c="${3%% *}" -v b="${4%% *}" -v p="${5%% *}" -v gb="$6" -v gc="$7" 'BEGIN {
+    rb = p / b; rc = p / c
+    printf "%-16s %7.1f MB %8.1f ms %8.1f ms %8.1f ms %7.3f <= %-5s %-6s %6.2f <= %-3s %s\n", d,
+      size / 1e6, c * 1e3, b * 1e3, p * 1e3, rb, gb, (rb <= gb ? "met" : "MISSED"), rc, gc,
+      (rc <= gc ? "met" : "MISSED")
   }'
 }
-echo "65535 points x $variables variables, best of $RUNS runs"
-printf '%-16s %12s %12s %12s %12s %8s %s\n' direction input cat baseline vamrokonv ratio "goal 2x"
-row "ASCII->VamroII" "$ascii_size" "$a2t_cat" "$a2t_base" "$a2t"
-row "VamroII->ASCII" "$table_size" "$t2a_cat" "$t2a_base" "$t2a"
+echo "65535 points x $variables variables, best of $RUNS runs; ratios of vamrokonv's time"
+printf '%-16s %10s %11s %11s %11s %-20s %s\n' direction input cat baseline vamrokonv \
+  "/ baseline, goal" "/ cat, goal"
+row "ASCII->VamroII" "$ascii_size" "$a2t_cat" "$a2t_base" "$a2t" 0.2 12
+row "VamroII->ASCII" "$table_size" "$t2a_cat" "$t2a_base" "$t2a" 0.08 12
 
 echo "peak RSS of vamrokonv (KiB): 1000 points / 65535 points / growth; goal growth <= 1024"
 for d in a2t t2a; do

@@ -60,10 +60,6 @@ void StdinUnread(int byte);
 // delivers (UTF-8 keys and lines). The real terminal's mode is never touched.
 void FeedStdinForTesting(const std::string* source, bool as_terminal = false);
 
-// While a guard below has changed the terminal's mode, a stop (Ctrl-Z, SIGTSTP) puts back
-// the mode found at start before the program stops, and the guard's mode is taken again when
-// the program is continued (SIGCONT, as `fg` sends it).
-
 // One key press as a console delivers it (the Windows console's key events).
 struct ConsoleKeyEvent {
   std::uint16_t virtual_key = 0;
@@ -81,6 +77,10 @@ bool StdinHasKeyEvents();
 // Waits for the next key press at the console. End of input ends the program (exit code
 // 255), as a break during the wait does.
 ConsoleKeyEvent StdinReadKeyEvent();
+
+// While a guard below has changed the terminal's mode, a stop (Ctrl-Z, SIGTSTP) puts back
+// the mode found at start before the program stops, and the guard's mode is taken again when
+// the program is continued (SIGCONT, as `fg` sends it).
 
 // Raw mode on the terminal for exactly the lifetime of the guard (nothing when standard input
 // is not a terminal). The mode found at start is put back on every exit path.

@@ -86,14 +86,20 @@ void ReleaseJobControl() {
   continued = 0;
 }
 
-// Stops the program as SIGTSTP does by default; returns once it is continued.
+// Stops the program as SIGTSTP does by default; returns once it is continued (at once in a
+// process group that no shell could continue: there the system discards the stop).
 void StopNow() {
   struct sigaction dfl, ours;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
+  sigset_t stop, mask;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
   sigaction(SIGTSTP, &dfl, &ours);
+  sigprocmask(SIG_UNBLOCK, &stop, &mask);
   ::raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
 }
 

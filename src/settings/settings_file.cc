@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "settings/settings.h"
 #include "console/console.h"
+#include "util/number_text.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -101,36 +102,6 @@ std::string_view Cut(std::string_view text, std::size_t capacity) {
   return text.substr(0, std::min(text.size(), capacity));
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// A whole-text integer: optional sign, then decimal digits or "$" and hexadecimal digits.
-// Values beyond 16 bits fail rather than wrap, so a long index never lands on 1..9.
-bool TextToWholeNumber(std::string_view text, long& number) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i == text.size()) return false;
-  long value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i]);
-    if (digit < 0 || digit >= base) return false;
-    value = value * base + digit;
-    if (value > 0xFFFF) return false;
-  }
-  number = negative ? -value : value;
-  return true;
-}
-
 void ApplyIntegrationMethod(std::string_view value) {
   const std::size_t q = ListLookup(kIntegrationList, value);
   for (const IntegrationMethod& method : kIntegrationMethods) {
@@ -211,9 +182,11 @@ void StoreColor(std::int16_t target, std::string_view name) {
 }
 
 void StoreGraphColor(std::string_view index_text, std::string_view name) {
-  long index = 0;
-  if (TextToWholeNumber(index_text, index) && index >= 1 && index <= 9)
-    StoreColor(static_cast<std::int16_t>(index), name);
+  // The whole text as an integer text without blanks in front; magnitudes beyond 16 bits
+  // fail rather than wrap, so a long index never lands on 1..9.
+  const IntegerText index = ReadIntegerText(index_text, 0xFFFF, 0xFFFF);
+  if (index.error_pos == 0 && !index.negative && index.magnitude >= 1 && index.magnitude <= 9)
+    StoreColor(static_cast<std::int16_t>(index.magnitude), name);
 }
 
 void ApplySettingsLine(std::string_view line) {

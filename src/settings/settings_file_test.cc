@@ -85,6 +85,7 @@ TEST_F(SettingsFileTest, LinesSetTheirFields) {
       {"GRAPHCOLOR$:RED", [](SettingsRecord&) {}},
       {"GRAPHCOLOR3X:RED", [](SettingsRecord&) {}},
       {"GRAPHCOLOR65539:RED", [](SettingsRecord&) {}},
+      {"GRAPHCOLOR-$FFFFFFF7:RED", [](SettingsRecord&) {}},
       {"GRAPHCOLOR\t3:RED", [](SettingsRecord&) {}},
       {"GRAPHCOLOR4:GRAY", [](SettingsRecord&) {}},
       // Text fields: normalised, cut to their capacity.

@@ -39,6 +39,19 @@ inline constexpr char kConvertingToTable[] = "Konverterer ASCII til VamroII-form
 inline constexpr char kFormatQuestion[] = "Hvilket format ? (l\x91" "ngde : decimaler) ";  // Hvilket format ? (længde : decimaler)
 inline constexpr char kConvertingToAscii[] = "Konverterer VamroII-format til ASCII ...";
 
+// Model conversion
+inline constexpr char kModelTitle[] = "Konvertering af modeller - Vamro(I) til VamroII.";
+inline constexpr char kModelPatternPrompt[] = "VamroI model(ler) : [uden efternavn] ";
+inline constexpr char kModelNoMatch[] = "Ingen fil(er).";
+inline constexpr char kModelLibraryPrompt[] = "VamroII model-bibliotek : ";
+// "'" entry "' findes ikke." (kFileNotFound) or "' er VamroI-modellernes bibliotek."
+inline constexpr char kModelLibraryIsSource[] = "' er VamroI-modellernes bibliotek.";
+// "VamroII modellen '" model "' eksisterer i forvejen," and the question on the next line
+inline constexpr char kModelExistsBefore[] = "VamroII modellen '";
+inline constexpr char kModelExistsAfter[] = "' eksisterer i forvejen,";
+inline constexpr char kModelOverwrite[] = "skal den overskrives ? ";
+inline constexpr char kModelsDone[] = "F\x91rdig.";  // Færdig.
+
 }  // namespace vamro
 
 #endif  // VAMRO_SHELL_DIALOG_TEXTS_H_

@@ -7,7 +7,7 @@
 #include "models/model_conversion.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "shell/model_dialog_texts.h"
+#include "shell/dialog_texts.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -45,7 +45,7 @@ void AskLibrary(const std::string& start_directory, const ModelSearch& search) {
     const std::string entry = ReadLine();
     ChangeDir(entry);
     if (TakeIoResult() != 0) {
-      RefuseEntry(entry, kModelLibraryMissing);
+      RefuseEntry(entry, kFileNotFound);
       continue;
     }
     if (!IsSourceDirectory(search, ".")) return;
@@ -58,7 +58,7 @@ void AskLibrary(const std::string& start_directory, const ModelSearch& search) {
 class DialogObserver final : public ModelObserver {
  public:
   void TargetIsASource(std::string_view source_name) override {
-    WriteLn(kModelFileBefore + std::string(source_name) + kModelBothInAndOut);
+    WriteLn(kFileQuote + std::string(source_name) + kFileInAndOut);
   }
   bool Overwrite(std::string_view model_name) override {
     WriteLn(kModelExistsBefore + std::string(model_name) + kModelExistsAfter);

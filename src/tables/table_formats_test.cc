@@ -131,6 +131,37 @@ TEST(BuildVariablesLine, CutsTheLineTo255AndCountsWhatRemains) {
   EXPECT_EQ(CountVariables(line), 82);
 }
 
+TEST(NamesFitTheLine, OnlyBlanksMayBeCut) {
+  const std::string names245(245, 'n');
+  EXPECT_TRUE(NamesFitTheLine(names245));
+  EXPECT_TRUE(NamesFitTheLine(names245 + "   "));
+  EXPECT_TRUE(NamesFitTheLine(" ,, " + names245));  // separators in front are dropped first
+  EXPECT_FALSE(NamesFitTheLine(names245 + "n"));
+  EXPECT_FALSE(NamesFitTheLine(names245 + " ,"));
+  EXPECT_FALSE(NamesFitTheLine(names245 + "  b"));
+}
+
+TEST(BuildFieldNamesLine, OneNamePerFieldAndBackAgain) {
+  static const struct {
+    const char* header;
+    char delimiter;
+    const char* line;
+    const char* fields;  // NamesAsFields of the names text
+  } kCases[] = {
+      {"a;b;c", ';', "Variables A,B,C", "A;B;C"},
+      {" a ;  b c ; d,e", ';', "Variables A,B_C,D_E", "A;B_C;D_E"},
+      {";a;", ';', "Variables ,A,", ";A;"},
+      {"", '\t', "Variables ", ""},
+      {"\x91" "ble\tx", '\t', "Variables \x92" "BLE,X", "\x92" "BLE\tX"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.header);
+    const std::string line = BuildFieldNamesLine(c.header, c.delimiter);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(NamesAsFields(NamesTextOf(line), c.delimiter), c.fields);
+  }
+}
+
 TEST(CountLine, RightAlignsTheCountInSeven) {
   EXPECT_EQ(CountLine(0), "Points      0");
   EXPECT_EQ(CountLine(12), "Points     12");

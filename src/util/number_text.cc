@@ -239,7 +239,7 @@ constexpr std::array<uint64_t, 39> kPow10NearestNegKeys = [] {
 }();
 
 // The power of ten of the first significant digit of a non-zero value, exactly.
-int DecimalExponent(const Real6Parts& x) {
+[[gnu::always_inline]] inline int DecimalExponent(const Real6Parts& x) {
   const uint64_t key = Real6MagnitudeKey(x);
   // 78913 / 2^18 is just below log10(2): the guess is off by at most one.
   int k = ((x.exponent - kReal6Bias) * 78913) >> 18;
@@ -260,7 +260,7 @@ int DecimalExponent(const Real6Parts& x) {
 //    values in 11 digits;
 //  - q < 0, p > 0: the value lies below 2^40 and at or above 10^(p+1), so 2^-q * 10^p is
 //    below 2^40 / 10.
-uint64_t RoundScaled(uint64_t significand, int q, int p) {
+[[gnu::noinline]] uint64_t RoundScaledRare(uint64_t significand, int q, int p) {
   if (q >= 0) {
     const Uint128 v = static_cast<Uint128>(significand) << q;
     const Uint128 d = kPow10U128[static_cast<std::size_t>(p)];
@@ -283,6 +283,16 @@ uint64_t RoundScaled(uint64_t significand, int q, int p) {
   // floor(K / h + 1/2) with h = 2^s * 10^p.
   const uint64_t h = kPow10U64[static_cast<std::size_t>(p)] << s;
   return (2 * significand + h) / (2 * h);
+}
+
+// The common case inline: a value below 2^39 with p of -19..0, K * 10^-p below 2^104.
+[[gnu::always_inline]] inline uint64_t RoundScaled(uint64_t significand, int q, int p) {
+  if (q < 0 && q > -128 && p <= 0 && p >= -19) {
+    const Uint128 n = static_cast<Uint128>(significand) * kPow10U64[static_cast<std::size_t>(-p)];
+    const int s = -q;
+    return static_cast<uint64_t>(n >> s) + static_cast<uint64_t>((n >> (s - 1)) & 1);
+  }
+  return RoundScaledRare(significand, q, p);
 }
 
 // The same by plain long arithmetic, for the reference writer: floor((2n + d) / 2d) for the
@@ -390,7 +400,7 @@ struct ReferenceWriter {
 
   // The scientific form with `digits` (2..11) significant digits: sign or blank, d.ddd,
   // "E", sign, two exponent digits. Returns the length, digits + 6.
-  static int Scientific(const Real6Parts& x, int digits, char* out) {
+  [[gnu::noinline]] static int Scientific(const Real6Parts& x, int digits, char* out) {
     uint64_t r = 0;
     int e = 0;
     if (x.exponent != 0) {
@@ -443,7 +453,7 @@ constexpr uint64_t EightDigitValues(uint32_t v) {
 
 constexpr uint64_t kZeroBytes = 0x3030303030303030;
 
-inline void DigitsOf(uint64_t v, SixteenDigits& d) {
+[[gnu::always_inline]] inline void DigitsOf(uint64_t v, SixteenDigits& d) {
   const uint64_t high = EightDigitValues(static_cast<uint32_t>(v / 100000000));
   const uint64_t low = EightDigitValues(static_cast<uint32_t>(v % 100000000));
   const uint64_t high_text = high + kZeroBytes;
@@ -464,7 +474,8 @@ inline void DigitsOf(uint64_t v, SixteenDigits& d) {
 struct FastWriter {
   // The fixed form with `decimals` (0..11) decimal places, unpadded; `compact` drops the
   // trailing zeros of the decimals and then a trailing point. Returns the length.
-  static int Fixed(const Real6Parts& x, int decimals, bool compact, char* out) {
+  [[gnu::always_inline]] static int Fixed(const Real6Parts& x, int decimals, bool compact,
+                                          char* out) {
     uint64_t r = 0;
     int p = -decimals;  // r counts units of 10^p
     if (x.exponent != 0) {
@@ -518,7 +529,7 @@ struct FastWriter {
   }
   static int Compact(const Real6Parts& x, char* out) { return Fixed(x, 11, true, out); }
 
-  static int Scientific(const Real6Parts& x, int digits, char* out) {
+  [[gnu::noinline]] static int Scientific(const Real6Parts& x, int digits, char* out) {
     uint64_t r = 0;
     int e = 0;
     if (x.exponent != 0) {
@@ -570,7 +581,7 @@ Padded RealText(const Real6& x, int width, int decimals, char* scratch) {
 
 // The column writer's rules, for either writer.
 template <typename Writer>
-Padded FormattedText(const Real6& x, int width, int decimals, char* scratch) {
+[[gnu::always_inline]] inline Padded FormattedText(const Real6& x, int width, int decimals, char* scratch) {
   // Widths above 255 count as 255, so that every result is a text of at most 255.
   width = std::min(width, kMaxTextLength);
   const Real6Parts parts = SplitReal6(x);
@@ -608,7 +619,7 @@ Padded FormattedText(const Real6& x, int width, int decimals, char* scratch) {
   return PadTo(width, scratch, Writer::Scientific(parts, digits, scratch));
 }
 
-void AppendPadded(std::string& out, const Padded& t) {
+[[gnu::always_inline]] inline void AppendPadded(std::string& out, const Padded& t) {
   if (t.pad > 0) out.append(static_cast<std::size_t>(t.pad), ' ');
   out.append(t.text, static_cast<std::size_t>(t.length));
 }
@@ -624,7 +635,7 @@ std::string PaddedString(const Padded& t) {
 
 // Rounds q * 2^exponent2 to a Real6, q > 0 holding the magnitude's leading bits, at least 41
 // of them unless it is exact; bits below were dropped by a floor. False on overflow.
-bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
+bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
   const int length = BitLength(q);
   if (length > 41) {
     q >>= length - 41;
@@ -638,7 +649,7 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
 
 // M * 10^scale (M > 0 of any size up to 2^127, scale -74..38), exactly: the 41 leading bits
 // of the quotient by long division. False on overflow.
-[[gnu::noinline]] bool ScaleExact(Uint128 m, int scale, bool negative, Real6& out) {
+[[gnu::noinline]] bool ScaleExact(Uint128 m, int scale, bool negative, uint64_t& out) {
   Big num = BigFrom(m);
   Big den = BigFrom(1);
   if (scale >= 0) MulPow10(num, scale); else MulPow10(den, -scale);
@@ -647,8 +658,10 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, Real6& out) {
   return PackRounded(q, exponent2 - 40, negative, out);
 }
 
+bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
+
 // M * 10^scale for M > 0 below 2^64 (up to 19 digits), rounded to the nearest Real6.
-bool Scale(uint64_t m, int scale, bool negative, Real6& out) {
+[[gnu::always_inline]] inline bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (m < (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     // One correctly rounded double operation on exact operands. Rounding that double again
     // to 40 bits is exact unless it lies on a 40-bit halfway point (the first dropped bit
@@ -666,6 +679,11 @@ bool Scale(uint64_t m, int scale, bool negative, Real6& out) {
                           out);
     }
   }
+  return ScaleRare(m, scale, negative, out);
+}
+
+// The other cases of Scale, by integers.
+[[gnu::noinline]] bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (scale >= 0 && scale <= 19)  // the exact product, below 2^128
     return PackRounded(static_cast<Uint128>(m) * kPow10U64[static_cast<std::size_t>(scale)], 0,
                        negative, out);
@@ -691,7 +709,7 @@ int HexValue(char c) {
 struct RealScan {
   std::size_t stop;  // index of the first character not taken
   bool valid;        // the characters taken form a valid number text
-  Real6 value;       // zero unless valid
+  uint64_t value;    // zero unless valid: the Real6 as a word (Real6Word)
 };
 
 // M of any length: the digits as one whole number, which may not exceed the largest Real6
@@ -784,7 +802,7 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
 
 // Takes the decimal digits from p on into m (m * 10 + digit each, modulo 2^64), eight at a
 // time while eight characters remain. Returns the first character that is not a digit.
-inline const char* TakeDigits(const char* p, const char* const end, uint64_t& m) {
+[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* const end, uint64_t& m) {
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       uint64_t word;
@@ -811,7 +829,7 @@ inline const char* TakeDigits(const char* p, const char* const end, uint64_t& m)
 // optional decimal exponent, the value in range. Gives the same scan as ScanExact, or false
 // for every other text (a hexadecimal exponent, more digits, a text that is not a number or
 // out of range), which the exact scan then reads.
-inline bool ScanCommon(const char* const begin, const char* const end, RealScan& result) {
+[[gnu::always_inline]] inline bool ScanCommon(const char* const begin, const char* const end, RealScan& result) {
   const char* p = begin;
   while (p != end && *p == ' ') ++p;
   bool negative = false;
@@ -863,13 +881,13 @@ int Position(std::size_t index) {
 
 RealParse TextToReal(std::string_view text) {
   const RealScan scan = ScanReal(text.data(), text.data() + text.size());
-  if (scan.valid && scan.stop == text.size()) return {scan.value, 0};
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
   return {{}, Position(scan.stop)};
 }
 
 RealParse TextToRealExact(std::string_view text) {
   const RealScan scan = ScanExact(text.data(), text.data() + text.size());
-  if (scan.valid && scan.stop == text.size()) return {scan.value, 0};
+  if (scan.valid && scan.stop == text.size()) return {Real6FromWord(scan.value), 0};
   return {{}, Position(scan.stop)};
 }
 
@@ -936,9 +954,10 @@ std::string IntegerToText(std::int32_t value, int width) {
 bool NextNumber(std::string_view& s, Real6& x) {
   const char* const begin = s.data();
   const char* const end = begin + s.size();
-  const RealScan scan = ScanReal(begin, end);
+  RealScan scan;
+  if (!ScanCommon(begin, end, scan)) scan = ScanExact(begin, end);
   const char* p = begin + scan.stop;
-  x = scan.value;
+  x = Real6FromWord(scan.value);
   if (!scan.valid)
     while (p != end && *p != ' ') ++p;  // the rest of the token that is not a number
   while (p != end && *p == ' ') ++p;

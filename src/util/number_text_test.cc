@@ -402,6 +402,26 @@ TEST(TextToInteger, ReadsDecimalAndHexadecimal) {
   }
 }
 
+TEST(ReadIntegerText, HoldsEachNotationToItsBound) {
+  static const struct {
+    const char* text;
+    std::uint32_t magnitude;
+    bool negative;
+    int error_pos;
+  } kCases[] = {
+      {"65535", 65535, false, 0}, {"-$FFFF", 65535, true, 0}, {"+$0000FFFF", 65535, false, 0},
+      {"65536", 0, false, 5}, {"$10000", 0, false, 6}, {"-$FFFFFFF7", 0, false, 7},
+      {"99999", 0, false, 5}, {" 5", 0, false, 1}, {"5 ", 0, false, 2}, {"", 0, false, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const IntegerText t = ReadIntegerText(c.text, 0xFFFF, 0xFFFF);
+    EXPECT_EQ(t.magnitude, c.magnitude);
+    EXPECT_EQ(t.negative, c.negative);
+    EXPECT_EQ(t.error_pos, c.error_pos);
+  }
+}
+
 TEST(RealToText, WritesWorkedExamples) {
   static const struct {
     const char* x;

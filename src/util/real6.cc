@@ -26,7 +26,10 @@ bool DoubleToReal6(double value, Real6& out) {
                                       (std::uint64_t{1} << 52);
   // The 41 leading bits of the 53; the twelve below them do not matter to halves rounded
   // away from zero.
-  return RoundToReal6(significand53 >> 12, biased - 1023 - 40, (bits >> 63) != 0, out);
+  std::uint64_t word = 0;
+  const bool in_range = RoundToReal6(significand53 >> 12, biased - 1023 - 40, (bits >> 63) != 0, word);
+  out = Real6FromWord(word);
+  return in_range;
 }
 
 int CompareReal6(const Real6& a, const Real6& b) {

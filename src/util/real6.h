@@ -9,7 +9,10 @@
 #define VAMRO_UTIL_REAL6_H_
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace vamro {
 
@@ -62,35 +65,42 @@ constexpr Real6Parts SplitReal6(const Real6& r) {
   return {(b[5] & 0x80) != 0, b[0], kReal6Hidden | fraction};
 }
 
-// The inverse of SplitReal6, and the one place that lays out the six bytes: exponent 0 gives
-// six zero bytes; otherwise exponent must lie in 1..255 and significand in [2^39, 2^40).
-constexpr Real6 PackReal6(const Real6Parts& parts) {
+// The six bytes as one 48-bit word, byte 0 in the lowest bits: the one place that lays out a
+// value. Exponent 0 gives zero; otherwise exponent must lie in 1..255 and significand in
+// [2^39, 2^40).
+constexpr std::uint64_t Real6Word(const Real6Parts& parts) {
+  if (parts.exponent == 0) return 0;
+  return static_cast<std::uint64_t>(parts.exponent) | (parts.significand - kReal6Hidden) << 8 |
+         (parts.negative ? std::uint64_t{1} << 47 : 0);
+}
+
+constexpr Real6 Real6FromWord(std::uint64_t word) {
   Real6 r;
-  if (parts.exponent == 0) return r;
-  const std::uint64_t fraction = parts.significand - kReal6Hidden;
-  r.bytes[0] = static_cast<std::uint8_t>(parts.exponent);
-  r.bytes[1] = static_cast<std::uint8_t>(fraction);
-  r.bytes[2] = static_cast<std::uint8_t>(fraction >> 8);
-  r.bytes[3] = static_cast<std::uint8_t>(fraction >> 16);
-  r.bytes[4] = static_cast<std::uint8_t>(fraction >> 24);
-  r.bytes[5] = static_cast<std::uint8_t>((fraction >> 32) | (parts.negative ? 0x80u : 0u));
+  if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < 6; ++i) r.bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  } else {
+    std::memcpy(r.bytes.data(), &word, 6);  // two stores instead of six
+  }
   return r;
 }
+
+// The inverse of SplitReal6.
+constexpr Real6 PackReal6(const Real6Parts& parts) { return Real6FromWord(Real6Word(parts)); }
 
 // The one rounding rule of every conversion to a Real6. q * 2^exponent2 is the magnitude with
 // q holding exactly 41 bits (2^40 <= q < 2^41); the bits below them were dropped by a floor.
 // Halves round away from zero, so the 41st bit alone decides: the kept 40 bits go up by one
-// unit when it is 1, and a carry out of them (41 bits all set) bumps the exponent. Returns
-// false on overflow (2^127 or more after rounding), `out` then six zero bytes; a result below
-// 2^-128 gives six zero bytes.
-constexpr bool RoundToReal6(std::uint64_t q, int exponent2, bool negative, Real6& out) {
+// unit when it is 1, and a carry out of them (41 bits all set) bumps the exponent. Gives the
+// Real6 as a word (Real6Word). Returns false on overflow (2^127 or more after rounding), the
+// word then 0; a result below 2^-128 gives 0.
+constexpr bool RoundToReal6(std::uint64_t q, int exponent2, bool negative, std::uint64_t& word) {
   std::uint64_t significand = (q >> 1) + (q & 1);
   int exponent = exponent2 + kReal6SignificandBits + kReal6Bias;
   if (significand == std::uint64_t{1} << kReal6SignificandBits) {
     significand >>= 1;
     ++exponent;
   }
-  out = exponent < 1 || exponent > 255 ? Real6{} : PackReal6({negative, exponent, significand});
+  word = exponent < 1 || exponent > 255 ? 0 : Real6Word({negative, exponent, significand});
   return exponent <= 255;
 }
 

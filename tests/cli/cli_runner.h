@@ -46,9 +46,17 @@ inline int ScratchFile() {
   return fd;
 }
 
+struct CliOptions {
+  std::optional<std::string> input;  // standard input's bytes (then its end)
+  int timeout_ms = 20000;
+  long file_size_limit = -1;         // when >= 0: writes beyond this size fail, as on a full disk
+  int interrupt_after_ms = -1;       // when >= 0: SIGINT after this long, as Ctrl-C
+};
+
 inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
-                        std::optional<std::string> input = std::nullopt,
-                        int timeout_ms = 20000, long file_size_limit = -1) {
+                        const CliOptions& options = {}) {
+  const std::optional<std::string>& input = options.input;
+  const long file_size_limit = options.file_size_limit;
   const std::string program = VamrokonvPath();
   int in[2];
   if (::pipe(in) != 0) return {};
@@ -81,8 +89,15 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
   }
   CliResult r;
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::milliseconds(options.timeout_ms);
+  bool interrupted = false;
   for (;;) {
+    if (!interrupted && options.interrupt_after_ms >= 0 &&
+        std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(options.interrupt_after_ms)) {
+      ::kill(pid, SIGINT);
+      interrupted = true;
+    }
     if (::waitpid(pid, &status, WNOHANG) == pid) {
       r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;

@@ -39,6 +39,12 @@ std::string Definition(int points, const std::string& names_line) {
   return "Points" + std::string(7 - count.size(), ' ') + count + "\r\n" + names_line + "\r\n";
 }
 
+CliOptions WithInput(std::string bytes) {
+  CliOptions options;
+  options.input = std::move(bytes);
+  return options;
+}
+
 const std::string kUsageHint = "Brug 'vamrokonv --help' for at se tilvalgene.\n";
 
 TEST(CommandLine, HelpAndVersion) {
@@ -258,13 +264,39 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
   for (int i = 0; i < 2000; ++i) big += "1 2 3 4 5\r\n";
   WriteFileBytes(dir.File("big.txt"), big);
   WriteFileBytes(dir.File("small.txt"), "a\r\n1\r\n");
-  const CliResult r = RunCli(dir.path(), {"--to-table", "big.txt", "small.txt"}, std::nullopt,
-                             20000, /*file_size_limit=*/4096);
+  CliOptions full_disk;
+  full_disk.file_size_limit = 4096;
+  const CliResult r = RunCli(dir.path(), {"--to-table", "big.txt", "small.txt"}, full_disk);
   EXPECT_EQ(r.exit_code, 1);
   // The file layer names the file that failed and the system's reason (EFBIG).
   EXPECT_EQ(r.err, "vamrokonv: big.TAB: filen er blevet for stor (fejl 101)\n");
   EXPECT_EQ(ListDir(dir.path()),
             (std::vector<std::string>{"big.txt", "small.DEF", "small.TAB", "small.txt"}));
+}
+
+TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
+  TempDir dir;
+  std::vector<std::string> args{"--to-table"};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "t" + std::to_string(i) + ".txt";
+    WriteFileBytes(dir.File(name), "a b\r\n1 2\r\n3 4\r\n");
+    args.push_back(name);
+  }
+  CliOptions ctrl_c;
+  ctrl_c.interrupt_after_ms = 150;
+  const CliResult r = RunCli(dir.path(), args, ctrl_c);
+  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.err, "");
+  int tables = 0;
+  for (const std::string& name : ListDir(dir.path())) {
+    EXPECT_NE(name[0], '.') << "a temporary output is left: " << name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TAB") == 0) {
+      ++tables;
+      const std::string def = name.substr(0, name.size() - 4) + ".DEF";
+      EXPECT_EQ(ReadFileBytes(dir.File(def)), Definition(2, "Variables A,B")) << def;
+    }
+  }
+  EXPECT_LT(tables, 3000);
 }
 
 TEST(CommandLine, OutputDirectory) {
@@ -392,7 +424,7 @@ TEST(CommandLine, AShortFormAloneSelectsTheCommandLineUnlessItNamesASettingsFile
   EXPECT_TRUE(FileExists(dir.File("a.TAB")));
   // With "-t.SET" present, "-t" is the interactive program's settings file, as always.
   WriteFileBytes(dir.File("-t.SET"), "");
-  const CliResult interactive = RunCli(dir.path(), {"-t"}, std::string("3"));
+  const CliResult interactive = RunCli(dir.path(), {"-t"}, WithInput("3"));
   EXPECT_EQ(interactive.exit_code, 0);
   EXPECT_EQ(interactive.out.rfind(kMainMenuText, 0), 0u);
 }
