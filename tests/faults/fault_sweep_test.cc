@@ -120,6 +120,20 @@ std::vector<Scenario> Scenarios() {
                  {"A.MOD", "B.MOD"},
                  false,
                  nullptr});  // run below: the search is made before the seam is set
+  // A table larger than the file layer's blocks: several reads and writes of each file.
+  std::string large = "a b\r\n";
+  for (int i = 0; i < 20000; ++i) large += std::to_string(i) + " 2.5\r\n";
+  for (const OutputPolicy policy : {OutputPolicy::kInPlace, OutputPolicy::kWhenComplete}) {
+    all.push_back({"ASCII to VamroII, a large table",
+                   {{"T.TXT", large}, {"T.DEF", "old definition\r\n"}},
+                   {"T.TXT"},
+                   policy == OutputPolicy::kWhenComplete,
+                   [policy](const std::string&) {
+                     AsciiToTableRequest request{"T.TXT", "T.DEF", "T.TAB", {}, policy};
+                     Names names;
+                     ConvertAsciiToTable(request, names);
+                   }});
+  }
   return all;
 }
 
@@ -264,17 +278,20 @@ TEST_P(FaultSweep, EveryOperationFailedInTurn) {
 std::string SweepName(const ::testing::TestParamInfo<std::size_t>& param) {
   const char* const kSweepNames[] = {"AsciiToTableInPlace", "TableToAsciiInPlace",
                                      "AsciiToTableWhenComplete", "TableToAsciiWhenComplete",
-                                     "ModelList"};
+                                     "ModelList", "LargeTableInPlace",
+                                     "LargeTableWhenComplete"};
   return kSweepNames[param.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep, ::testing::Values(0u, 1u, 3u, 4u), SweepName);
+INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep, ::testing::Values(0u, 1u, 3u, 4u, 5u),
+                         SweepName);
 // ASCII to VamroII with its outputs under temporary names puts the data file in place before
 // the definition file is written: a failure writing, closing or putting in place the
 // definition file (write #2, close #3, rename #2 of the sweep) leaves the new data file beside
 // the old definition file. Disabled until the conversion writes both before it puts either in
 // place.
-INSTANTIATE_TEST_SUITE_P(DISABLED_KnownFault, FaultSweep, ::testing::Values(2u), SweepName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_KnownFault, FaultSweep, ::testing::Values(2u, 6u),
+                         SweepName);
 
 }  // namespace
 }  // namespace vamro
