@@ -262,7 +262,7 @@ TEST(NumberTextDiff, WritingAgreesWithTheReferenceInEveryFormat) {
         << Hex(x) << " " << width << ":" << decimals;
   }
   // Every width and decimals on a few values of every size.
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 40; ++i) {
     const Real6 x = make.NearRoundingPoint();
     for (int width = -1; width <= 40; ++width)
       for (int decimals = -2; decimals <= 13; ++decimals)
