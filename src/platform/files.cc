@@ -520,7 +520,10 @@ int FindFiles(std::string_view pattern, DirSearch& result) {
   result.directory.clear();
   result.names.clear();
   std::size_t split = pattern.size();
-  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\') --split;
+  // The directory part ends at the last separator, or after a drive part ("C:*.MOD").
+  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\' &&
+         !(split == 2 && pattern[1] == ':'))
+    --split;
   const std::string_view directory = pattern.substr(0, split);
   const std::string_view component = pattern.substr(split);
   std::vector<std::string> names;
