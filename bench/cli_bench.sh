@@ -30,11 +30,14 @@ awk -v files="$FILES" -v rows="$ROWS" 'BEGIN {
     printf "%.3f %.3f %.3f %.3f %.3f\n", rand() * 1000, -rand(), rand(), r, 1 >> "one/all.txt"
 }'
 
-# best CMD...: the smallest wall time (seconds) of $RUNS runs.
+# best CLEAN CMD...: the smallest wall time (seconds) of $RUNS runs, each after CLEAN (a shell
+# command that removes the outputs), so that every run writes its outputs afresh.
 best() {
-  local b="" t
+  local clean=$1 b="" t
+  shift
   for _ in $(seq "$RUNS"); do
     local start end
+    bash -c "$clean"
     start=$(date +%s.%N)
     "$@" >/dev/null 2>&1
     end=$(date +%s.%N)
@@ -44,21 +47,26 @@ best() {
   echo "$b"
 }
 
-many_a2t=$(best "$prog" --to-table many/*.txt)
-one_a2t=$(best "$prog" --to-table one/all.txt)
+many_a2t=$(best 'rm -f many/*.DEF many/*.TAB' "$prog" --to-table many/*.txt)
+# The same with the outputs already there: new names are the ones that cost a look-up.
+many_a2t_again=$(best ':' "$prog" --to-table many/*.txt)
+one_a2t=$(best 'rm -f one/*.DEF one/*.TAB' "$prog" --to-table one/all.txt)
 [[ $(ls many/*.TAB | wc -l) -eq $FILES ]] || { echo "many: not every table written" >&2; exit 1; }
-mkdir many_txt
-many_t2a=$(best "$prog" --to-ascii -o many_txt many/*.TAB)
-mkdir one_txt
-one_t2a=$(best "$prog" --to-ascii -o one_txt one/all.TAB)
+mkdir many_txt one_txt
+many_t2a=$(best 'rm -f many_txt/*' "$prog" --to-ascii -o many_txt many/*.TAB)
+many_t2a_again=$(best ':' "$prog" --to-ascii -o many_txt many/*.TAB)
+one_t2a=$(best 'rm -f one_txt/*' "$prog" --to-ascii -o one_txt one/all.TAB)
+[[ $(ls many_txt | wc -l) -eq $FILES ]] || { echo "many: not every text written" >&2; exit 1; }
 
 echo "$FILES tables of $ROWS rows x 5 in one run, against one table of $((FILES * ROWS)) rows"
-printf '%-16s %12s %12s %8s %s\n' direction "$FILES files" "one file" ratio "goal < 10x"
-for d in a2t t2a; do
-  m=many_$d o=one_$d
-  awk -v d="$([[ $d == a2t ]] && echo 'ASCII->VamroII' || echo 'VamroII->ASCII')" \
-      -v m="${!m}" -v o="${!o}" 'BEGIN {
+printf '%-28s %12s %12s %8s %s\n' direction "$FILES files" "one file" ratio "goal < 10x"
+row() {  # direction, many-file time, one-file time
+  awk -v d="$1" -v m="$2" -v o="$3" 'BEGIN {
     r = (o > 0 ? m / o : 0)
-    printf "%-16s %10.3f s %10.3f s %7.2fx %s\n", d, m, o, r, (r < 10 ? "met" : "MISSED")
+    printf "%-28s %10.3f s %10.3f s %7.2fx %s\n", d, m, o, r, (r < 10 ? "met" : "MISSED")
   }'
-done
+}
+row "ASCII->VamroII" "$many_a2t" "$one_a2t"
+row "VamroII->ASCII" "$many_t2a" "$one_t2a"
+row "ASCII->VamroII, outputs exist" "$many_a2t_again" "$one_a2t"
+row "VamroII->ASCII, outputs exist" "$many_t2a_again" "$one_t2a"

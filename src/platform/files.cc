@@ -517,20 +517,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 int FindFiles(std::string_view pattern, DirSearch& result) {
-  result.directory.clear();
   result.names.clear();
-  std::size_t split = pattern.size();
-  // The directory part ends at the last separator, or after a drive part ("C:*.MOD").
-  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\' &&
-         !(split == 2 && pattern[1] == ':'))
-    --split;
-  const std::string_view directory = pattern.substr(0, split);
-  const std::string_view component = pattern.substr(split);
   std::vector<std::string> names;
-  const int code = os::ListRegularFiles(pattern, split, names);
-  // The directory part as typed, except for a drive part that this system lacks.
-  if (code != kErrInvalidDrive) result.directory = std::string(directory);
-  if (code != 0) return code;
+  if (const int code = os::ListRegularFiles(pattern, result.directory, names)) return code;
+  const std::string_view component = pattern.substr(result.directory.size());
   for (std::string& name : names)
     if (WildcardMatch(component, name)) result.names.push_back(std::move(name));
   // Name order: the national upper-casing first, the exact bytes on a tie.

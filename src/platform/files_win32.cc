@@ -307,15 +307,21 @@ Status Remove(std::string_view name) {
 
 // Every entry is listed, and the caller filters them by the program's own rules on the long
 // name: the system's own matching also matches the short 8.3 names and reads "?" otherwise.
-int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
+int ListRegularFiles(std::string_view pattern, std::string& directory,
                      std::vector<std::string>& names) {
+  directory.clear();
   names.clear();
   if (const int code = CheckName(pattern)) return code;
-  const std::string_view directory = pattern.substr(0, directory_size);
+  // The directory part ends at the last separator, or after a drive part ("C:*.MOD").
+  std::size_t split = pattern.size();
+  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\' &&
+         !(split == 2 && pattern[1] == ':'))
+    --split;
+  const std::string_view typed = pattern.substr(0, split);
+  directory = std::string(typed);
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW((SystemName(directory) + L"*").c_str(),
-                                         FindExInfoBasic, &found, FindExSearchNameMatch,
-                                         nullptr, 0);
+  const HANDLE search = FindFirstFileExW((SystemName(typed) + L"*").c_str(), FindExInfoBasic,
+                                         &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     // No entry at all (a drive's empty root): nothing to list.

@@ -179,15 +179,20 @@ bool SameExtension(std::string_view a, std::string_view b) {
 
 // A key under which two names of one file meet: the identity of the directory (when it
 // exists) and the upper-cased last component; else the upper-cased name with "/" for "\".
-std::string FileKey(std::string_view name) {
+// `directories` keeps the identity of each directory looked up, so that many files of one
+// directory cost one look-up.
+std::string FileKey(std::string_view name, std::map<std::string, std::string>& directories) {
   std::string dir(DirPart(name));
   while (dir.size() > 1 && IsSeparator(dir.back())) dir.pop_back();
   if (dir.empty()) dir = ".";
-  FileId id;
-  if (GetFileId(dir, id)) {
-    return std::to_string(id.device) + ":" + std::to_string(id.inode) + "/" +
-           NatUpperString(LastComponent(name));
+  auto at = directories.find(dir);
+  if (at == directories.end()) {
+    FileId id;
+    std::string key;
+    if (GetFileId(dir, id)) key = std::to_string(id.device) + ":" + std::to_string(id.inode) + "/";
+    at = directories.emplace(dir, std::move(key)).first;
   }
+  if (!at->second.empty()) return at->second + NatUpperString(LastComponent(name));
   std::string key = "?" + NatUpperString(name);
   std::replace(key.begin(), key.end(), '\\', '/');
   return key;
@@ -311,10 +316,11 @@ struct Plan {
 // outputs of another. Returns true when there is such a clash (nothing is then converted).
 bool ReportClashes(const std::vector<Plan>& plans) {
   std::map<std::string, std::size_t> written;
+  std::map<std::string, std::string> directories;
   bool clash = false;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& out : plans[i].outputs) {
-      const auto [at, fresh] = written.emplace(FileKey(out), i);
+      const auto [at, fresh] = written.emplace(FileKey(out, directories), i);
       if (!fresh && at->second != i) {
         Report(plans[i].input, text::kSameOutputsAs + ("'" + plans[at->second].input + "'") +
                                    text::kNothingWritten);
@@ -326,7 +332,7 @@ bool ReportClashes(const std::vector<Plan>& plans) {
   if (clash) return true;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& in : plans[i].inputs) {
-      const auto at = written.find(FileKey(in));
+      const auto at = written.find(FileKey(in, directories));
       if (at != written.end() && at->second != i) {
         Report(in, text::kIsOutputOf + ("'" + plans[at->second].input + "'") +
                        text::kNothingWritten);
@@ -482,7 +488,6 @@ class AsciiObserver : public TableToAsciiObserver {
 };
 
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
-  if (!TableReadable({plan.inputs[0], plan.inputs[1], {}})) return false;
   const TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0],
                                     options.dialect, OutputPolicy::kWhenComplete};
   AsciiObserver observer(options.format);
@@ -490,6 +495,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: return true;
     case TableToAsciiOutcome::kInputMissing:
+      // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportUnreadable(request.definition);
       if (result.data_missing) ReportUnreadable(request.data);
       return false;

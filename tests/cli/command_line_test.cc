@@ -201,6 +201,32 @@ TEST(CommandLine, DialectsReadAsThePlainForm) {
   }
 }
 
+// The options that read a dialect write it: a table written with them reads back the same.
+TEST(CommandLine, DialectsWrittenReadBack) {
+  static const std::vector<std::string> kDialects[] = {
+      {"-d", "semicolon", "-c"}, {"-d", "tab"}, {"--delimiter=comma", "--utf8"}};
+  for (const auto& dialect : kDialects) {
+    SCOPED_TRACE(dialect[0] + dialect[1]);
+    TempDir dir;
+    Put(dir, {{"T.DEF", Definition(2, "Variables \x92" "BLE,B")},
+              {"T.TAB", DataBytes({1.5, -2, 3.25, 4})}});
+    std::vector<std::string> to_ascii{"--to-ascii", "--format", "6:2"};
+    to_ascii.insert(to_ascii.end(), dialect.begin(), dialect.end());
+    to_ascii.push_back("T");
+    ASSERT_EQ(RunCli(dir.path(), to_ascii).exit_code, 0);
+    const std::string text = ReadFileBytes(dir.File("T.TXT"));
+    EXPECT_EQ(text.find("  "), std::string::npos) << text;  // no blank-separated columns
+    ::mkdir(dir.File("back").c_str(), 0755);
+    std::vector<std::string> to_table{"--to-table", "-o", "back"};
+    to_table.insert(to_table.end(), dialect.begin(), dialect.end());
+    to_table.push_back("T.TXT");
+    const CliResult back = RunCli(dir.path(), to_table);
+    EXPECT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("back/T.TAB")), ReadFileBytes(dir.File("T.TAB")));
+    EXPECT_EQ(ReadFileBytes(dir.File("back/T.DEF")), ReadFileBytes(dir.File("T.DEF")));
+  }
+}
+
 TEST(CommandLine, Utf8NamesBecomeCodePage865) {
   TempDir dir;
   WriteFileBytes(dir.File("u.txt"), "\xc3\xa6" "ble;\xc3\xb8l\r\n1;2\r\n");  // "æble;øl"
