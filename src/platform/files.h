@@ -93,6 +93,11 @@ class OutFileBase : public FileBase {
   // Puts a temporary output (see CreateTemporary) in place of its name (found
   // case-insensitively), so a failure never leaves a half file under the final name.
   void Commit(std::source_location where = std::source_location::current());
+  // Puts two temporary outputs in place as one: when the second cannot be put in place the
+  // first is given back its old contents (or removed when it had none), so the pair is
+  // either all new or all old. Used for a table's two files.
+  static void CommitBoth(OutFileBase& first, OutFileBase& second,
+                         std::source_location where = std::source_location::current());
   // Writes out what is buffered (checked), so that a full disk shows before a Commit.
   void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary

@@ -49,8 +49,9 @@ void CaptureStdoutForTesting(std::string* sink, bool as_terminal = false);
 
 // Writes what a stop leaves on the screen: for a run-time error the output still buffered,
 // then its report and a line end, straight to standard output; every byte is attempted once
-// and a failure is ignored (the output may be what failed, or a break may be waiting).
-// Nothing for any other stop.
+// and a failure is ignored (the output may be what failed, or a break may be waiting). A
+// failed file operation adds one Danish line on standard error naming the file and the
+// system's reason. Nothing for any other stop.
 void WriteStopReport(const ProgramStop& stop);
 
 // Reads one byte of standard input. Returns the byte, -1 at end of input (a hung-up terminal

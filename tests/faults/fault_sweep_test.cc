@@ -283,15 +283,8 @@ std::string SweepName(const ::testing::TestParamInfo<std::size_t>& param) {
   return kSweepNames[param.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep, ::testing::Values(0u, 1u, 3u, 4u, 5u),
-                         SweepName);
-// ASCII to VamroII with its outputs under temporary names puts the data file in place before
-// the definition file is written: a failure writing, closing or putting in place the
-// definition file (write #2, close #3, rename #2 of the sweep) leaves the new data file beside
-// the old definition file. Disabled until the conversion writes both before it puts either in
-// place.
-INSTANTIATE_TEST_SUITE_P(DISABLED_KnownFault, FaultSweep, ::testing::Values(2u, 6u),
-                         SweepName);
+INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep,
+                         ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u), SweepName);
 
 }  // namespace
 }  // namespace vamro
