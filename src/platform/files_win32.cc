@@ -1,9 +1,9 @@
-// The file layer over Win32: names converted from code page 865 to UTF-16 and used with the
-// wide calls, Win32 error codes turned into DOS error numbers, text and record files
-// buffered in large blocks. Files are handles kept in the C run-time's descriptor table
-// (only as a place to keep them: every read and write is ReadFile or WriteFile).
+// The system's side of the file layer on Windows: names converted from code page 865 to
+// UTF-16 and used with the wide calls, which find them case-insensitively (the exact name
+// first), and Win32 error codes turned into DOS error numbers. Files are handles kept in the
+// C run-time's descriptor table only as a place to keep them: every read and write is
+// ReadFile or WriteFile, never the run-time's text mode.
 #include "platform/files.h"
-#include "platform/files_os.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -15,21 +15,17 @@
 #include <optional>
 
 #include "util/charset.h"
-#include "util/utf16.h"
-#include "platform/runtime.h"
 #include "util/strings.h"
+#include "util/utf16.h"
+#include "platform/files_os.h"
+#include "platform/runtime.h"
 
 namespace vamro {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
-
-// The DOS error number of the last failed read (ReadSome).
-int last_read_error = 0;
-int LastReadError() { return last_read_error; }
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
@@ -77,55 +73,40 @@ int AdoptHandle(HANDLE h, int& fd) {
   return kErrTooManyFiles;
 }
 
-// Opens the name; returns 0 or the error number. A directory never opens as a file.
-// `flags`: O_RDONLY, or O_WRONLY with O_CREAT (the file is created when missing, and kept).
-int OpenDescriptor(std::string_view name, int flags, int& fd) {
-  fd = -1;
-  if (const int code = CheckName(name)) return code;
-  const bool writing = (flags & O_WRONLY) != 0;
-  const HANDLE h = CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
-                               kShareAll, nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return DosErrorFromWin32(GetLastError());
-  return AdoptHandle(h, fd);
-}
-
-void CloseFd(int fd) { _close(fd); }
-
-// One read; returns the number of bytes (0 at the end) or -1 with LastReadError set.
-long long ReadSome(int fd, void* data, std::size_t size) {
-  DWORD got = 0;
-  const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
-  if (ReadFile(HandleOf(fd), data, want, &got, nullptr)) return got;
-  const DWORD error = GetLastError();
-  if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
-  last_read_error = DosErrorFromWin32(error);
-  return -1;
-}
-
-// Writes all of `data`; returns 0 or the error number. `quiet` (destructors) never stops the
-// program, not even for a break.
-int WriteAll(int fd, const void* data, std::size_t size, bool quiet) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
-    DWORD put = 0;
-    if (!WriteFile(HandleOf(fd), p, want, &put, nullptr))
-      return DosErrorFromWin32(GetLastError(), true);
-    if (put == 0) return kErrDiskWrite;
-    p += put;
-    size -= put;
-    if (!quiet) CheckBreak();
+// The errno value that gives a Win32 error's reason in the reports (error_text.h speaks
+// errno), or 0, when the DOS number's meaning says it best.
+int ErrnoFor(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_NOT_READY: return ENXIO;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE: return EIO;
+    default: return 0;
   }
-  return 0;
 }
 
-// Closes exactly once; the system reserves the room of a file at each write, so a full disk
-// shows there and not at the close.
-int CloseDescriptor(int& fd, bool writing) {
-  const int r = _close(fd);
-  fd = -1;
-  return r == 0 ? 0 : DosError(errno, writing);
+// The outcome of a failed call: the DOS number, and the reason for the report.
+os::Status Failed(int code, int errno_value = 0) { return {code, errno_value}; }
+os::Status LastError(bool writing = false) {
+  const DWORD error = GetLastError();
+  return Failed(DosErrorFromWin32(error, writing), ErrnoFor(error));
 }
 
 // The directory part of a system name, up to and including its last separator.
@@ -134,57 +115,13 @@ std::wstring DirectoryOf(const std::wstring& name) {
   return cut == std::wstring::npos ? std::wstring() : name.substr(0, cut + 1);
 }
 
-// Creates a hidden temporary file in the directory of `name` to be put in its place later.
-// Returns 0 or the error number; an existing `name` that may not be written, or is a
-// directory, is refused as opening it for writing would be.
-int CreateTemporaryFile(std::string_view name, int& fd, std::string& temporary,
-                        std::string& final_path) {
-  fd = -1;
-  if (const int code = CheckName(name)) return code;
-  const std::wstring target = SystemName(name);
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    return kErrAccessDenied;
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring suffix = L".vamrokonv-";
-    unsigned long long tag = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
-                             (static_cast<unsigned long long>(GetTickCount()) << 8) ^ ++counter;
-    for (int digit = 0; digit < 12; ++digit, tag >>= 4) suffix += L"0123456789abcdef"[tag & 15];
-    const std::wstring path = DirectoryOf(target) + suffix;
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      return DosErrorFromWin32(error);
-    }
-    if (const int code = AdoptHandle(h, fd)) {
-      DeleteFileW(path.c_str());
-      return code;
-    }
-    temporary = Utf16ToUtf8(std::u16string(path.begin(), path.end()));
-    final_path = Utf16ToUtf8(std::u16string(target.begin(), target.end()));
-    return 0;
-  }
-  return kErrAccessDenied;
-}
-
 std::wstring WideFromUtf8(const std::string& utf8) {
   const std::u16string u = Utf8ToUtf16(utf8);
   return std::wstring(u.begin(), u.end());
 }
 
-// Empties a file opened by OpenForReplacing; returns 0 or the error number.
-int EmptyDescriptor(int fd) {
-  const HANDLE h = HandleOf(fd);
-  // Only a disk file has contents to drop (a device such as NUL has none).
-  if (GetFileType(h) != FILE_TYPE_DISK) return 0;
-  LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
-    return DosErrorFromWin32(GetLastError(), true);
-  return 0;
+std::string Utf8FromWide(const std::wstring& wide) {
+  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
 }  // namespace
@@ -245,77 +182,149 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
   }
 }
 
-// ---- The system's operations under the file objects ----
-
 namespace os {
 
-// Win32 failures carry no errno: the DOS number's own text is their reason.
 Status Open(std::string_view name, bool writing, int& fd) {
-  return {OpenDescriptor(name, writing ? O_WRONLY | O_CREAT : O_RDONLY, fd), 0};
+  fd = -1;
+  if (const int code = CheckName(name)) return Failed(code);
+  // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: it is access denied.
+  const HANDLE h = CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                               kShareAll, nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const os::Status failed = LastError();
+    const DWORD attributes = GetFileAttributesW(SystemName(name).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return Failed(kErrAccessDenied, EISDIR);
+    return failed;
+  }
+  return Failed(AdoptHandle(h, fd));
 }
 
 Status Read(int fd, void* data, std::size_t size, std::size_t& got) {
   got = 0;
-  const long long n = ReadSome(fd, data, size);
-  if (n < 0) return {LastReadError(), 0};
-  got = static_cast<std::size_t>(n);
-  return {};
+  DWORD n = 0;
+  const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
+  if (ReadFile(HandleOf(fd), data, want, &n, nullptr)) {
+    got = n;
+    return {};
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return {};  // the end
+  return Failed(DosErrorFromWin32(error), ErrnoFor(error));
 }
 
 Status Write(int fd, const void* data, std::size_t size, bool quiet) {
-  return {WriteAll(fd, data, size, quiet), 0};
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
+    DWORD put = 0;
+    if (!WriteFile(HandleOf(fd), p, want, &put, nullptr)) return LastError(true);
+    if (put == 0) return Failed(kErrDiskWrite);
+    p += put;
+    size -= put;
+    if (!quiet) CheckBreak();
+  }
+  return {};
 }
 
-Status Close(int& fd, bool writing) { return {CloseDescriptor(fd, writing), 0}; }
+// Closes exactly once. The system reserves the room of a file at each write, so a full disk
+// shows there and not at the close.
+Status Close(int& fd, bool writing) {
+  const int r = _close(fd);
+  fd = -1;
+  return r == 0 ? Status{} : Failed(DosError(errno, writing), errno);
+}
 
 void CloseQuietly(int& fd) {
-  if (fd >= 0) CloseFd(fd);
+  if (fd >= 0) _close(fd);
   fd = -1;
 }
 
-Status Empty(int fd) { return {EmptyDescriptor(fd), 0}; }
+Status Empty(int fd) {
+  const HANDLE h = HandleOf(fd);
+  // Only a disk file has contents to drop (a device such as NUL has none).
+  if (GetFileType(h) != FILE_TYPE_DISK) return {};
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) return LastError(true);
+  return {};
+}
 
 Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
                        std::string& final_path) {
-  return {CreateTemporaryFile(name, fd, temporary, final_path), 0};
+  fd = -1;
+  if (const int code = CheckName(name)) return Failed(code);
+  const std::wstring target = SystemName(name);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    return Failed(kErrAccessDenied);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring suffix = L".vamrokonv-";
+    unsigned long long tag = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+                             (static_cast<unsigned long long>(GetTickCount()) << 8) ^ ++counter;
+    for (int digit = 0; digit < 12; ++digit, tag >>= 4) suffix += L"0123456789abcdef"[tag & 15];
+    const std::wstring path = DirectoryOf(target) + suffix;
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      return Failed(DosErrorFromWin32(error), ErrnoFor(error));
+    }
+    if (const int code = AdoptHandle(h, fd)) {
+      DeleteFileW(path.c_str());
+      return Failed(code);
+    }
+    temporary = Utf8FromWide(path);
+    final_path = Utf8FromWide(target);
+    return {};
+  }
+  return Failed(kErrAccessDenied);
 }
 
+// The temporary file takes the final one's place (which keeps the spelling it had, whatever
+// the case of the letters given), and is no longer hidden.
 Status Rename(const std::string& temporary, const std::string& final_path) {
   const std::wstring from = WideFromUtf8(temporary), to = WideFromUtf8(final_path);
   SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-    return {DosErrorFromWin32(GetLastError(), true), 0};
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const Status failed = LastError(true);
+    SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    return failed;
+  }
   return {};
 }
 
 void RemoveQuietly(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
 
 Status Remove(std::string_view name) {
-  if (const int code = CheckName(name)) return {code, 0};
-  if (DeleteFileW(SystemName(name).c_str())) return {};
-  return {DosErrorFromWin32(GetLastError()), 0};
+  if (const int code = CheckName(name)) return Failed(code);
+  if (!DeleteFileW(SystemName(name).c_str())) return LastError();
+  return {};
 }
 
+// Every entry is listed, and the caller filters them by the program's own rules on the long
+// name: the system's own matching also matches the short 8.3 names and reads "?" otherwise.
 int ListRegularFiles(std::string_view pattern, std::string& directory,
                      std::vector<std::string>& names) {
   directory.clear();
   names.clear();
-  if (const int code = CheckName(pattern.substr(0, std::min<std::size_t>(pattern.size(), 2))))
-    return code;
-  if (pattern.find('\0') != std::string_view::npos) return kErrPathNotFound;
+  if (const int code = CheckName(pattern)) return code;
+  // The directory part ends at the last separator, or after a drive part ("C:*.MOD").
   std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1]) && pattern[split - 1] != ':') --split;
+  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\' &&
+         !(split == 2 && pattern[1] == ':'))
+    --split;
   const std::string_view typed = pattern.substr(0, split);
-  if (const int code = CheckName(typed)) return code;
   directory = std::string(typed);
-
-  // Every entry, filtered by the program's own rules on the long name: the system's own
-  // matching also matches the short 8.3 names and reads "?" differently.
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileExW((SystemName(typed) + L"*").c_str(), FindExInfoBasic,
                                          &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
+    // No entry at all (a drive's empty root): nothing to list.
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return 0;
     return DosErrorFromWin32(error);
   }
@@ -329,8 +338,7 @@ int ListRegularFiles(std::string_view pattern, std::string& directory,
   } while (FindNextFileW(search, &found));
   const DWORD error = GetLastError();
   FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) return DosErrorFromWin32(error);
-  return 0;
+  return error == ERROR_NO_MORE_FILES ? 0 : DosErrorFromWin32(error);
 }
 
 }  // namespace os
@@ -338,10 +346,7 @@ int ListRegularFiles(std::string_view pattern, std::string& directory,
 // ---- Names and directories ----
 
 // The system resolves names itself, case-insensitively, with the exact name first.
-std::string ResolveName(std::string_view name) {
-  const std::wstring w = SystemName(name);
-  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
-}
+std::string ResolveName(std::string_view name) { return Utf8FromWide(SystemName(name)); }
 
 int GetCurrentDir(std::string& path) {
   std::wstring buf(MAX_PATH, L'\0');

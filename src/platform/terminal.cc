@@ -1,8 +1,6 @@
 // The parts of the standard streams that are the same on every system.
 #include "platform/terminal.h"
 
-#include <cstdio>
-
 #include "platform/error_text.h"
 #include "util/charset.h"
 
@@ -17,7 +15,7 @@ void WriteStopReport(const ProgramStop& stop) {
   if (!stop.file.empty()) {
     const std::string line = Cp865ToUtf8(
         "vamrokonv: " + FileErrorText(stop.file, stop.exit_code, stop.system_error) + "\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    StderrWriteUtf8(line);
   }
 }
 

@@ -81,6 +81,7 @@ long BreakDuringConversion(const std::string& dir, char choice, const std::strin
 }
 
 TEST(TableFaults, ABreakEndsALongAsciiConversionAtOnce) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // Twenty million lines that hold no row: well over half a second of reading.
   TempDir dir;
   {
@@ -101,6 +102,7 @@ TEST(TableFaults, ABreakEndsALongAsciiConversionAtOnce) {
 }
 
 TEST(TableFaults, ABreakEndsALongTableConversionAtOnce) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // The largest table, 65535 points of 246 variables, all zero; the output goes nowhere.
   TempDir dir;
   WriteFileBytes(dir.File("T1.DEF"), "Points  65535\r\nVariables " + std::string(245, ',') + "\r\n");
@@ -140,6 +142,7 @@ long PeakAfterConversion(const std::string& dir, const std::string& names,
 }
 
 TEST(TableFaults, LinesOfAnyLengthTakeBoundedMemoryAndKeepEveryValue) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "the memory measured would be Wine's, not the program's";
   TempDir small, big, zeros;
   WriteFileBytes(small.File("T1.TXT"), "1 2\r\n3 4\r\n");
   {
