@@ -330,6 +330,10 @@ std::string SanitizerReports(const std::string& log_dir) {
 }
 
 TEST(Soak, RandomSessionsEndCleanly) {
+#ifdef VAMROKONV_UNDER_WINE
+  // Under Wine every start takes long: the soak runs there only when asked for.
+  if (std::getenv("VAMRO_SOAK") == nullptr) GTEST_SKIP() << "VAMRO_SOAK=N runs it under Wine";
+#endif
   const int sessions = EnvNumber("VAMRO_SOAK", 20);
   const auto first_seed = static_cast<std::uint32_t>(EnvNumber("VAMRO_SOAK_SEED", 1));
   const bool verbose = EnvNumber("VAMRO_SOAK_VERBOSE", 0) != 0;  // each session's keys and end
