@@ -6,6 +6,7 @@
 #define VAMRO_TESTS_CLI_CLI_RUNNER_H_
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,6 +52,7 @@ struct CliOptions {
   int timeout_ms = 20000;
   long file_size_limit = -1;         // when >= 0: writes beyond this size fail, as on a full disk
   int interrupt_after_ms = -1;       // when >= 0: SIGINT after this long, as Ctrl-C
+  bool as_nobody = false;            // run as user and group 65534 (for a root test run)
 };
 
 inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
@@ -68,6 +70,10 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     ::dup2(err, 2);
     ::close(in[0]);
     ::close(in[1]);
+    if (options.as_nobody &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(125);
+    }
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     if (file_size_limit >= 0) {
       // A full disk, as the program meets it: writes beyond the limit fail.

@@ -266,20 +266,22 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
 }
 
 TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
+  // Root reads and writes everything: a root test run runs the program as nobody.
+  CliOptions options;
+  options.as_nobody = ::geteuid() == 0;
   TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
   WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
   WriteFileBytes(dir.File("locked.txt"), "a\r\n1\r\n");
+  ::chmod(dir.File("a.txt").c_str(), 0644);
   ::chmod(dir.File("locked.txt").c_str(), 0);
   ::mkdir(dir.File("ro").c_str(), 0555);
-  const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"});
+  const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"}, options);
   EXPECT_EQ(r1.exit_code, 1);
   EXPECT_EQ(r1.err, "vamrokonv: locked.txt: adgang n\x91gtet (fejl 5)\n");
-  const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"});
+  const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"}, options);
   EXPECT_EQ(r2.exit_code, 1);
-  EXPECT_EQ(r2.err.rfind("vamrokonv: ro/a.", 0), 0u) << r2.err;
-  EXPECT_NE(r2.err.find("adgang n\x91gtet"), std::string::npos) << r2.err;
-  EXPECT_EQ(std::count(r2.err.begin(), r2.err.end(), '\n'), 1);
+  EXPECT_EQ(r2.err, "vamrokonv: ro/a.DEF: adgang n\x91gtet (fejl 5)\n");
   EXPECT_TRUE(ListDir(dir.File("ro")).empty());
   ::chmod(dir.File("ro").c_str(), 0755);
 }
@@ -485,6 +487,21 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult nolib = RunCli(dir.path(), {"--models", "--library", "none", "old/ABC"});
   EXPECT_EQ(nolib.exit_code, 1);
   EXPECT_EQ(nolib.err, "vamrokonv: none: stien findes ikke (fejl 3)\n");
+}
+
+TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/ABC.MOD"), "short");
+  WriteFileBytes(dir.File("old/ABD.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/ABE.MOD"), "short");
+  const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: old/ABC.MOD: filen slutter f\x9br tiden (fejl 100)\n"
+            "vamrokonv: old/ABE.MOD: filen slutter f\x9br tiden (fejl 100)\n");
+  EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"ABD.MOD", "ABD.PAR", "ABD.VRD"}));
 }
 
 }  // namespace
