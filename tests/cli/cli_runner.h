@@ -50,9 +50,9 @@ inline int ScratchFile() {
 struct CliOptions {
   std::optional<std::string> input;  // standard input's bytes (then its end)
   int timeout_ms = 20000;
-  long file_size_limit = -1;         // when >= 0: writes beyond this size fail, as on a full disk
-  int interrupt_after_ms = -1;       // when >= 0: SIGINT after this long, as Ctrl-C
-  bool as_nobody = false;            // run as user and group 65534 (for a root test run)
+  long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
+  int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C
+  bool as_nobody = false;       // run as user and group 65534 (for a root test run)
 };
 
 inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
@@ -78,7 +78,8 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     if (file_size_limit >= 0) {
       // A full disk, as the program meets it: writes beyond the limit fail.
       ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+      const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -100,7 +101,8 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
   bool interrupted = false;
   for (;;) {
     if (!interrupted && options.interrupt_after_ms >= 0 &&
-        std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(options.interrupt_after_ms)) {
+        std::chrono::steady_clock::now() >=
+            start + std::chrono::milliseconds(options.interrupt_after_ms)) {
       ::kill(pid, SIGINT);
       interrupted = true;
     }
