@@ -2,13 +2,16 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
+WIN_BUILD ?= build-windows
+WIN_E2E_BUILD ?= build-windows-e2e
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs: `make fuzz`, and the short run inside `make test`.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all program build run test test-plain test-sanitize test-fuzz fuzz fuzz-build bench clean install package
+.PHONY: all program build run test test-plain test-sanitize test-fuzz fuzz fuzz-build bench clean \
+        install package windows test-windows package-windows wine-prefix
 
 all: build
 
@@ -68,5 +71,40 @@ package:
 	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
 	cd $(BUILD) && cpack -G DEB
 
+# The native Windows console program, cross-compiled with MinGW-w64: $(WIN_BUILD)/vamrokonv.exe.
+WIN_CONFIGURE = cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+                -DCMAKE_BUILD_TYPE=RelWithDebInfo
+windows:
+	$(WIN_CONFIGURE) >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target vamrokonv
+
+# Wine runs the Windows tests: a private prefix in the build directory, made once, and one
+# wine server kept for the whole run (each start would otherwise cost about a second).
+WINE_ENV = WINEDEBUG=-all WINEPREFIX=$(abspath $(WIN_BUILD))/wineprefix
+wine-prefix:
+	@mkdir -p $(WIN_BUILD)
+	@if [ ! -f $(WIN_BUILD)/wineprefix/system.reg ]; then \
+	  echo "initialising the Wine prefix $(WIN_BUILD)/wineprefix"; \
+	  $(WINE_ENV) WINEDLLOVERRIDES="mscoree,mshtml=" timeout 180 wineboot -i >/dev/null 2>&1 \
+	    || { echo "wineboot failed or took too long"; exit 1; }; \
+	  $(WINE_ENV) timeout 60 wineserver -w; \
+	fi
+	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # already running: kept
+
+# The unit tests built for Windows and run under Wine, then the end-to-end tests (built
+# natively) against vamrokonv.exe under Wine.
+test-windows: wine-prefix
+	$(WIN_CONFIGURE) -DVAMRO_TESTS_REQUIRED=ON >/dev/null
+	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
+	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(WIN_E2E_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAMRO_TESTS_REQUIRED=ON \
+	      -DVAMRO_PROGRAM_UNDER_TEST=$(abspath $(WIN_BUILD))/vamrokonv-wine >/dev/null
+	cmake --build $(WIN_E2E_BUILD) -j $(JOBS)
+	cd $(WIN_E2E_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# A zip of vamrokonv.exe, the README and the manual page as text, in $(WIN_BUILD).
+package-windows: windows
+	bash tools/package_windows.sh $(WIN_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WIN_E2E_BUILD)

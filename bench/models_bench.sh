@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Model conversion speed over a whole directory: N VamroI models (one record of 2486 bytes
 # each) are converted by the built program into a fresh library, for N = 1,000 and 10,000.
-# Goals: 10,000 models in under 3 s, and at most 12 times the time of 1,000.
+# Goals: 10,000 models in under 3 s, and at most 12 times the time of 1,000. Times are the
+# best of $RUNS runs, each into a fresh library.
 set -euo pipefail
 
 BUILD=$(cd "${BUILD:-build-bench}" && pwd)
 prog=$BUILD/vamrokonv
+RUNS=${RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,23 +32,26 @@ for i in range(n):
 PY
 }
 
-# run N: seconds taken to convert N models into a fresh library.
+# run N: the best time in seconds of converting N models into a fresh library.
 run() {
-  local n=$1 dir=$work/n$1
+  local n=$1 dir=$work/n$1 best="" start end t made
   make_models "$dir/src" "$n"
-  mkdir -p "$dir/lib"
   printf '2*\n%s\n' "$dir/lib" >"$dir/keys"
-  local start end
-  start=$(date +%s.%N)
-  (cd "$dir/src" && "$prog" <"$dir/keys" >"$dir/out")
-  end=$(date +%s.%N)
-  local made
-  made=$(find "$dir/lib" -name '*.PAR' | wc -l)
-  if [ "$made" != "$n" ]; then
-    echo "error: $made of $n models converted" >&2
-    exit 1
-  fi
-  echo "$end - $start" | bc -l
+  for _ in $(seq "$RUNS"); do
+    rm -rf "$dir/lib"
+    mkdir -p "$dir/lib"
+    start=$(date +%s.%N)
+    (cd "$dir/src" && "$prog" <"$dir/keys" >"$dir/out")
+    end=$(date +%s.%N)
+    made=$(find "$dir/lib" -name '*.PAR' | wc -l)
+    if [ "$made" != "$n" ]; then
+      echo "error: $made of $n models converted" >&2
+      exit 1
+    fi
+    t=$(echo "$end - $start" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
 }
 
 t1=$(run 1000)

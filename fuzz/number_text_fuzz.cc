@@ -1,5 +1,6 @@
 // Fuzz target: the number readers TextToReal, TextToInteger and both forms of NextNumber on
-// any text. Checks the error position and the zero of a failed text; a decimal text against
+// any text. Checks that TextToReal agrees with its plain form TextToRealExact; the error
+// position and the zero of a failed text; a decimal text against
 // the C library's reading (the nearest Real6, one unit of the last bit allowed); an integer
 // text against its value read as a real and written back; and that NextNumber always takes
 // something off a non-empty text, leaves a suffix of it, and gives the same numbers in both
@@ -51,6 +52,9 @@ void CheckRealAgainstStrtod(std::string_view text, const Real6& value) {
 
 void CheckTextToReal(std::string_view text) {
   const RealParse r = TextToReal(text);
+  // The fast paths agree with the plain reading on every text.
+  const RealParse exact = TextToRealExact(text);
+  FUZZ_CHECK(r.error_pos == exact.error_pos && r.value == exact.value);
   FUZZ_CHECK(r.error_pos >= 0 && static_cast<std::size_t>(r.error_pos) <= text.size() + 1);
   if (r.error_pos != 0) {
     FUZZ_CHECK(IsZero(r.value));

@@ -1,5 +1,6 @@
 // Fuzz target: the number writers RealToText, CompactReal and FormatReal on any six-byte
-// real, width and decimals. Every text they write must read back with TextToReal as a valid
+// real, width and decimals. RealToText and FormatReal write what their digit-by-digit
+// reference forms write. Every text they write must read back with TextToReal as a valid
 // number within one unit of its last written digit (or of the 11th significant digit, when
 // more digits are written as zeros) of the value; no more than 11 significant digits are
 // ever written; the width pads but never cuts; AppendFormatReal appends what FormatReal gives.
@@ -107,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int decimals = static_cast<std::int16_t>(in.Word());
 
   const std::string text = RealToText(x, width, decimals);
+  // The fast paths write what the digit-by-digit forms write.
+  FUZZ_CHECK(text == RealToTextReference(x, width, decimals));
   const std::size_t padded = static_cast<std::size_t>(std::clamp(width, 0, 255));
   FUZZ_CHECK(text.size() >= padded);
   if (text.size() > padded) FUZZ_CHECK(text.front() != ' ' || decimals < 0);
@@ -116,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckReadsBack(x, compact);
 
   const std::string formatted = FormatReal(x, width, decimals);
+  FUZZ_CHECK(formatted == FormatRealReference(x, width, decimals));
   CheckReadsBack(x, formatted);
   if (decimals < 0) FUZZ_CHECK(formatted.front() != ' ');
   std::string appended = "ab";

@@ -1,10 +1,12 @@
 // Fuzz target: the table definition file's two lines and the column format answer on any
-// text: PointCountOf, NamesTextOf, CountVariables, BuildVariablesLine, CountLine and
-// ParseFormatAnswer. Checks that a count line reads back its count; that a names line is at
-// most 255 characters, begins with "Variables ", holds no small letter, has a comma in every
-// gap between two names, counts 1 plus its commas, and is built again unchanged from its
-// own names text; that the names text is a piece of the line; and that a whole integer
-// answer is the width.
+// text: PointCountOf, NamesTextOf, CountVariables, BuildVariablesLine, BuildFieldNamesLine,
+// NamesAsFields, CountLine and ParseFormatAnswer. Checks that a count line reads back its
+// count; that a names line is at most 255 characters, begins with "Variables ", holds no
+// small letter, has a comma in every gap between two names, counts 1 plus its commas, and is
+// built again unchanged from its own names text; that a delimited header gives one name per
+// field and is built again unchanged from its names; that the names text is a piece of the
+// line; and that a whole integer answer is the width.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ void CheckNamesLine(const std::string& line) {
   const std::string_view names = std::string_view(line).substr(10);
   std::size_t commas = 0;
   for (char c : line) commas += c == ',' ? 1 : 0;
-  FUZZ_CHECK(CountVariables(line) == static_cast<std::uint16_t>(1 + commas));
+  FUZZ_CHECK(CountVariables(line) == 1 + commas);
   for (char c : names) {
     const auto b = static_cast<unsigned char>(c);
     FUZZ_CHECK(!(b >= 'a' && b <= 'z') && b != 0x91 && b != 0x9B && b != 0x86);  // æ ø å
@@ -66,11 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(names_text.data() >= text.data() &&
                names_text.data() + names_text.size() <= text.data() + text.size());
   }
-  std::size_t commas = 0;
-  for (char c : text) commas += c == ',' ? 1 : 0;
-  FUZZ_CHECK(CountVariables(text) == static_cast<std::uint16_t>(1 + commas));
+  const auto commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
+  FUZZ_CHECK(CountVariables(text) == std::min<std::size_t>(1 + commas, 65535));
 
   CheckNamesLine(BuildVariablesLine(text));
+
+  // A delimited header: one name per field, and built again from its own names text as a
+  // header of that form, the same line.
+  static constexpr char kDelimiters[] = {'\t', ',', ';'};
+  const char delimiter = kDelimiters[points % 3];
+  const std::string fields_line = BuildFieldNamesLine(text, delimiter);
+  FUZZ_CHECK(fields_line.rfind("Variables ", 0) == 0);
+  const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
+  FUZZ_CHECK(CountVariables(fields_line) == std::min<std::size_t>(fields, 65535));
+  FUZZ_CHECK(BuildFieldNamesLine(NamesAsFields(NamesTextOf(fields_line), delimiter), delimiter) ==
+             fields_line);
 
   const ColumnFormat format = ParseFormatAnswer(text);
   const IntParse whole = TextToInteger(text);

@@ -21,7 +21,9 @@ constexpr Text kSystemTexts[] = {
     {EISDIR, "navnet er en mappe"},
     {EROFS, "disken er skrivebeskyttet"},
     {ENOSPC, "disken er fuld"},
+#ifdef EDQUOT  // not in the Windows C run-time
     {EDQUOT, "diskkvoten er brugt op"},
+#endif
     {EFBIG, "filen er blevet for stor"},
     {EIO, "fejl ved l\x91sning eller skrivning p\x86 disken"},
     {ENAMETOOLONG, "navnet er for langt"},

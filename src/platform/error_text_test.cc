@@ -27,7 +27,7 @@ TEST(ErrorText, SystemReasons) {
     EXPECT_EQ(SystemErrorText(c.system_error), c.text);
   }
   // Every errno value the file layer maps has a text of its own.
-  for (int e : {ENOENT, ENOTDIR, EACCES, EPERM, EISDIR, EROFS, ENOSPC, EDQUOT, EFBIG, EIO,
+  for (int e : {ENOENT, ENOTDIR, EACCES, EPERM, EISDIR, EROFS, ENOSPC, EFBIG, EIO,
                 ENAMETOOLONG, ELOOP, EMFILE, ENFILE, ENXIO, ENODEV, EPIPE, EBUSY, ETXTBSY, EEXIST,
                 EXDEV})
     EXPECT_EQ(SystemErrorText(e).find("nr."), std::string::npos) << e;

@@ -417,6 +417,68 @@ void OutFileBase::Commit(std::source_location where) {
   if (status.code != 0) Fail(status.code, status.system_error, where);
 }
 
+void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second,
+                             std::source_location where) {
+  CheckPendingIo(where);
+  for (OutFileBase* file : {&first, &second})
+    if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
+  // Both files are complete on disk before anything is renamed.
+  for (OutFileBase* file : {&first, &second}) {
+    os::Status status = WriteFile(file->fd_, file->buf_);
+    file->buf_.clear();
+    const os::Status closed = CloseFile(file->fd_, true);
+    if (status.code == 0) status = closed;
+    if (status.code != 0) {
+      first.Release();
+      second.Release();
+      file->Fail(status.code, status.system_error, where);
+    }
+  }
+  const auto give_up = [&](OutFileBase& failed, const os::Status& status) {
+    os::RemoveQuietly(first.temporary_);
+    os::RemoveQuietly(second.temporary_);
+    first.temporary_.clear();
+    second.temporary_.clear();
+    failed.Fail(status.code, status.system_error, where);
+  };
+  // The first file's old contents move aside under a reserved hidden name until the second
+  // is in place.
+  std::string backup, unused;
+  int fd = -1;
+  os::Status status = CreateTemporaryFile(first.name_, fd, backup, unused);
+  if (status.code != 0) give_up(first, status);
+  os::CloseQuietly(fd);
+  status = RenameFile(first.final_, backup);
+  bool had_old = true;
+  if (status.code == kErrFileNotFound) {
+    had_old = false;
+    os::RemoveQuietly(backup);
+  } else if (status.code != 0) {
+    os::RemoveQuietly(backup);
+    give_up(first, status);
+  }
+  const auto put_back = [&] {
+    if (had_old) {
+      os::Rename(backup, first.final_);
+    } else {
+      os::RemoveQuietly(first.final_);
+    }
+  };
+  status = RenameFile(first.temporary_, first.final_);
+  if (status.code != 0) {
+    if (had_old) os::Rename(backup, first.final_);
+    give_up(first, status);
+  }
+  first.temporary_.clear();
+  status = RenameFile(second.temporary_, second.final_);
+  if (status.code != 0) {
+    put_back();
+    give_up(second, status);
+  }
+  second.temporary_.clear();
+  if (had_old) os::RemoveQuietly(backup);
+}
+
 void OutFileBase::Close(IoMode mode, std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
   if (!temporary_.empty()) {  // never put in place
@@ -517,17 +579,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 int FindFiles(std::string_view pattern, DirSearch& result) {
-  result.directory.clear();
   result.names.clear();
-  std::size_t split = pattern.size();
-  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\') --split;
-  const std::string_view directory = pattern.substr(0, split);
-  const std::string_view component = pattern.substr(split);
   std::vector<std::string> names;
-  const int code = os::ListRegularFiles(pattern, split, names);
-  // The directory part as typed, except for a drive part that this system lacks.
-  if (code != kErrInvalidDrive) result.directory = std::string(directory);
-  if (code != 0) return code;
+  if (const int code = os::ListRegularFiles(pattern, result.directory, names)) return code;
+  const std::string_view component = pattern.substr(result.directory.size());
   for (std::string& name : names)
     if (WildcardMatch(component, name)) result.names.push_back(std::move(name));
   // Name order: the national upper-casing first, the exact bytes on a tie.

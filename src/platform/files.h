@@ -88,13 +88,16 @@ class InFileBase : public FileBase {
 // or opened for replacing), or a temporary file put in place by Commit.
 class OutFileBase : public FileBase {
  public:
-  // Opens the file for writing without emptying it (a missing file is created empty), so
-  // that several outputs can all be opened before any existing one is lost; Empty then
-  // empties it. A failure leaves every existing file as it was.
+  // Empties a file opened by OpenForReplacing (checked).
   void Empty(std::source_location where = std::source_location::current());
   // Puts a temporary output (see CreateTemporary) in place of its name (found
   // case-insensitively), so a failure never leaves a half file under the final name.
   void Commit(std::source_location where = std::source_location::current());
+  // Puts two temporary outputs in place as one: when the second cannot be put in place the
+  // first is given back its old contents (or removed when it had none), so the pair is
+  // either all new or all old. Used for a table's two files.
+  static void CommitBoth(OutFileBase& first, OutFileBase& second,
+                         std::source_location where = std::source_location::current());
   // Writes out what is buffered (checked), so that a full disk shows before a Commit.
   void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary
@@ -115,7 +118,7 @@ class OutFileBase : public FileBase {
   void Append(const char* data, std::size_t size, const std::source_location& where);
 
   std::string buf_;
-  std::size_t capacity_ = 0;  // buf_ is written out when the next bytes would not fit
+  std::size_t capacity_ = 0;  // buf_ is written out when it holds this many bytes
   std::string temporary_;     // the temporary file's path while CreateTemporary is in force
   std::string final_;         // the path it replaces on Commit
 };
@@ -168,7 +171,9 @@ class TextOutFile : public OutFileBase {
   // Creates the file anew (an existing file of that name is emptied).
   void Create(std::string_view name, IoMode mode = IoMode::kChecked,
               std::source_location where = std::source_location::current());
-  // See OutFileBase::Empty.
+  // Opens the file for writing without emptying it (a missing file is created empty), so
+  // that several outputs can all be opened before any existing one is lost; Empty then
+  // empties it. A failure leaves every existing file as it was.
   void OpenForReplacing(std::string_view name, IoMode mode = IoMode::kChecked,
                         std::source_location where = std::source_location::current());
   // Writes go to a new temporary file beside `name` (hidden, so no search lists it); Commit

@@ -37,11 +37,12 @@ Status Rename(const std::string& temporary, const std::string& final_path);
 void RemoveQuietly(const std::string& path);
 // Removes the file that `name` resolves to.
 Status Remove(std::string_view name);
-// The code page 865 names of the regular files in the directory that the first
-// `directory_size` characters of a search pattern name ("" for the current directory), that
-// the program can spell, hidden ones left out. Returns 0 or the error number (3 when the
-// directory does not exist; the whole pattern is checked as a name).
-int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
+// The directory search's listing: `directory` receives the directory part of `pattern` as
+// typed (up to and including its last separator, "" for none) and `names` the code page 865
+// names of the regular files there that the program can spell, hidden ones left out; the
+// matching and the order are the caller's. Returns 0 or the error number (3 when the
+// directory does not exist).
+int ListRegularFiles(std::string_view pattern, std::string& directory,
                      std::vector<std::string>& names);
 
 }  // namespace vamro::os

@@ -479,9 +479,13 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
-  // The permissions a newly created file gets: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  // The permissions a newly created file gets: 0666 less the umask (which only this
+  // process could change, and it never does).
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
   ::fchmod(fd, 0666 & ~mask);
   NoteChange(path, false);
   temporary = std::move(path);
@@ -510,11 +514,15 @@ Status Remove(std::string_view name) {
   return {};
 }
 
-int ListRegularFiles(std::string_view pattern, std::size_t directory_size,
+int ListRegularFiles(std::string_view pattern, std::string& typed,
                      std::vector<std::string>& names) {
+  typed.clear();
   names.clear();
   if (const int code = NameError(pattern)) return code;
-  const std::string_view directory = pattern.substr(0, directory_size);
+  std::size_t split = pattern.size();
+  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
+  const std::string_view directory = pattern.substr(0, split);
+  typed = std::string(directory);
   const std::string dir = directory.empty() ? std::string() : Resolve(directory).path;
   const std::string dir_path = dir.empty() ? std::string(".") : dir;
   struct stat st;

@@ -3,6 +3,7 @@
 // buffered in large blocks. Files are handles kept in the C run-time's descriptor table
 // (only as a place to keep them: every read and write is ReadFile or WriteFile).
 #include "platform/files.h"
+#include "platform/files_os.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -21,8 +22,6 @@
 namespace vamro {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -68,15 +67,6 @@ std::wstring SystemName(std::string_view name) {
   std::wstring w = Wide(name);
   std::replace(w.begin(), w.end(), L'/', L'\\');
   return w;
-}
-
-// Leaves the outcome pending or stops the program on failure, as the mode asks.
-void Deliver(int code, IoMode mode, const std::source_location& where) {
-  if (mode == IoMode::kPending) {
-    SetIoResult(code);
-  } else if (code != 0) {
-    RunError(code, where);
-  }
 }
 
 // Keeps a handle in the descriptor table; returns 0 or the error number.
@@ -130,21 +120,12 @@ int WriteAll(int fd, const void* data, std::size_t size, bool quiet) {
   return 0;
 }
 
+// Closes exactly once; the system reserves the room of a file at each write, so a full disk
+// shows there and not at the close.
 int CloseDescriptor(int& fd, bool writing) {
-  const HANDLE h = HandleOf(fd);
-  // The last data of a file reaches the disk at the close: a full disk can show there.
-  const bool flushed = !writing || GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h);
-  const DWORD error = flushed ? 0 : GetLastError();
   const int r = _close(fd);
   fd = -1;
-  if (error != 0) return DosErrorFromWin32(error, writing);
   return r == 0 ? 0 : DosError(errno, writing);
-}
-
-// Close of a file open for reading, in either kind of operation.
-void CloseInput(int& fd, IoMode mode, const std::source_location& where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  Deliver(fd < 0 ? kErrFileNotOpen : CloseDescriptor(fd, false), mode, where);
 }
 
 // The directory part of a system name, up to and including its last separator.
@@ -193,33 +174,6 @@ int CreateTemporaryFile(std::string_view name, int& fd, std::string& temporary,
 std::wstring WideFromUtf8(const std::string& utf8) {
   const std::u16string u = Utf8ToUtf16(utf8);
   return std::wstring(u.begin(), u.end());
-}
-
-// Closes and removes a temporary file that is not to be put in place.
-void DiscardTemporary(int& fd, std::string& temporary) {
-  if (fd >= 0) CloseFd(fd);
-  fd = -1;
-  if (!temporary.empty()) DeleteFileW(WideFromUtf8(temporary).c_str());
-  temporary.clear();
-}
-
-// Writes out what is buffered, closes, and moves the temporary file over the final one
-// (which keeps the name it had, whatever the case of the letters given). On failure the
-// temporary file is removed and the final one is as it was.
-int CommitTemporary(int& fd, std::string& temporary, const std::string& final_path,
-                    const void* data, std::size_t size) {
-  int code = WriteAll(fd, data, size, false);
-  const int close_code = CloseDescriptor(fd, true);
-  if (code == 0) code = close_code;
-  const std::wstring from = WideFromUtf8(temporary), to = WideFromUtf8(final_path);
-  if (code == 0) {
-    SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-      code = DosErrorFromWin32(GetLastError(), true);
-  }
-  if (code != 0) DeleteFileW(from.c_str());
-  temporary.clear();
-  return code;
 }
 
 // Empties a file opened by OpenForReplacing; returns 0 or the error number.
@@ -280,7 +234,8 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_BROKEN_PIPE:  // a closed pipe: the write fails like a full disk
-    case ERROR_NO_DATA: return writing ? kErrDiskWrite : kErrGeneralFailure;
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return writing ? kErrDiskWrite : kErrGeneralFailure;
     case ERROR_WRITE_FAULT: return kErrWriteFault;
     case ERROR_READ_FAULT: return kErrReadFault;
     case ERROR_CRC:
@@ -290,408 +245,95 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
   }
 }
 
-// ---- Text input ----
+// ---- The system's operations under the file objects ----
 
-TextInFile::~TextInFile() {
-  if (fd_ >= 0) CloseFd(fd_);
+namespace os {
+
+// Win32 failures carry no errno: the DOS number's own text is their reason.
+Status Open(std::string_view name, bool writing, int& fd) {
+  return {OpenDescriptor(name, writing ? O_WRONLY | O_CREAT : O_RDONLY, fd), 0};
 }
 
-void TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
-    CloseFd(fd_);
-    fd_ = -1;
+Status Read(int fd, void* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  const long long n = ReadSome(fd, data, size);
+  if (n < 0) return {LastReadError(), 0};
+  got = static_cast<std::size_t>(n);
+  return {};
+}
+
+Status Write(int fd, const void* data, std::size_t size, bool quiet) {
+  return {WriteAll(fd, data, size, quiet), 0};
+}
+
+Status Close(int& fd, bool writing) { return {CloseDescriptor(fd, writing), 0}; }
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) CloseFd(fd);
+  fd = -1;
+}
+
+Status Empty(int fd) { return {EmptyDescriptor(fd), 0}; }
+
+Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
+                       std::string& final_path) {
+  return {CreateTemporaryFile(name, fd, temporary, final_path), 0};
+}
+
+Status Rename(const std::string& temporary, const std::string& final_path) {
+  const std::wstring from = WideFromUtf8(temporary), to = WideFromUtf8(final_path);
+  SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    return {DosErrorFromWin32(GetLastError(), true), 0};
+  return {};
+}
+
+void RemoveQuietly(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
+
+Status Remove(std::string_view name) {
+  if (const int code = CheckName(name)) return {code, 0};
+  if (DeleteFileW(SystemName(name).c_str())) return {};
+  return {DosErrorFromWin32(GetLastError()), 0};
+}
+
+int ListRegularFiles(std::string_view pattern, std::string& directory,
+                     std::vector<std::string>& names) {
+  directory.clear();
+  names.clear();
+  if (const int code = CheckName(pattern.substr(0, std::min<std::size_t>(pattern.size(), 2))))
+    return code;
+  if (pattern.find('\0') != std::string_view::npos) return kErrPathNotFound;
+  std::size_t split = pattern.size();
+  while (split > 0 && !IsSeparator(pattern[split - 1]) && pattern[split - 1] != ':') --split;
+  const std::string_view typed = pattern.substr(0, split);
+  if (const int code = CheckName(typed)) return code;
+  directory = std::string(typed);
+
+  // Every entry, filtered by the program's own rules on the long name: the system's own
+  // matching also matches the short 8.3 names and reads "?" differently.
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW((SystemName(typed) + L"*").c_str(), FindExInfoBasic,
+                                         &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return 0;
+    return DosErrorFromWin32(error);
   }
-  int fd;
-  const int code = OpenDescriptor(name, O_RDONLY, fd);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.resize(kBufferSize);
-    pos_ = end_ = 0;
-    ended_ = false;
-    cr_pending_ = false;
-  }
-  Deliver(code, mode, where);
+  // What a DOS search with no attribute bits skipped: directories, hidden and system files.
+  constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  std::string cp865;
+  do {
+    if (found.cFileName[0] == L'.' || (found.dwFileAttributes & kSkipped) != 0) continue;
+    if (Cp865Name(found.cFileName, cp865)) names.push_back(cp865);
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) return DosErrorFromWin32(error);
+  return 0;
 }
 
-void TextInFile::SkipPendingLf(IoMode mode, std::source_location where) {
-  if (!cr_pending_) return;
-  cr_pending_ = false;
-  if (ended_ || (pos_ == end_ && !Fill(mode, where))) return;
-  if (buf_[pos_] == '\n') ++pos_;
-}
-
-bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  piece = {};
-  SkipPendingLf(IoMode::kChecked, where);
-  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where))) return true;
-  const char* const begin = buf_.data() + pos_;
-  const char* const stop = buf_.data() + end_;
-  const char* p = begin;
-  while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
-  pos_ = static_cast<std::size_t>(p - buf_.data());
-  if (p == stop) return false;  // the line may go on in the next block
-  if (*p == kCtrlZ) {
-    ended_ = true;
-    return true;
-  }
-  ++pos_;
-  if (*p == '\r') {
-    // The LF of a CR LF may be in the next block, which must not be read while `piece`
-    // still views this one.
-    if (pos_ == end_) {
-      cr_pending_ = true;
-    } else if (buf_[pos_] == '\n') {
-      ++pos_;
-    }
-  }
-  return true;
-}
-
-bool TextInFile::Fill(IoMode mode, std::source_location where) {
-  pos_ = end_ = 0;
-  const long long got = ReadSome(fd_, buf_.data(), buf_.size());
-  if (got > 0) {
-    end_ = static_cast<std::size_t>(got);
-    return true;
-  }
-  if (got < 0) Deliver(LastReadError(), mode, where);
-  ended_ = true;
-  return false;
-}
-
-void TextInFile::ReadLine(std::string& line, bool whole, std::source_location where) {
-  ReadLine(line, whole, IoMode::kChecked, where);
-}
-
-void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode,
-                          std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  line.clear();
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  SkipPendingLf(mode, where);
-  const std::size_t cap = whole ? std::string::npos : kMaxLine;
-  while (!ended_) {
-    if (pos_ == end_ && !Fill(mode, where)) return;
-    const char* const begin = buf_.data() + pos_;
-    const char* const stop = buf_.data() + end_;
-    const char* p = begin;
-    while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-    if (line.size() < cap)
-      line.append(begin, std::min(static_cast<std::size_t>(p - begin), cap - line.size()));
-    pos_ = static_cast<std::size_t>(p - buf_.data());
-    if (p == stop) continue;
-    if (*p == kCtrlZ) {
-      ended_ = true;
-      return;
-    }
-    ++pos_;
-    if (*p == '\r') {
-      if (pos_ == end_ && !Fill(mode, where)) return;
-      if (buf_[pos_] == '\n') ++pos_;
-    }
-    return;
-  }
-}
-
-bool TextInFile::Eof(std::source_location where) { return Eof(IoMode::kChecked, where); }
-
-bool TextInFile::Eof(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return true;
-  }
-  SkipPendingLf(mode, where);
-  if (ended_) return true;
-  if (pos_ == end_ && !Fill(mode, where)) return true;
-  if (buf_[pos_] == kCtrlZ) ended_ = true;
-  return ended_;
-}
-
-void TextInFile::Close(IoMode mode, std::source_location where) {
-  CloseInput(fd_, mode, where);
-}
-
-// ---- Text output ----
-
-TextOutFile::~TextOutFile() {
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-    return;
-  }
-  if (fd_ < 0) return;
-  WriteAll(fd_, buf_.data(), buf_.size(), true);
-  CloseFd(fd_);
-}
-
-void TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
-  OpenForReplacing(name, mode, where);
-  if (fd_ < 0) return;
-  if (const int code = EmptyDescriptor(fd_)) {
-    CloseFd(fd_);
-    fd_ = -1;
-    Deliver(code, mode, where);
-  }
-}
-
-void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode,
-                                   std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), buf_.size(), true);
-    CloseFd(fd_);
-    fd_ = -1;
-  }
-  buf_.clear();
-  int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.reserve(kBufferSize);
-  }
-  Deliver(code, mode, where);
-}
-
-void TextOutFile::Empty(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.clear();
-  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
-}
-
-void TextOutFile::CreateTemporary(std::string_view name, IoMode mode,
-                                  std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), buf_.size(), true);
-    CloseFd(fd_);
-    fd_ = -1;
-  }
-  buf_.clear();
-  int fd;
-  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
-  if (code == 0) {
-    fd_ = fd;
-    buf_.reserve(kBufferSize);
-  }
-  Deliver(code, mode, where);
-}
-
-void TextOutFile::Commit(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
-  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), buf_.size());
-  buf_.clear();
-  if (code != 0) RunError(code, where);
-}
-
-void TextOutFile::Flush(std::source_location where) {
-  const int code = WriteAll(fd_, buf_.data(), buf_.size(), false);
-  buf_.clear();
-  if (code != 0) RunError(code, where);
-}
-
-void TextOutFile::Write(std::string_view text, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.append(text);
-  if (buf_.size() >= kBufferSize) Flush(where);
-}
-
-void TextOutFile::WriteLine(std::string_view text, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  buf_.append(text);
-  buf_.append("\r\n");
-  if (buf_.size() >= kBufferSize) Flush(where);
-}
-
-void TextOutFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {  // never put in place
-    DiscardTemporary(fd_, temporary_);
-    buf_.clear();
-    return;
-  }
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  const int write_code = WriteAll(fd_, buf_.data(), buf_.size(), false);
-  buf_.clear();
-  const int close_code = CloseDescriptor(fd_, true);
-  Deliver(write_code != 0 ? write_code : close_code, mode, where);
-}
-
-// ---- Record input ----
-
-RecordInFile::~RecordInFile() {
-  if (fd_ >= 0) CloseFd(fd_);
-}
-
-void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
-                        std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ >= 0) {
-    CloseFd(fd_);
-    fd_ = -1;
-  }
-  int fd;
-  const int code = OpenDescriptor(name, O_RDONLY, fd);
-  if (code == 0) {
-    fd_ = fd;
-    record_size_ = record_size;
-    buf_.resize(std::max(kBufferSize, record_size));
-    pos_ = end_ = 0;
-  }
-  Deliver(code, mode, where);
-}
-
-void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  if (end_ - pos_ < record_size_) {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-    while (end_ < record_size_) {
-      const long long got = ReadSome(fd_, buf_.data() + end_, buf_.size() - end_);
-      if (got < 0) RunError(LastReadError(), where);
-      if (got == 0) RunError(kErrReadPastEnd, where);
-      end_ += static_cast<std::size_t>(got);
-    }
-  }
-  if (record_size_ > 0) std::memcpy(record, buf_.data() + pos_, record_size_);
-  pos_ += record_size_;
-}
-
-void RecordInFile::Close(IoMode mode, std::source_location where) {
-  CloseInput(fd_, mode, where);
-}
-
-// ---- Record output ----
-
-RecordOutFile::~RecordOutFile() {
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-    return;
-  }
-  if (fd_ < 0) return;
-  WriteAll(fd_, buf_.data(), used_, true);
-  CloseFd(fd_);
-}
-
-void RecordOutFile::Start(int fd, std::size_t record_size) {
-  fd_ = fd;
-  record_size_ = record_size;
-  // A whole number of records per block, so that no record is split between two writes.
-  const std::size_t records =
-      record_size == 0 ? 0 : std::max<std::size_t>(1, kBufferSize / record_size);
-  buf_.resize(records * record_size);
-}
-
-void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
-                           std::source_location where) {
-  OpenForReplacing(name, record_size, mode, where);
-  if (fd_ < 0) return;
-  if (const int code = EmptyDescriptor(fd_)) {
-    CloseFd(fd_);
-    fd_ = -1;
-    Deliver(code, mode, where);
-  }
-}
-
-void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size,
-                                     IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), used_, true);
-    CloseFd(fd_);
-    fd_ = -1;
-  }
-  used_ = 0;
-  int fd;
-  const int code = OpenDescriptor(name, O_WRONLY | O_CREAT, fd);
-  if (code == 0) Start(fd, record_size);
-  Deliver(code, mode, where);
-}
-
-void RecordOutFile::Empty(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  used_ = 0;
-  if (const int code = EmptyDescriptor(fd_)) RunError(code, where);
-}
-
-void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size,
-                                    IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {
-    DiscardTemporary(fd_, temporary_);
-  } else if (fd_ >= 0) {
-    WriteAll(fd_, buf_.data(), used_, true);
-    CloseFd(fd_);
-    fd_ = -1;
-  }
-  used_ = 0;
-  int fd;
-  const int code = CreateTemporaryFile(name, fd, temporary_, final_);
-  if (code == 0) Start(fd, record_size);
-  Deliver(code, mode, where);
-}
-
-void RecordOutFile::Commit(std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0 || temporary_.empty()) RunError(kErrFileNotOpen, where);
-  const int code = CommitTemporary(fd_, temporary_, final_, buf_.data(), used_);
-  used_ = 0;
-  if (code != 0) RunError(code, where);
-}
-
-void RecordOutFile::Flush(std::source_location where) {
-  const int code = WriteAll(fd_, buf_.data(), used_, false);
-  used_ = 0;
-  if (code != 0) RunError(code, where);
-}
-
-void RecordOutFile::Write(const std::uint8_t* record, std::source_location where) {
-  CheckPendingIo(where);
-  if (fd_ < 0) RunError(kErrFileNotOpen, where);
-  if (record_size_ == 0) return;
-  if (used_ + record_size_ > buf_.size()) Flush(where);
-  std::memcpy(buf_.data() + used_, record, record_size_);
-  used_ += record_size_;
-}
-
-void RecordOutFile::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!temporary_.empty()) {  // never put in place
-    DiscardTemporary(fd_, temporary_);
-    used_ = 0;
-    return;
-  }
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, mode, where);
-    return;
-  }
-  const int write_code = WriteAll(fd_, buf_.data(), used_, false);
-  used_ = 0;
-  const int close_code = CloseDescriptor(fd_, true);
-  Deliver(write_code != 0 ? write_code : close_code, mode, where);
-}
+}  // namespace os
 
 // ---- Names and directories ----
 
@@ -699,12 +341,6 @@ void RecordOutFile::Close(IoMode mode, std::source_location where) {
 std::string ResolveName(std::string_view name) {
   const std::wstring w = SystemName(name);
   return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
-}
-
-int RemoveFile(std::string_view name) {
-  if (const int code = CheckName(name)) return code;
-  if (DeleteFileW(SystemName(name).c_str())) return 0;
-  return DosErrorFromWin32(GetLastError());
 }
 
 int GetCurrentDir(std::string& path) {
@@ -733,50 +369,6 @@ int SetCurrentDir(std::string_view target) {
   // component is missing.
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND ? kErrPathNotFound : DosErrorFromWin32(error);
-}
-
-int FindFiles(std::string_view pattern, DirSearch& result) {
-  result.directory.clear();
-  result.names.clear();
-  if (const int code = CheckName(pattern.substr(0, std::min<std::size_t>(pattern.size(), 2))))
-    return code;
-  if (pattern.find('\0') != std::string_view::npos) return kErrPathNotFound;
-  std::size_t split = pattern.size();
-  while (split > 0 && !IsSeparator(pattern[split - 1]) && pattern[split - 1] != ':') --split;
-  const std::string_view directory = pattern.substr(0, split);
-  const std::string_view component = pattern.substr(split);
-  if (const int code = CheckName(directory)) return code;
-  result.directory = std::string(directory);
-
-  // Every entry, filtered by the program's own rules on the long name: the system's own
-  // matching also matches the short 8.3 names and reads "?" differently.
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW((SystemName(directory) + L"*").c_str(),
-                                         FindExInfoBasic, &found, FindExSearchNameMatch,
-                                         nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return kErrNoMoreFiles;
-    return DosErrorFromWin32(error);
-  }
-  // What a DOS search with no attribute bits skipped: directories, hidden and system files.
-  constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
-  std::string cp865;
-  do {
-    if (found.cFileName[0] == L'.' || (found.dwFileAttributes & kSkipped) != 0) continue;
-    if (!Cp865Name(found.cFileName, cp865) || !WildcardMatch(component, cp865)) continue;
-    result.names.push_back(cp865);
-  } while (FindNextFileW(search, &found));
-  const DWORD error = GetLastError();
-  FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) return DosErrorFromWin32(error);
-  std::sort(result.names.begin(), result.names.end(),
-            [](const std::string& a, const std::string& b) {
-              const std::string ua = NatUpperString(a), ub = NatUpperString(b);
-              return ua != ub ? ua < ub : a < b;
-            });
-  return result.names.empty() ? kErrNoMoreFiles : 0;
 }
 
 namespace {

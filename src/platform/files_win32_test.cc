@@ -252,6 +252,7 @@ TEST(DosErrorFromWin32Test, MapsSystemCodes) {
       {ERROR_WRITE_PROTECT, true, 150},  {ERROR_NOT_READY, false, 152},
       {ERROR_DISK_FULL, true, 101},      {ERROR_HANDLE_DISK_FULL, true, 101},
       {ERROR_BROKEN_PIPE, true, 101},    {ERROR_NO_DATA, true, 101},
+      {ERROR_PIPE_NOT_CONNECTED, true, 101},
       {ERROR_CRC, false, 161},           {ERROR_CRC, true, 160},
       {ERROR_INVALID_PARAMETER, false, 162},
   };

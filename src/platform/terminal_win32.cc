@@ -121,28 +121,67 @@ void PollBreak() { CheckBreak(); }
   Halt(kExitBreak);
 }
 
+// One ReadConsoleW of a typed line, on a thread of its own: a console that goes on waiting
+// for Enter after Ctrl-C (Wine's does; Windows ends the read) cannot keep a break waiting.
+// The thread owns the record once the caller has stopped waiting for it.
+struct LineRead {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  wchar_t text[kInChunk];
+  DWORD got = 0;
+  BOOL ok = FALSE;
+  DWORD error = 0;
+  volatile LONG abandoned = 0;
+};
+
+DWORD WINAPI ReadLineThread(void* arg) {
+  auto* read = static_cast<LineRead*>(arg);
+  read->ok = ReadConsoleW(read->in, read->text, kInChunk, &read->got, nullptr);
+  read->error = read->ok ? 0 : GetLastError();
+  // Whoever comes second frees the record.
+  if (InterlockedExchange(&read->abandoned, 1) != 0) delete read;
+  return 0;
+}
+
 // Reads the next typed line from the console (in line mode) as UTF-8 into the read-ahead.
 // Returns false at the end of input.
 bool ReadConsoleLine() {
   for (;;) {
     PollBreak();
-    const DWORD r = WaitForSingleObject(io.in, kBreakPollMs);
-    if (r == WAIT_TIMEOUT) continue;
-    if (r != WAIT_OBJECT_0) return false;
-    wchar_t chunk[kInChunk];
-    DWORD got = 0;
-    if (!ReadConsoleW(io.in, chunk, kInChunk, &got, nullptr)) {
-      CheckBreak();
-      if (GetLastError() == ERROR_OPERATION_ABORTED) continue;
+    auto* read = new LineRead;
+    read->in = io.in;
+    const HANDLE thread = CreateThread(nullptr, 0, ReadLineThread, read, 0, nullptr);
+    if (thread == nullptr) {
+      ReadLineThread(read);  // no thread to be had: the read waits here
+      InterlockedExchange(&read->abandoned, 0);
+    } else {
+      while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT) {
+        if (!BreakRequested()) continue;
+        CloseHandle(thread);
+        if (InterlockedExchange(&read->abandoned, 1) != 0) delete read;
+        Halt(kExitBreak);
+      }
+      CloseHandle(thread);
+    }
+    const bool ok = read->ok != FALSE;
+    const DWORD error = read->error;
+    const DWORD got = read->got;
+    io.in_buf = ok ? Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(read->text), got))
+                   : std::string();
+    delete read;
+    // Ctrl-C ends the read empty or aborted; the control handler's thread may set the flag
+    // a moment later.
+    if (!ok || got == 0) {
+      for (int i = 0; i < 5 && !BreakRequested(); ++i) Sleep(10);
+    }
+    CheckBreak();
+    if (!ok) {
+      if (error == ERROR_OPERATION_ABORTED) continue;
       return false;
     }
-    // An empty read is Ctrl-C (the break follows) or nothing typed yet (key-up events).
-    if (got == 0) {
-      for (int i = 0; i < 4 && !BreakRequested(); ++i) Sleep(10);
-      CheckBreak();
-      continue;
-    }
-    io.in_buf = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chunk), got));
+    // The console ends a typed line with CR LF; a terminal's line mode gives LF alone, and a
+    // CR is an Enter taken ahead in raw mode.
+    for (std::size_t at; (at = io.in_buf.find("\r\n")) != std::string::npos;)
+      io.in_buf.erase(at, 1);
     io.in_pos = 0;
     if (!io.in_buf.empty()) return true;
   }

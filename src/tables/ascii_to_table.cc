@@ -60,19 +60,17 @@ class TableOutputs final : public ValueSink {
   // Every row is on disk before the definition file names the count: a write that fails (a
   // full disk) then never leaves a definition file that promises rows the data file lacks.
   void Finish(std::uint16_t points, std::string_view names_line) {
-    const bool temporary = request_.outputs == OutputPolicy::kWhenComplete;
-    if (temporary) {
-      data_.Commit();
-    } else {
-      data_.Close();
+    if (request_.outputs == OutputPolicy::kWhenComplete) {
+      // The pair goes in place as one: a failure leaves the old table whole.
+      definition_.WriteLine(CountLine(points));
+      definition_.WriteLine(names_line);
+      OutFileBase::CommitBoth(data_, definition_);
+      return;
     }
+    data_.Close();
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line);
-    if (temporary) {
-      definition_.Commit();
-    } else {
-      definition_.Close();
-    }
+    definition_.Close();
   }
 
  private:

@@ -619,7 +619,7 @@ template <typename Writer>
   return PadTo(width, scratch, Writer::Scientific(parts, digits, scratch));
 }
 
-[[gnu::always_inline]] inline void AppendPadded(std::string& out, const Padded& t) {
+void AppendPadded(std::string& out, const Padded& t) {
   if (t.pad > 0) out.append(static_cast<std::size_t>(t.pad), ' ');
   out.append(t.text, static_cast<std::size_t>(t.length));
 }
@@ -829,11 +829,41 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
 // optional decimal exponent, the value in range. Gives the same scan as ScanExact, or false
 // for every other text (a hexadecimal exponent, more digits, a text that is not a number or
 // out of range), which the exact scan then reads.
-[[gnu::always_inline]] inline bool ScanCommon(const char* const begin, const char* const end, RealScan& result) {
+[[gnu::always_inline]] inline bool ScanCommon(const char* const begin, const char* const end,
+                                              RealScan& result) {
   const char* p = begin;
   while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if constexpr (std::endian::native == std::endian::little) {
+    // The commonest shape, with sixteen characters to look at: up to seven digits, and a
+    // point and up to seven more, not followed by an exponent. Two words, no loop.
+    if (end - p >= 16) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t integer = word ^ kAsciiZeros;
+      const uint64_t integer_stops = NonDigitBytes(integer);
+      const int n = std::countr_zero(integer_stops) / 8;  // 8 when there is no stop
+      if (n < 8 && p[n] == '.') {
+        const char* const fraction_start = p + n + 1;
+        std::memcpy(&word, fraction_start, 8);
+        const uint64_t fraction = word ^ kAsciiZeros;
+        const int f = std::countr_zero(NonDigitBytes(fraction)) / 8;
+        if (f < 8 && n + f > 0 && fraction_start[f] != 'E' && fraction_start[f] != 'e') {
+          const uint64_t m =
+              EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                  kPow10U64[static_cast<std::size_t>(f)] +
+              EightDigitsValue((fraction << (56 - 8 * f)) << 8);
+          result = {static_cast<std::size_t>(fraction_start + f - begin), true, {}};
+          return m == 0 || Scale(m, -f, negative, result.value);
+        }
+      } else if (n > 0 && n < 8 && p[n] != 'E' && p[n] != 'e') {
+        const uint64_t m = EightDigitsValue((integer << (56 - 8 * n)) << 8);
+        result = {static_cast<std::size_t>(p + n - begin), true, {}};
+        return m == 0 || Scale(m, 0, negative, result.value);
+      }
+    }
+  }
   uint64_t m = 0;
   const char* const integer_start = p;
   p = TakeDigits(p, end, m);
@@ -994,9 +1024,19 @@ std::string FormatRealReference(const Real6& x, int width, int decimals) {
   return PaddedString(FormattedText<ReferenceWriter>(x, width, decimals, scratch));
 }
 
+char* WriteFormatReal(char* out, const Real6& x, int width, int decimals) {
+  static_assert(kFormatRoom >= kScratch + kMaxTextLength);
+  // The text is written in place; only a padded one moves behind its blanks.
+  const Padded t = FormattedText<FastWriter>(x, width, decimals, out);
+  if (t.pad == 0 && t.text == out) return out + t.length;
+  std::memmove(out + t.pad, t.text, static_cast<std::size_t>(t.length));
+  std::memset(out, ' ', static_cast<std::size_t>(t.pad));
+  return out + t.pad + t.length;
+}
+
 void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals) {
-  char scratch[kScratch];
-  AppendPadded(out, FormattedText<FastWriter>(x, width, decimals, scratch));
+  char room[kFormatRoom];
+  out.append(room, static_cast<std::size_t>(WriteFormatReal(room, x, width, decimals) - room));
 }
 
 }  // namespace vamro

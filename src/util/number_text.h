@@ -82,6 +82,11 @@ std::string CompactReal(const Real6& x, int width, int decimals);
 std::string FormatReal(const Real6& x, int width, int decimals);
 // Appends FormatReal(x, width, decimals) to `out` (no temporary string on the hot path).
 void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals);
+// Writes FormatReal(x, width, decimals) at `out`, which must have room for kFormatRoom
+// characters (the text is at most 255 of them; the rest is scratch room), and returns the
+// end of the text. For writers that fill one buffer with many values.
+inline constexpr int kFormatRoom = 336;
+char* WriteFormatReal(char* out, const Real6& x, int width, int decimals);
 
 // The readers and writers above take fast paths: the common texts are scanned eight digits
 // at a time and scaled by one exact double operation or 128-bit integers, and digits are

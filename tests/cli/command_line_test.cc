@@ -299,6 +299,7 @@ TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
 }
 
 TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
   TempDir dir;
   std::string big = "a b c d e\r\n";
   for (int i = 0; i < 2000; ++i) big += "1 2 3 4 5\r\n";

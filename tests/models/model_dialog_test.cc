@@ -446,6 +446,7 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
 void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
 
 TEST(ModelDialogTerminal, TextsAtTheirPositions) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
   TempDir dir;
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB"));
@@ -502,6 +503,7 @@ TEST(ModelDialogTerminal, TextsAtTheirPositions) {
 }
 
 TEST(ModelDialogTerminal, ABreakDuringALongConversionEndsTheProgram) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // A few thousand models; the break comes once the first models are in the library. The
   // program ends with the break code soon after, between two models: every model in the
   // library is whole, and no temporary file is left.
@@ -566,6 +568,7 @@ TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
 }
 
 TEST(ModelDialogTerminal, AFailedReturnToTheStartDirectoryStopsBeforeAnyModel) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
   // The start directory is renamed while the library is asked for: the way back fails, and
   // the stop comes at the next output, before any source is read from the wrong directory.
   TempDir root;

@@ -39,6 +39,9 @@ void WriteTable(const TempDir& dir) {
 }
 
 TEST(ErrorLine, NamesTheFileAndTheReason) {
+#ifdef VAMROKONV_UNDER_WINE
+  GTEST_SKIP() << "a full disk and a directory as output are POSIX fixtures";
+#endif
   const struct {
     const char* name;
     void (*prepare)(const TempDir&);
@@ -69,6 +72,9 @@ TEST(ErrorLine, NamesTheFileAndTheReason) {
 }
 
 TEST(ErrorLine, NoLineForAnOrderlyStop) {
+#ifdef VAMROKONV_UNDER_WINE
+  GTEST_SKIP() << "the program is started through Wine by the runner alone";
+#endif
   TempDir dir;
   WriteTable(dir);
   const StreamsRun r = RunWithStderr(dir, "12B\n\n3");

@@ -63,12 +63,14 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
   static const struct {
     const char* name;
     std::string parameter;
+    bool malformed;  // Wine turns malformed UTF-8 into UTF-16 its own way
   } kCases[] = {
-      {"a CJK character", "a\xe6\x97\xa5" "b"},
-      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b"},
+      {"a CJK character", "a\xe6\x97\xa5" "b", false},
+      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.malformed && ProgramRunsUnderWine()) continue;
     TempDir dir;
     WriteFileBytes(dir.File("ab.SET"), "ARRFILEEX:XYZ\r\n");
     WriteFileBytes(dir.File("a"), "ARRFILEEX:XYZ\r\n");
@@ -81,6 +83,7 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
 }
 
 TEST(MainMenu, AFileSizeLimitIsRunTimeError101NotASignal) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a file-size limit is a POSIX resource limit";
   // The limit stops the data file's writes; the report and the exit code say so.
   TempDir dir;
   std::string rows = "a b\r\n";
@@ -126,6 +129,7 @@ TEST(MainMenu, OnATerminalTextsStandAtTheirPlacesAndTheModeIsRestored) {
 }
 
 TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
   TempDir dir;
   PtySession pty(dir.path());
   ASSERT_TRUE(pty.WaitForText("Tast nr :"));
@@ -135,6 +139,7 @@ TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
 }
 
 TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // At once: within 0.2 s of the signal.
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
@@ -150,6 +155,7 @@ TEST(MainMenu, SignalsWhileWaitingEndWith255AndRestoreTheTerminal) {
 }
 
 TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // The model dialog's first question is a line of input in the terminal's own line mode.
   static const struct {
     const char* name;
@@ -178,6 +184,7 @@ TEST(MainMenu, BreakDuringLineInputEndsWith255AndRestoresTheTerminal) {
 }
 
 TEST(MainMenu, AHungUpTerminalEndsTheProgramAsABreakDoes) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console, not the program, holds the terminal";
   // Closing the terminal window: the terminal is hung up while a key or a line is awaited.
   static const struct {
     const char* name;

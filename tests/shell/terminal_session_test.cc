@@ -63,6 +63,7 @@ bool ModeTaken(const PtySession& pty) {
 }
 
 TEST(TerminalSession, ABreakAtTheFirstMomentItCanBeCaughtEndsWith255) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // Ctrl-\ (SIGQUIT) or Ctrl-C right at the start: from the moment the program handles the
   // signal, a break ends it through the orderly stop, never by the signal itself.
   for (int sig : {SIGQUIT, SIGINT, SIGTERM}) {
@@ -77,6 +78,7 @@ TEST(TerminalSession, ABreakAtTheFirstMomentItCanBeCaughtEndsWith255) {
 }
 
 TEST(TerminalSession, AStoppedProgramLeavesTheTerminalAsFoundAndTakesItsModeAgainWhenContinued) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "job control stops Wine, not the Windows program";
   // Stopped while waiting (kill -TSTP at a key, Ctrl-Z typed at a line on a terminal found in
   // raw mode), then continued (fg): while stopped the terminal is in its mode from the start;
   // continued, the program's own mode is back, so a key needs no Enter and a line is echoed.
@@ -146,6 +148,7 @@ TEST(TerminalSession, AnEnterTypedAheadInABurstLeavesTheNextEnterAlone) {
 }
 
 TEST(TerminalSession, TheTestScreenFailsOnAControlSequenceItDoesNotKnow) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "the screen takes Wine's console sequences there";
   // What the program writes to a terminal is checked through this screen: a stray sequence
   // in its output must fail the test, not vanish.
   static const char* const kUnknown[] = {"\x1b[5n", "\x1b[?25l", "\x1b" "7", "\x1b[1J",

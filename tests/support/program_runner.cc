@@ -299,6 +299,18 @@ void Screen::Feed(std::string_view bytes) {
         for (auto& line : cells_) line.assign(80, U' ');
       } else if (fin == 'm' && (params.empty() || params == "0")) {
         // the normal attribute: the screen keeps none
+      } else if (ProgramRunsUnderWine() && fin == 'K' && params.empty()) {
+        // Wine's console, which draws the Windows program's screen, blanks to the end of the
+        // line, moves the cursor along the line and hides the cursor while it draws.
+        auto& line = cells_[static_cast<std::size_t>(row_)];
+        for (std::size_t k = static_cast<std::size_t>(std::min(col_, 80)); k < 80; ++k)
+          line[k] = U' ';
+      } else if (ProgramRunsUnderWine() && (fin == 'C' || fin == 'D')) {
+        int n = 1;
+        if (!params.empty()) std::sscanf(params.c_str(), "%d", &n);
+        n = std::max(n, 1);
+        col_ = fin == 'C' ? std::min(col_ + n, 79) : std::max(std::min(col_, 79) - n, 0);
+      } else if (ProgramRunsUnderWine() && (fin == 'h' || fin == 'l') && params == "?25") {
       } else {
         ADD_FAILURE() << "the screen got an unknown control sequence: "
                       << Escaped(data.substr(i, j + 1 - i));
@@ -523,22 +535,6 @@ int PtySession::WaitForExit(int timeout_ms) {
 std::string PtySession::ModeNow() const { return ModeText(master_); }
 
 // ---- ChildProcess ----
-
-StopSeen CatchStop(const std::function<void()>& body) {
-  StopSeen seen;
-  CaptureStdoutForTesting(&seen.out);
-  try {
-    body();
-  } catch (const ProgramStop& stop) {
-    seen.exit_code = stop.exit_code;
-    if (stop.run_error) seen.report = RunErrorReport(stop);
-  } catch (...) {
-    CaptureStdoutForTesting(nullptr);
-    throw;
-  }
-  CaptureStdoutForTesting(nullptr);
-  return seen;
-}
 
 ChildProcess::ChildProcess(const std::function<int()>& body) {
   std::fflush(nullptr);

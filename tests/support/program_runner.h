@@ -62,10 +62,24 @@ inline const std::string kMainMenuText =
 // The path of the built program.
 std::string VamrokonvPath();
 
+// True when the program under test is the Windows program started under Wine (the tests of a
+// build for another program under test). A test of what only the POSIX program does, or of
+// what Wine's console does otherwise than a terminal, skips there:
+//   if (testing::ProgramRunsUnderWine()) GTEST_SKIP() << "why";
+constexpr bool ProgramRunsUnderWine() {
+#ifdef VAMROKONV_UNDER_WINE
+  return true;
+#else
+  return false;
+#endif
+}
+
 // An 80 x 25 screen as a VT100-like terminal shows it: cursor positioning (CSI row;col H),
 // erase display (CSI 2J), attribute reset (CSI m), CR, LF (scrolling on line 25), BS, BEL
 // (counted), UTF-8 text. Any other control sequence fails the test that feeds it: the
-// program writes no other, so one is a stray in its output.
+// program writes no other, so one is a stray in its output. Under Wine the screen is drawn
+// by Wine's console, which also erases to the end of the line (CSI K), moves the cursor
+// forward and back (CSI n C, CSI n D) and hides and shows the cursor (CSI ?25 l/h).
 class Screen {
  public:
   Screen();

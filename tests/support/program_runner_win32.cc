@@ -81,20 +81,4 @@ int OpenFileCount() {
 
 std::string VamrokonvPath() { return VAMROKONV_BINARY; }
 
-StopSeen CatchStop(const std::function<void()>& body) {
-  StopSeen seen;
-  CaptureStdoutForTesting(&seen.out);
-  try {
-    body();
-  } catch (const ProgramStop& stop) {
-    seen.exit_code = stop.exit_code;
-    if (stop.run_error) seen.report = RunErrorReport(stop);
-  } catch (...) {
-    CaptureStdoutForTesting(nullptr);
-    throw;
-  }
-  CaptureStdoutForTesting(nullptr);
-  return seen;
-}
-
 }  // namespace vamro::testing

@@ -1,0 +1,28 @@
+// Program parameters reach the program as code page 865 text, whatever the system delivers
+// (UTF-8 on POSIX, the wide command line on Windows).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/program_runner.h"
+
+namespace vamro::testing {
+namespace {
+
+TEST(Parameters, DanishLettersNameTheSettingsFile) {
+  TempDir dir;
+  RunOptions options;
+  options.args = {"\xc3\xa6\xc3\xb8\xc3\xa5 X"};  // "æøå X", one parameter with a blank
+  RunResult r = RunVamrokonv(dir.path(), "3", options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "'\x91\x9b\x86 X.SET' doesn't exists !\r\n");
+
+  // The file found whatever the case of its Danish letters: the menu follows.
+  WriteFileBytes(dir.File("\xc3\x86\xc3\x98\xc3\x85 X.SET"), "PENCOLOR:RED\r\n");  // "ÆØÅ X.SET"
+  r = RunVamrokonv(dir.path(), "3", options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kMainMenuText + "3\r\r\r\n");
+}
+
+}  // namespace
+}  // namespace vamro::testing
