@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "models/model_conversion.h"
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -19,7 +20,6 @@
 #include "settings/settings.h"
 #include "shell/command_line_texts.h"
 #include "shell/error_output.h"
-#include "platform/error_text.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"
@@ -40,8 +40,22 @@ namespace text = cli_text;
 // Options
 
 enum class Opt {
-  kToTable, kToAscii, kModels, kInfo, kHelp, kVersion, kSettings, kNames, kDelimiter,
-  kDecimalComma, kUtf8, kStrict, kOutputDir, kFormat, kLibrary, kOverwrite,
+  kToTable,
+  kToAscii,
+  kModels,
+  kInfo,
+  kHelp,
+  kVersion,
+  kSettings,
+  kNames,
+  kDelimiter,
+  kDecimalComma,
+  kUtf8,
+  kStrict,
+  kOutputDir,
+  kFormat,
+  kLibrary,
+  kOverwrite,
 };
 
 // The commands an option belongs to, as bits.
@@ -114,11 +128,13 @@ std::optional<Command> CommandOf(Opt id) {
 struct DelimiterName {
   const char* option;  // as given to --delimiter
   char delimiter;
-  const char* shown;   // as the notice names it
+  const char* shown;  // as the notice names it
 };
 constexpr DelimiterName kDelimiters[] = {
-    {"blank", ' ', text::kDelimiterBlank},         {"space", ' ', text::kDelimiterBlank},
-    {"tab", '\t', text::kDelimiterTab},            {"comma", ',', text::kDelimiterComma},
+    {"blank", ' ', text::kDelimiterBlank},
+    {"space", ' ', text::kDelimiterBlank},
+    {"tab", '\t', text::kDelimiterTab},
+    {"comma", ',', text::kDelimiterComma},
     {"semicolon", ';', text::kDelimiterSemicolon},
 };
 
@@ -232,9 +248,9 @@ void ReportDosError(std::string_view file, int code) {
 // file read (`read_file`) when it is a read error, else on the outputs.
 void ReportStop(const ProgramStop& stop, std::string_view read_file,
                 const std::vector<std::string>& outputs = {}) {
-  const std::string reason = WithNumber(stop.system_error != 0 ? SystemErrorText(stop.system_error)
-                                                               : DosErrorText(stop.exit_code),
-                                        stop.exit_code);
+  const std::string reason = WithNumber(
+      stop.system_error != 0 ? SystemErrorText(stop.system_error) : DosErrorText(stop.exit_code),
+      stop.exit_code);
   if (!stop.file.empty()) return Report(stop.file, reason);
   const bool reading = stop.exit_code == kErrReadPastEnd || stop.exit_code == kErrReadFault;
   if (reading || outputs.empty()) return Report(read_file, reason);
@@ -262,8 +278,7 @@ bool ReportUnreadable(std::string_view name) {
   return false;
 }
 
-void ReportTally(std::string_view file, const LineTally& tally, const char* one,
-                 const char* many) {
+void ReportTally(std::string_view file, const LineTally& tally, const char* one, const char* many) {
   if (tally.count == 0) return;
   std::string line = std::to_string(tally.count) + " " + (tally.count == 1 ? one : many);
   line += tally.count == 1 ? text::kLineOne : text::kLineMany;
@@ -334,8 +349,8 @@ bool ReportClashes(const std::vector<Plan>& plans) {
     for (const std::string& in : plans[i].inputs) {
       const auto at = written.find(FileKey(in, directories));
       if (at != written.end() && at->second != i) {
-        Report(in, text::kIsOutputOf + ("'" + plans[at->second].input + "'") +
-                       text::kNothingWritten);
+        Report(in,
+               text::kIsOutputOf + ("'" + plans[at->second].input + "'") + text::kNothingWritten);
         clash = true;
       }
     }
@@ -386,8 +401,8 @@ char ChooseDelimiter(const std::string& file, const CommandLineOptions& options)
     lines.push_back(line);
   }
   const char d = DetectDelimiter(lines, options.dialect.decimal_comma);
-  Report(file, std::string(text::kDelimiterChosen) + ShownDelimiter(d) +
-                   text::kChosenFromFirstLines);
+  Report(file,
+         std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
   return d;
 }
 
@@ -444,8 +459,8 @@ int RunToTable(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input,
-                   plan.outputs);
+    all &= PerFile(
+        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -511,13 +526,14 @@ int RunToAscii(const CommandLineOptions& options) {
   std::vector<Plan> plans;
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
-    plans.push_back({name, {t.definition, t.data}, {PlaceOutput(t.stem, "TXT", options.output_dir)}});
+    plans.push_back(
+        {name, {t.definition, t.data}, {PlaceOutput(t.stem, "TXT", options.output_dir)}});
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
-                   plan.outputs);
+    all &= PerFile(
+        plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1], plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -725,7 +741,9 @@ int RunModels(const CommandLineOptions& options) {
       ModelSearch rest = search;
       const auto skip = static_cast<std::ptrdiff_t>(start);
       rest.names.erase(rest.names.begin(), rest.names.begin() + skip);
-      rest.ids.erase(rest.ids.begin(), rest.ids.begin() + std::min(skip, static_cast<std::ptrdiff_t>(rest.ids.size())));
+      rest.ids.erase(
+          rest.ids.begin(),
+          rest.ids.begin() + std::min(skip, static_cast<std::ptrdiff_t>(rest.ids.size())));
       ModelListObserver observer(options.overwrite);
       const bool finished = PerFile(search.directory + search.names[start], [&] {
         try {
@@ -941,12 +959,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (has_delimiter) {
     bool known = false;
     if (delimiter_text == "auto") {
-      if (o.command != Command::kToTable) return fail("--delimiter: " + std::string(text::kAutoOnlyToTable));
+      if (o.command != Command::kToTable)
+        return fail("--delimiter: " + std::string(text::kAutoOnlyToTable));
       o.auto_delimiter = true;
       known = true;
     }
     for (const DelimiterName& n : kDelimiters) {
-      if (delimiter_text == n.option || (delimiter_text.size() == 1 && delimiter_text[0] == n.delimiter)) {
+      if (delimiter_text == n.option ||
+          (delimiter_text.size() == 1 && delimiter_text[0] == n.delimiter)) {
         o.dialect.delimiter = n.delimiter;
         known = true;
       }
@@ -959,9 +979,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (has_format && !ParseFormatOption(format_text, o.format)) {
     return fail("--format: '" + format_text + "' " + text::kNotAFormat);
   }
-  if (has_output_dir && o.output_dir.empty()) return fail("--output-dir: " + std::string(text::kMissingValue));
+  if (has_output_dir && o.output_dir.empty())
+    return fail("--output-dir: " + std::string(text::kMissingValue));
   if (o.command == Command::kModels && !has_library) return fail(text::kNoLibrary);
-  if (o.files.empty()) return fail(o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles);
+  if (o.files.empty())
+    return fail(o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles);
   parsed.ok = true;
   return parsed;
 }

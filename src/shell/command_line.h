@@ -35,15 +35,15 @@ enum class Command { kNone, kToTable, kToAscii, kModels, kInfo, kHelp, kVersion 
 
 struct CommandLineOptions {
   Command command = Command::kNone;
-  std::string settings;      // NAME of --settings, "" for none
+  std::string settings;  // NAME of --settings, "" for none
   bool has_settings = false;
-  std::string names;         // --names LIST
+  std::string names;  // --names LIST
   bool has_names = false;
-  bool auto_names = false;   // --names auto
+  bool auto_names = false;  // --names auto
   TableDialect dialect;
   bool auto_delimiter = false;
   bool strict = false;
-  std::string output_dir;    // "" for beside the input
+  std::string output_dir;  // "" for beside the input
   ColumnFormat format;
   std::string library;
   bool overwrite = false;

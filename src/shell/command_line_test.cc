@@ -14,10 +14,10 @@ TEST(ParseFormatOption, TakesWhatTheFormatQuestionTakes) {
     bool ok;
     std::int16_t width, decimals;
   } kCases[] = {
-      {"12:3", true, 12, 3},   {"12 : 3", true, 12, 3}, {"12", true, 12, -1},
-      {"", true, 15, -1},      {":3", true, 15, 3},     {"12:", true, 12, -1},
-      {"$10", true, 16, -1},   {"abc", false, 0, 0},    {"12.3", false, 0, 0},
-      {"12:x", false, 0, 0},   {"1 2:3", false, 0, 0},  {"12:3 ", false, 0, 0},
+      {"12:3", true, 12, 3}, {"12 : 3", true, 12, 3}, {"12", true, 12, -1},
+      {"", true, 15, -1},    {":3", true, 15, 3},     {"12:", true, 12, -1},
+      {"$10", true, 16, -1}, {"abc", false, 0, 0},    {"12.3", false, 0, 0},
+      {"12:x", false, 0, 0}, {"1 2:3", false, 0, 0},  {"12:3 ", false, 0, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -55,10 +55,14 @@ TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
     const char* dir;
     const char* output;
   } kCases[] = {
-      {"a.txt", "", "a.DEF"},           {"run.1.csv", "", "run.1.DEF"},
-      {"data", "", "data.DEF"},         {"my.dir/data", "", "my.dir/data.DEF"},
-      {"in\\t1.prn", "", "in\\t1.DEF"}, {"in/t1.prn", "out", "out/t1.DEF"},
-      {"in/t1.prn", "out/", "out/t1.DEF"}, {".hidden", "", ".hidden.DEF"},
+      {"a.txt", "", "a.DEF"},
+      {"run.1.csv", "", "run.1.DEF"},
+      {"data", "", "data.DEF"},
+      {"my.dir/data", "", "my.dir/data.DEF"},
+      {"in\\t1.prn", "", "in\\t1.DEF"},
+      {"in/t1.prn", "out", "out/t1.DEF"},
+      {"in/t1.prn", "out/", "out/t1.DEF"},
+      {".hidden", "", ".hidden.DEF"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -72,9 +76,9 @@ TEST(AutoNames, CountsTheColumns) {
 }
 
 TEST(ParseCommandLine, OptionsAnywhereAndFilesAfterTheEnd) {
-  const ParsedCommandLine p = ParseCommandLine(
-      {"a.txt", "-n", "x,y", "--to-table", "--delimiter=semicolon", "-c", "-u", "--strict",
-       "-o", "out", "--", "--b.txt", "-c"});
+  const ParsedCommandLine p =
+      ParseCommandLine({"a.txt", "-n", "x,y", "--to-table", "--delimiter=semicolon", "-c", "-u",
+                        "--strict", "-o", "out", "--", "--b.txt", "-c"});
   ASSERT_TRUE(p.ok) << p.error;
   const CommandLineOptions& o = p.options;
   EXPECT_EQ(o.command, Command::kToTable);

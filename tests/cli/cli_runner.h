@@ -6,6 +6,7 @@
 #define VAMRO_TESTS_CLI_CLI_RUNNER_H_
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,8 +50,9 @@ inline int ScratchFile() {
 struct CliOptions {
   std::optional<std::string> input;  // standard input's bytes (then its end)
   int timeout_ms = 20000;
-  long file_size_limit = -1;         // when >= 0: writes beyond this size fail, as on a full disk
-  int interrupt_after_ms = -1;       // when >= 0: SIGINT after this long, as Ctrl-C
+  long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
+  int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C
+  bool as_nobody = false;       // run as user and group 65534 (for a root test run)
 };
 
 inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
@@ -68,11 +70,16 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     ::dup2(err, 2);
     ::close(in[0]);
     ::close(in[1]);
+    if (options.as_nobody &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(125);
+    }
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     if (file_size_limit >= 0) {
       // A full disk, as the program meets it: writes beyond the limit fail.
       ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+      const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -94,7 +101,8 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
   bool interrupted = false;
   for (;;) {
     if (!interrupted && options.interrupt_after_ms >= 0 &&
-        std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(options.interrupt_after_ms)) {
+        std::chrono::steady_clock::now() >=
+            start + std::chrono::milliseconds(options.interrupt_after_ms)) {
       ::kill(pid, SIGINT);
       interrupted = true;
     }

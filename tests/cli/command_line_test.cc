@@ -133,13 +133,15 @@ TEST(CommandLine, ToTableNamesForAFirstRow) {
     std::string err;
     std::string names_line;  // "" when no outputs are left
   } kCases[] = {
-      {{}, 1,
+      {{},
+       1,
        "vamrokonv: t.txt: f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE "
        "eller --names auto): 0 1 2\n",
        ""},
       {{"--names", "t x y"}, 0, "", "Variables T,X,Y"},
       {{"-n", "auto"}, 0, "", "Variables V1,V2,V3"},
-      {{"--names=t,x"}, 1,
+      {{"--names=t,x"},
+       1,
        "vamrokonv: t.txt: for f\x86/mange variabler i forhold til tal: 2 navne, 3 tal i f\x9brste "
        "linje\n",
        ""},
@@ -176,9 +178,13 @@ TEST(CommandLine, DialectsReadAsThePlainForm) {
       {"tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "tab"}, ""},
       {"semicolon", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"-d", "semicolon", "-c"}, ""},
       {"comma", "a,b\n1.5,-2\n3.25,4\n", {"--delimiter=comma"}, ""},
-      {"auto", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"--delimiter", "auto", "--decimal-comma"},
+      {"auto",
+       "a;b\r\n1,5;-2\r\n3,25;4\r\n",
+       {"--delimiter", "auto", "--decimal-comma"},
        "vamrokonv: x.csv: skilletegn: semikolon (valgt ud fra de f\x9brste linjer)\n"},
-      {"auto tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "auto"},
+      {"auto tab",
+       "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n",
+       {"--delimiter", "auto"},
        "vamrokonv: x.csv: skilletegn: tab (valgt ud fra de f\x9brste linjer)\n"},
   };
   TempDir reference;
@@ -208,7 +214,9 @@ TEST(CommandLine, DialectsWrittenReadBack) {
   for (const auto& dialect : kDialects) {
     SCOPED_TRACE(dialect[0] + dialect[1]);
     TempDir dir;
-    Put(dir, {{"T.DEF", Definition(2, "Variables \x92" "BLE,B")},
+    Put(dir, {{"T.DEF", Definition(2,
+                                   "Variables \x92"
+                                   "BLE,B")},
               {"T.TAB", DataBytes({1.5, -2, 3.25, 4})}});
     std::vector<std::string> to_ascii{"--to-ascii", "--format", "6:2"};
     to_ascii.insert(to_ascii.end(), dialect.begin(), dialect.end());
@@ -229,10 +237,14 @@ TEST(CommandLine, DialectsWrittenReadBack) {
 
 TEST(CommandLine, Utf8NamesBecomeCodePage865) {
   TempDir dir;
-  WriteFileBytes(dir.File("u.txt"), "\xc3\xa6" "ble;\xc3\xb8l\r\n1;2\r\n");  // "æble;øl"
+  WriteFileBytes(dir.File("u.txt"),
+                 "\xc3\xa6"
+                 "ble;\xc3\xb8l\r\n1;2\r\n");  // "æble;øl"
   const CliResult r = RunCli(dir.path(), {"--to-table", "--utf8", "-d", "semicolon", "u.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("u.DEF")), Definition(1, "Variables \x92" "BLE,\x9dL"));
+  EXPECT_EQ(ReadFileBytes(dir.File("u.DEF")), Definition(1,
+                                                         "Variables \x92"
+                                                         "BLE,\x9dL"));
   EXPECT_EQ(ReadFileBytes(dir.File("u.TAB")), DataBytes({1, 2}));
 }
 
@@ -253,33 +265,35 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
   WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
   ::mkdir(dir.File("d.txt").c_str(), 0755);
   WriteFileBytes(dir.File("c.TAB"), "x\r\n1\r\n");
-  const CliResult r =
-      RunCli(dir.path(), {"--to-table", "missing.txt", "d.txt", "a.txt", "c.TAB"});
+  const CliResult r = RunCli(dir.path(), {"--to-table", "missing.txt", "d.txt", "a.txt", "c.TAB"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "vamrokonv: missing.txt: filen findes ikke (fejl 2)\n"
             "vamrokonv: d.txt: er en mappe, ikke en fil\n"
-            "vamrokonv: c.TAB: er b\x86" "de inddata og uddata\n");
+            "vamrokonv: c.TAB: er b\x86"
+            "de inddata og uddata\n");
   EXPECT_EQ(ReadFileBytes(dir.File("a.DEF")), Definition(1, "Variables A"));
   EXPECT_EQ(ListDir(dir.path()),
             (std::vector<std::string>{"a.DEF", "a.TAB", "a.txt", "c.TAB", "d.txt"}));
 }
 
 TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes everything";
+  // Root reads and writes everything: a root test run runs the program as nobody.
+  CliOptions options;
+  options.as_nobody = ::geteuid() == 0;
   TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
   WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
   WriteFileBytes(dir.File("locked.txt"), "a\r\n1\r\n");
+  ::chmod(dir.File("a.txt").c_str(), 0644);
   ::chmod(dir.File("locked.txt").c_str(), 0);
   ::mkdir(dir.File("ro").c_str(), 0555);
-  const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"});
+  const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"}, options);
   EXPECT_EQ(r1.exit_code, 1);
   EXPECT_EQ(r1.err, "vamrokonv: locked.txt: adgang n\x91gtet (fejl 5)\n");
-  const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"});
+  const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"}, options);
   EXPECT_EQ(r2.exit_code, 1);
-  EXPECT_EQ(r2.err.rfind("vamrokonv: ro/a.", 0), 0u) << r2.err;
-  EXPECT_NE(r2.err.find("adgang n\x91gtet"), std::string::npos) << r2.err;
-  EXPECT_EQ(std::count(r2.err.begin(), r2.err.end(), '\n'), 1);
+  EXPECT_EQ(r2.err, "vamrokonv: ro/a.DEF: adgang n\x91gtet (fejl 5)\n");
   EXPECT_TRUE(ListDir(dir.File("ro")).empty());
   ::chmod(dir.File("ro").c_str(), 0755);
 }
@@ -354,8 +368,7 @@ TEST(CommandLine, InputsThatWouldWriteTheSameOutputsAreRefusedBeforeAnything) {
 
 TEST(CommandLine, ToAsciiNamesATableThreeWays) {
   TempDir dir;
-  Put(dir, {{"T1.DEF", Definition(2, "Variables A,B")},
-            {"T1.TAB", DataBytes({1.5, 2, -3, 4.25})}});
+  Put(dir, {{"T1.DEF", Definition(2, "Variables A,B")}, {"T1.TAB", DataBytes({1.5, 2, -3, 4.25})}});
   const std::string expected = " A,B\r\n      1.50      2.00\r\n     -3.00      4.25\r\n";
   for (const char* name : {"T1", "T1.DEF", "t1.tab"}) {
     SCOPED_TRACE(name);
@@ -427,7 +440,12 @@ TEST(CommandLine, AgreesWithTheInteractiveConversion) {
   ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "-o", ".", "--", "R.TAB"}).exit_code, 0);
   // Main menu 1; ASCII til VamroII H, then R with names; VamroII til ASCII V at 12:3 and R
   // with the default format; stop.
-  const RunResult r = RunVamrokonv(dialog.path(), "11H\n" "1R\na b\n" "2V\n12:3\n" "2R\n\n" "3");
+  const RunResult r = RunVamrokonv(dialog.path(),
+                                   "11H\n"
+                                   "1R\na b\n"
+                                   "2V\n12:3\n"
+                                   "2R\n\n"
+                                   "3");
   ASSERT_EQ(r.exit_code, 0);
   EXPECT_EQ(AllFiles(cli), AllFiles(dialog));
 }
@@ -486,6 +504,21 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult nolib = RunCli(dir.path(), {"--models", "--library", "none", "old/ABC"});
   EXPECT_EQ(nolib.exit_code, 1);
   EXPECT_EQ(nolib.err, "vamrokonv: none: stien findes ikke (fejl 3)\n");
+}
+
+TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/ABC.MOD"), "short");
+  WriteFileBytes(dir.File("old/ABD.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/ABE.MOD"), "short");
+  const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "vamrokonv: old/ABC.MOD: filen slutter f\x9br tiden (fejl 100)\n"
+            "vamrokonv: old/ABE.MOD: filen slutter f\x9br tiden (fejl 100)\n");
+  EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"ABD.MOD", "ABD.PAR", "ABD.VRD"}));
 }
 
 }  // namespace
