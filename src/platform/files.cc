@@ -5,7 +5,12 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/files_os.h"
 #include "platform/runtime.h"
@@ -92,9 +97,23 @@ os::Status RenameFile(const std::string& temporary, const std::string& final_pat
   return os::Rename(temporary, final_path);
 }
 
-// The first line end (CR, LF) or Ctrl-Z in [p, stop), or stop. Eight bytes at a time: a
-// byte of x equals c where (x ^ c...c) has a zero byte, which the carry test finds.
+// The first line end (CR, LF) or Ctrl-Z in [p, stop), or stop. Sixteen bytes at a time
+// where SSE2 is there, else eight: a byte of x equals c where (x ^ c...c) has a zero byte,
+// which the carry test finds.
 const char* FindLineEnd(const char* p, const char* stop) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
+  while (stop - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
+                                      _mm_cmpeq_epi8(x, ctrl_z));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
   const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
@@ -334,6 +353,28 @@ void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
   pos_ += record_size_;
 }
 
+void RecordInFile::ReadMany(std::uint8_t* records, std::size_t count,
+                            std::source_location where) {
+  RequireOpen(where);
+  if (record_size_ == 0) return;
+  while (count > 0) {
+    // The whole records in the buffer go at once; the one cut by the buffer's end is read
+    // as Read reads it, refilling the buffer.
+    const std::size_t whole = std::min(count, (end_ - pos_) / record_size_);
+    if (whole == 0) {
+      Read(records, where);
+      records += record_size_;
+      --count;
+      continue;
+    }
+    const std::size_t bytes = whole * record_size_;
+    std::memcpy(records, buf_.data() + pos_, bytes);
+    pos_ += bytes;
+    records += bytes;
+    count -= whole;
+  }
+}
+
 // ---- Output ----
 
 OutFileBase::~OutFileBase() { Release(); }
@@ -554,6 +595,22 @@ void RecordOutFile::Write(const std::uint8_t* record, std::source_location where
   RequireOpen(where);
   if (record_size_ == 0) return;
   Append(reinterpret_cast<const char*>(record), record_size_, where);
+}
+
+void RecordOutFile::WriteMany(const std::uint8_t* records, std::size_t count,
+                              std::source_location where) {
+  RequireOpen(where);
+  if (record_size_ == 0) return;
+  const char* data = reinterpret_cast<const char*>(records);
+  while (count > 0) {
+    // As many records as take the buffer up to its block, so that it is written out at the
+    // same record as one Write at a time would.
+    const std::size_t room = capacity_ > buf_.size() ? (capacity_ - buf_.size()) / record_size_ : 0;
+    const std::size_t n = std::clamp<std::size_t>(room, 1, count);
+    Append(data, n * record_size_, where);
+    data += n * record_size_;
+    count -= n;
+  }
 }
 
 // ---- Names and directories ----

@@ -197,6 +197,10 @@ class RecordInFile : public InFileBase {
   // Reads the next record into `record` (record_size bytes). A record that cannot be read in
   // full is error 100. Checked.
   void Read(std::uint8_t* record, std::source_location where = std::source_location::current());
+  // Reads `count` records into `records` (count * record_size bytes) as that many calls of
+  // Read would, with the same reads of the file, but copied in bulk. Checked.
+  void ReadMany(std::uint8_t* records, std::size_t count,
+                std::source_location where = std::source_location::current());
 
  private:
   std::size_t record_size_ = 0;
@@ -219,6 +223,10 @@ class RecordOutFile : public OutFileBase {
                        std::source_location where = std::source_location::current());
   void Write(const std::uint8_t* record,
              std::source_location where = std::source_location::current());
+  // Writes `count` records from `records` as that many calls of Write would, with the same
+  // writes of the file, but copied in bulk.
+  void WriteMany(const std::uint8_t* records, std::size_t count,
+                 std::source_location where = std::source_location::current());
 
  private:
   std::size_t record_size_ = 0;

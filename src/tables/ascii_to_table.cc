@@ -39,6 +39,10 @@ class TableOutputs final : public ValueSink {
   }
 
   void Put(const Real6& value) override { data_.Write(value.bytes.data()); }
+  void PutMany(const Real6* values, std::size_t count) override {
+    static_assert(sizeof(Real6) == kRecordSize);
+    if (count > 0) data_.WriteMany(values[0].bytes.data(), count);
+  }
 
   // Ends a conversion that is not complete. keep (in place only): the outputs stay as they
   // are now. Otherwise no output is left: temporary files vanish, outputs in place are

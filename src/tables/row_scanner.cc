@@ -27,6 +27,7 @@ void RowScanner::Feed(std::string_view piece) {
   } else {
     FeedDelimited(piece, false);
   }
+  FlushPending();
 }
 
 bool RowScanner::EndLine(std::string_view last_piece) {
@@ -36,7 +37,20 @@ bool RowScanner::EndLine(std::string_view last_piece) {
     FeedDelimited(last_piece, true);
   }
   EndRow();
+  FlushPending();
   return row_;
+}
+
+void RowScanner::Put(const Real6& value) {
+  if (pending_size_ == kPending) FlushPending();
+  pending_[pending_size_++] = value;
+}
+
+void RowScanner::FlushPending() {
+  if (pending_size_ == 0) return;
+  const std::size_t n = pending_size_;
+  pending_size_ = 0;
+  sink_.PutMany(pending_.data(), n);
 }
 
 std::uint16_t RowScanner::LearnedColumns() const {
@@ -124,15 +138,31 @@ std::string_view RowScanner::Swapped(std::string_view text) {
 
 void RowScanner::Numbers(std::string_view text) {
   std::string_view s = decimal_comma_ ? Swapped(text) : text;
-  Real6 value;
   while (!done_) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    if (s.empty()) return;
-    if (!NextNumber(s, value)) {
+    if (!learn_ && count_ >= columns_) {
+      // The row is full: a number behind it is dropped, anything else ends the row.
+      while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+      if (s.empty()) return;
+      Real6 value;
+      if (NextNumber(s, value)) Take(value);
       EndRow();
       return;
     }
-    Take(value);
+    if (pending_size_ == kPending) FlushPending();
+    // The numbers go straight into the pending block, as many as the row and the block take.
+    std::size_t room = kPending - pending_size_;
+    if (!learn_) room = std::min<std::size_t>(room, columns_ - count_);
+    const NumbersTaken taken = NextNumbers(s, pending_.data() + pending_size_, room);
+    if (taken.count > 0) {
+      row_ = true;  // the plain form has no empty fields waiting in front
+      pending_size_ += taken.count;
+      count_ += static_cast<std::uint32_t>(taken.count);
+    }
+    if (taken.failed) {
+      EndRow();
+      return;
+    }
+    if (s.empty()) return;
   }
 }
 
@@ -160,7 +190,7 @@ void RowScanner::Take(const Real6& value) {
     for (; pending_empty_ > 0; --pending_empty_) TakeEmpty();
   }
   if (learn_ || count_ < columns_) {
-    sink_.Put(value);
+    Put(value);
     ++count_;
     return;
   }
@@ -174,7 +204,7 @@ void RowScanner::TakeEmpty() {
     return;
   }
   if (learn_ || count_ < columns_) {
-    sink_.Put(kReal6Zero);
+    Put(kReal6Zero);
     ++count_;
     empty_ = true;
   }
@@ -185,7 +215,7 @@ void RowScanner::EndRow() {
   done_ = true;
   if (!row_ || learn_ || count_ >= columns_) return;
   padded_ = true;
-  for (; count_ < columns_; ++count_) sink_.Put(kReal6Zero);
+  for (; count_ < columns_; ++count_) Put(kReal6Zero);
 }
 
 }  // namespace vamro

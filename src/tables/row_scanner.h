@@ -23,6 +23,7 @@
 #ifndef VAMRO_TABLES_ROW_SCANNER_H_
 #define VAMRO_TABLES_ROW_SCANNER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,10 @@ class ValueSink {
  public:
   virtual ~ValueSink() = default;
   virtual void Put(const Real6& value) = 0;
+  // `count` values in order, as that many calls of Put.
+  virtual void PutMany(const Real6* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Put(values[i]);
+  }
 };
 
 class RowScanner {
@@ -80,6 +85,8 @@ class RowScanner {
   void TakeEmpty();
   void EndRow();
   std::string_view Swapped(std::string_view text);
+  void Put(const Real6& value);
+  void FlushPending();
 
   const char delimiter_;
   const bool decimal_comma_;
@@ -92,6 +99,11 @@ class RowScanner {
   bool carrying_ = false;  // carry_ holds the beginning of a token (a field) cut by a piece
   std::string carry_;
   std::string swapped_;
+  // The values not yet given to the sink: they go in blocks, and all of them before a public
+  // call returns.
+  static constexpr std::size_t kPending = 512;
+  std::size_t pending_size_ = 0;
+  std::array<Real6, kPending> pending_;
 };
 
 }  // namespace vamro

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -68,30 +71,54 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
 
   const TableDialect& dialect = request.dialect;
   const bool plain = dialect.delimiter == ' ';
-  // One reused line buffer and one write per point.
-  std::string row;
-  Real6 value;
+  const bool decimal_comma = dialect.decimal_comma && dialect.delimiter != ',';
+  // The records of a point are read a block at a time, and its text is written straight
+  // into one reused line buffer, which grows only for a line longer than it; one write per
+  // point. The text goes out only when the point is whole, as a failed read leaves it.
+  constexpr std::size_t kRecordBlock = 1024;
+  static_assert(sizeof(Real6) == kRecordSize);
+  std::vector<Real6> values(std::min<std::size_t>(result.columns, kRecordBlock));
+  std::vector<char> line(64 * 1024);
+  const auto room = static_cast<std::size_t>(2 + kFormatRoom);
   for (std::uint32_t point = 0; point < result.points; ++point) {
     CheckBreak();
-    row.clear();
-    for (std::uint32_t column = 0; column < result.columns; ++column) {
-      data.Read(value.bytes.data());
-      if (plain) {
-        row += "  ";
-      } else if (column > 0) {
-        row += dialect.delimiter;
+    char* o = line.data();
+    for (std::uint32_t column = 0; column < result.columns;) {
+      const std::size_t block = std::min<std::size_t>(result.columns - column, kRecordBlock);
+      data.ReadMany(values.front().bytes.data(), block);
+      if (static_cast<std::size_t>(line.data() + line.size() - o) < block * room) {
+        const auto used = static_cast<std::size_t>(o - line.data());
+        line.resize(std::max(line.size() * 2, used + block * room));
+        o = line.data() + used;
       }
-      const std::size_t at = row.size();
-      AppendFormatReal(row, value, format.width, format.decimals);
-      if (!plain) {
-        // A delimited field needs no blanks to stand in its column.
-        const std::size_t digits = row.find_first_not_of(' ', at);
-        row.erase(at, (digits == std::string::npos ? row.size() : digits) - at);
+      if (plain && !decimal_comma) {
+        o = WriteFormatRow(o, values.data(), block, format.width, format.decimals, 2);
+        column += static_cast<std::uint32_t>(block);
+        continue;
       }
-      if (dialect.decimal_comma && dialect.delimiter != ',')
-        std::replace(row.begin() + static_cast<std::ptrdiff_t>(at), row.end(), '.', ',');
+      for (std::size_t i = 0; i < block; ++i, ++column) {
+        if (plain) {
+          o[0] = ' ';
+          o[1] = ' ';
+          o += 2;
+        } else if (column > 0) {
+          *o++ = dialect.delimiter;
+        }
+        char* const at = o;
+        o = WriteFormatReal(o, values[i], format.width, format.decimals);
+        if (!plain) {
+          // A delimited field needs no blanks to stand in its column.
+          char* digits = at;
+          while (digits != o && *digits == ' ') ++digits;
+          if (digits != at) {
+            std::memmove(at, digits, static_cast<std::size_t>(o - digits));
+            o -= digits - at;
+          }
+        }
+        if (decimal_comma) std::replace(at, o, '.', ',');
+      }
     }
-    ascii.WriteLine(row);
+    ascii.WriteLine(std::string_view(line.data(), static_cast<std::size_t>(o - line.data())));
   }
 
   if (temporary) {

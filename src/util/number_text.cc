@@ -6,6 +6,10 @@
 #include <climits>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vamro {
 namespace {
 
@@ -32,8 +36,6 @@ constexpr std::array<T, N> PowersOfTen() {
 
 constexpr auto kPow10U64 = PowersOfTen<uint64_t, 20>();
 constexpr auto kPow10U128 = PowersOfTen<Uint128, 39>();
-// Powers of ten that a double holds exactly.
-constexpr auto kPow10Double = PowersOfTen<double, 23>();
 
 constexpr int BitLength(Uint128 v) {
   const auto high = static_cast<uint64_t>(v >> 64);
@@ -239,13 +241,36 @@ constexpr std::array<uint64_t, 39> kPow10NearestNegKeys = [] {
 }();
 
 // The power of ten of the first significant digit of a non-zero value, exactly.
-[[gnu::always_inline]] inline int DecimalExponent(const Real6Parts& x) {
+[[gnu::always_inline]] constexpr int DecimalExponent(const Real6Parts& x) {
   const uint64_t key = Real6MagnitudeKey(x);
   // 78913 / 2^18 is just below log10(2): the guess is off by at most one.
   int k = ((x.exponent - kReal6Bias) * 78913) >> 18;
   while (k > -39 && key < kPow10UpKeys[static_cast<std::size_t>(k + 38)]) --k;
   while (k < 38 && key >= kPow10UpKeys[static_cast<std::size_t>(k + 39)]) ++k;
   return k;
+}
+
+// The same by one look-up: the values of one binary exponent span less than a factor of
+// ten, so they hold at most one power of ten. For each exponent the power of the smallest
+// of them, and the key from which on the next power holds.
+struct Binade {
+  int first;
+  uint64_t next_key;
+};
+
+constexpr std::array<Binade, 256> kBinades = [] {
+  std::array<Binade, 256> t{};
+  for (int e = 1; e <= 255; ++e) {
+    const int first = DecimalExponent({false, e, kReal6Hidden});
+    t[static_cast<std::size_t>(e)] = {
+        first, first < 38 ? kPow10UpKeys[static_cast<std::size_t>(first + 39)] : ~uint64_t{0}};
+  }
+  return t;
+}();
+
+[[gnu::always_inline]] inline int DecimalExponentByTable(const Real6Parts& x) {
+  const Binade& b = kBinades[static_cast<std::size_t>(x.exponent)];
+  return b.first + (Real6MagnitudeKey(x) >= b.next_key ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -486,7 +511,7 @@ struct FastWriter {
     uint64_t r = 0;
     int p = -decimals;  // r counts units of 10^p
     if (x.exponent != 0) {
-      p = std::max(-decimals, DecimalExponent(x) - 10);
+      p = std::max(-decimals, DecimalExponentByTable(x) - 10);
       r = RoundScaled(x.significand, x.exponent - 168, p);
     }
     SixteenDigits d;
@@ -540,7 +565,7 @@ struct FastWriter {
     uint64_t r = 0;
     int e = 0;
     if (x.exponent != 0) {
-      e = DecimalExponent(x);
+      e = DecimalExponentByTable(x);
       r = RoundScaled(x.significand, x.exponent - 168, e - digits + 1);
       if (r == kPow10U64[static_cast<std::size_t>(digits)]) {
         r = kPow10U64[static_cast<std::size_t>(digits - 1)];
@@ -563,6 +588,100 @@ struct FastWriter {
     return digits + 6;
   }
 };
+
+// The compact text of the commonest values, fast: those whose first digit lies at 10^-1 ..
+// 10^10, which the fixed form with 11 decimals writes with 11 significant digits (at most
+// 14 characters). The same text as FastWriter::Compact, in two steps, so that a row of
+// values can take the first step for all of them before the texts are laid out.
+// SplitReal6 from one load of the six bytes.
+[[gnu::always_inline]] inline Real6Parts SplitWord(const Real6& r) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, r.bytes.data(), 4);
+    std::memcpy(&high, r.bytes.data() + 4, 2);
+    const uint64_t w = low | static_cast<uint64_t>(high) << 32;
+    const int exponent = static_cast<int>(w & 0xFF);
+    if (exponent == 0) return {};
+    return {(w >> 47) != 0, exponent, kReal6Hidden | ((w >> 8) & (kReal6Hidden - 1))};
+  }
+  return SplitReal6(r);
+}
+
+// The three digits of 0..999 as byte values, the first in the lowest byte.
+constexpr std::array<uint32_t, 1000> kThreeDigitValues = [] {
+  std::array<uint32_t, 1000> t{};
+  for (uint32_t v = 0; v < 1000; ++v) t[v] = v / 100 | (v / 10 % 10) << 8 | (v % 10) << 16;
+  return t;
+}();
+
+struct CommonDigits {
+  uint64_t high_values;  // the first three digits as byte values, in bytes 5..7
+  uint64_t low_values;   // the other eight
+  int exponent;          // the power of ten of the first digit, -1..10
+  bool negative;
+};
+
+// The digits, or false for every other value (zero, a rounding that carries into a 12th
+// digit), which the general writer takes.
+[[gnu::always_inline]] inline bool CommonDigitsOf(const Real6Parts& x, CommonDigits& d) {
+  if (x.exponent == 0) return false;
+  const int e = DecimalExponentByTable(x);
+  if (e < -1 || e > 10) return false;
+  // r = the value in units of 10^(e - 10), rounded, halves away from zero: 11 digits. The
+  // value lies in [10^-1, 10^11), so it is K * 2^-s with s of 3..43.
+  const int s = 168 - x.exponent;
+  const Uint128 n =
+      static_cast<Uint128>(x.significand) * kPow10U64[static_cast<std::size_t>(10 - e)];
+  const uint64_t r = static_cast<uint64_t>(n >> s) + static_cast<uint64_t>((n >> (s - 1)) & 1);
+  if (r >= kPow10U64[11]) return false;
+  d.high_values = static_cast<uint64_t>(kThreeDigitValues[r / 100000000]) << 40;  // 100..999
+  d.low_values = EightDigitValues(static_cast<uint32_t>(r % 100000000));
+  d.exponent = e;
+  d.negative = x.negative;
+  return true;
+}
+
+// Lays out the text of CommonDigitsOf at `out` (with 32 characters of room); returns its end.
+[[gnu::always_inline]] inline char* CommonText(const CommonDigits& d, char* out) {
+  // The 11 digits as text in two words, the first digit in the lowest byte, built in
+  // registers so that no store is read back.
+  const uint64_t high = d.high_values + kZeroBytes;
+  const uint64_t low = d.low_values + kZeroBytes;
+  const uint64_t first8 = (high >> 40) | (low << 24);
+  const uint64_t last3 = low >> 40;
+  // Zero digits are zero bytes; the last digit is the highest byte.
+  const int trailing_zeros = d.low_values != 0 ? std::countl_zero(d.low_values) / 8
+                                               : 8 + std::countl_zero(d.high_values) / 8;
+  char* o = out;
+  *o = '-';
+  o += d.negative ? 1 : 0;
+  if (d.exponent < 0) {  // 0.ddddddddddd
+    o[0] = '0';
+    o[1] = '.';
+    Store8(o + 2, first8);
+    Store8(o + 10, last3);
+    return o + 2 + 11 - trailing_zeros;
+  }
+  // The point goes in behind `whole` digits: the bytes from there on move up by one.
+  const int whole = d.exponent + 1;  // 1..11
+  const auto with_point = [](uint64_t word, int at) {  // at = 0..7
+    const uint64_t front = (uint64_t{1} << (8 * at)) - 1;
+    return (word & front) | (uint64_t{'.'} << (8 * at)) | ((word & ~front) << 8);
+  };
+  if (whole < 8) {
+    Store8(o, with_point(first8, whole));
+    Store8(o + 8, (first8 >> 56) | (last3 << 8));
+  } else {
+    Store8(o, first8);
+    Store8(o + 8, with_point(last3, whole - 8));
+  }
+  const int fraction = 11 - whole - std::min(trailing_zeros, 11 - whole);
+  return o + whole + (fraction == 0 ? 0 : 1 + fraction);
+}
+
+// Every common text is at most this long: "-", 11 digits and the point, or "-0." and 11.
+constexpr int kCommonTextMax = 14;
 
 // A text to be put behind `pad` blanks.
 struct Padded {
@@ -667,24 +786,63 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
 
 bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
 
+// 10^k for k = -38..38 as a 64-bit significand P (leading one at bit 63, the bits below cut
+// off) and the power of two b with 10^k = (P + t) * 2^b, 0 <= t < 1; t = 0 for k = 0..27,
+// where 10^k has at most 64 significant bits.
+struct Pow10Word {
+  uint64_t significand;
+  int binary_exponent;
+};
+
+constexpr Pow10Word Pow10Truncated(int k) {
+  if (k >= 0) {
+    const Uint128 v = kPow10U128[static_cast<std::size_t>(k)];
+    const int length = BitLength(v);
+    if (length <= 64) return {static_cast<uint64_t>(v << (64 - length)), length - 64};
+    return {static_cast<uint64_t>(v >> (length - 64)), length - 64};
+  }
+  // 10^k = 1 / d with 2^(a-1) < d < 2^a: the leading 64 bits of 2^(a-1) / d, which lies in
+  // (1/2, 1), by long division.
+  const Uint128 d = kPow10U128[static_cast<std::size_t>(-k)];
+  const int a = BitLength(d);
+  Uint128 r = static_cast<Uint128>(1) << (a - 1);
+  uint64_t q = 0;
+  for (int i = 0; i < 64; ++i) {
+    r <<= 1;
+    q <<= 1;
+    if (r >= d) {
+      r -= d;
+      q |= 1;
+    }
+  }
+  // q = floor(2^(a-1+64) / d) with its leading one at bit 63.
+  return {q, -(a - 1 + 64)};
+}
+
+constexpr std::array<Pow10Word, 77> kPow10Words = [] {
+  std::array<Pow10Word, 77> t{};
+  for (int k = -38; k <= 38; ++k) t[static_cast<std::size_t>(k + 38)] = Pow10Truncated(k);
+  return t;
+}();
+
+bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
+
 // M * 10^scale for M > 0 below 2^64 (up to 19 digits), rounded to the nearest Real6.
 [[gnu::always_inline]] inline bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
-  if (m < (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-    // One correctly rounded double operation on exact operands. Rounding that double again
-    // to 40 bits is exact unless it lies on a 40-bit halfway point (the first dropped bit
-    // 1, the other twelve 0), where the double may have rounded onto it from either side:
-    // 797982499423E-14 lies below such a point, and 1099511627777 (2^40 + 1) on one. Those
-    // take the integer paths below. The result lies between 10^-22 and 10^38, inside the
-    // Real6 range.
-    const auto k = static_cast<std::size_t>(scale >= 0 ? scale : -scale);
-    const double d = scale >= 0 ? static_cast<double>(m) * kPow10Double[k]
-                                : static_cast<double>(m) / kPow10Double[k];
-    const uint64_t bits = std::bit_cast<uint64_t>(d);
-    if ((bits & 0x1FFF) != 0x1000) {
-      const uint64_t significand53 = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-      return RoundToReal6(significand53 >> 12, static_cast<int>(bits >> 52) - 1063, negative,
-                          out);
-    }
+  if (scale >= -38 && scale <= 38) {
+    // M normalized times the cut power: the 128-bit product lies at most M below the exact
+    // one, so the exact product's high word is H or H + 1. The 41 leading bits that the
+    // rounding takes are those of H unless H's bits below them are all ones (one text in
+    // millions), where a carry could reach them; those take the integer paths below.
+    const Pow10Word w = kPow10Words[static_cast<std::size_t>(scale + 38)];
+    const int lz = std::countl_zero(m);
+    const Uint128 product = static_cast<Uint128>(m << lz) * w.significand;
+    const auto high = static_cast<uint64_t>(product >> 64);
+    const int top = static_cast<int>(high >> 63);  // 1 when H has 64 bits, else 63
+    const int drop = 22 + top;
+    const uint64_t low_mask = (uint64_t{1} << drop) - 1;
+    if ((high & low_mask) != low_mask)
+      return RoundToReal6(high >> drop, drop + 64 - lz + w.binary_exponent, negative, out);
   }
   return ScaleRare(m, scale, negative, out);
 }
@@ -857,10 +1015,15 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
         const uint64_t fraction = word ^ kAsciiZeros;
         const int f = std::countr_zero(NonDigitBytes(fraction)) / 8;
         if (f < 8 && n + f > 0 && fraction_start[f] != 'E' && fraction_start[f] != 'e') {
+          // Up to eight digits in all go into one word: the integer digits in front of
+          // the fraction digits, at its top.
           const uint64_t m =
-              EightDigitsValue((integer << (56 - 8 * n)) << 8) *
-                  kPow10U64[static_cast<std::size_t>(f)] +
-              EightDigitsValue((fraction << (56 - 8 * f)) << 8);
+              n + f <= 8
+                  ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
+                                     ((fraction << (56 - 8 * f)) << 8))
+                  : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                            kPow10U64[static_cast<std::size_t>(f)] +
+                        EightDigitsValue((fraction << (56 - 8 * f)) << 8);
           result = {static_cast<std::size_t>(fraction_start + f - begin), true, {}};
           return m == 0 || Scale(m, -f, negative, result.value);
         }
@@ -1002,6 +1165,87 @@ bool NextNumber(std::string_view& s, Real6& x) {
   return scan.valid;
 }
 
+namespace {
+
+// The first character from p on that is not a blank, eight at a time.
+[[gnu::always_inline]] inline const char* SkipBlanks(const char* p, const char* const end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t others = word ^ 0x2020202020202020;
+      if (others != 0) return p + std::countr_zero(others) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && *p == ' ') ++p;
+  return p;
+}
+
+}  // namespace
+
+NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  NumbersTaken taken{0, false};
+#ifdef __SSE2__
+  // The tokens are found from a mask of the blanks of 64 characters at a time, so that
+  // where one begins does not wait on the reading of the one in front: the readings
+  // overlap. A token is taken so only when it is a number that ends at a blank or at the
+  // end, just where the one-after-another reading would take it; at any other token, and
+  // for the last 64 characters, the reading goes on one token after another from it.
+  p = SkipBlanks(p, end);
+  const __m128i blank = _mm_set1_epi8(' ');
+  const auto blanks16 = [blank](const char* at) {
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), blank))));
+  };
+  const char* block = p;
+  uint64_t before = 1;  // the character in front of the block counts as a blank
+  bool regular = true;
+  while (regular && end - block >= 64) {
+    const uint64_t blanks = blanks16(block) | blanks16(block + 16) << 16 |
+                            blanks16(block + 32) << 32 | blanks16(block + 48) << 48;
+    uint64_t starts = ~blanks & (blanks << 1 | before);
+    before = blanks >> 63;
+    // Tokens already taken lie in front of p.
+    if (p > block) starts &= p - block < 64 ? ~uint64_t{0} << (p - block) : 0;
+    for (; starts != 0; starts &= starts - 1) {
+      const char* const t = block + std::countr_zero(starts);
+      if (taken.count == max) {
+        s.remove_prefix(static_cast<std::size_t>(t - s.data()));
+        return taken;
+      }
+      RealScan scan;
+      if (!ScanCommon(t, end, scan) || t + scan.stop == end || t[scan.stop] != ' ') {
+        p = t;
+        regular = false;
+        break;
+      }
+      out[taken.count++] = Real6FromWord(scan.value);
+      p = t + scan.stop;
+    }
+    if (regular) block += 64;
+  }
+#endif
+  for (;;) {
+    p = SkipBlanks(p, end);
+    if (p == end || taken.count == max) break;
+    RealScan scan;
+    if (!ScanCommon(p, end, scan)) scan = ScanExact(p, end);
+    p += scan.stop;
+    if (!scan.valid) {
+      while (p != end && *p != ' ') ++p;  // the rest of the token that is not a number
+      p = SkipBlanks(p, end);
+      taken.failed = true;
+      break;
+    }
+    out[taken.count++] = Real6FromWord(scan.value);
+  }
+  s.remove_prefix(static_cast<std::size_t>(p - s.data()));
+  return taken;
+}
+
 bool NextNumber(std::string& s, Real6& x) {
   // The line gets its blank appended unless it is full; that blank stays at the end of a
   // rest that is not empty.
@@ -1033,12 +1277,49 @@ std::string FormatRealReference(const Real6& x, int width, int decimals) {
 
 char* WriteFormatReal(char* out, const Real6& x, int width, int decimals) {
   static_assert(kFormatRoom >= kScratch + kMaxTextLength);
+  if (decimals < 0 && width >= kCommonTextMax) {
+    // The compact text stands unpadded when it fits the width.
+    CommonDigits d;
+    if (CommonDigitsOf(SplitWord(x), d)) return CommonText(d, out);
+  }
   // The text is written in place; only a padded one moves behind its blanks.
   const Padded t = FormattedText<FastWriter>(x, width, decimals, out);
   if (t.pad == 0 && t.text == out) return out + t.length;
   std::memmove(out + t.pad, t.text, static_cast<std::size_t>(t.length));
   std::memset(out, ' ', static_cast<std::size_t>(t.pad));
   return out + t.pad + t.length;
+}
+
+char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width,
+                     int decimals, int gap) {
+  if (decimals >= 0 || width < kCommonTextMax) {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (int g = 0; g < gap; ++g) *out++ = ' ';
+      out = WriteFormatReal(out, values[i], width, decimals);
+    }
+    return out;
+  }
+  // A batch of values through the digits first: their work is independent, so it overlaps,
+  // while the texts behind one another wait on each other's lengths.
+  constexpr std::size_t kBatch = 16;
+  CommonDigits digits[kBatch];
+  bool common[kBatch];
+  for (std::size_t start = 0; start < count; start += kBatch) {
+    const std::size_t n = std::min(kBatch, count - start);
+    for (std::size_t i = 0; i < n; ++i)
+      common[i] = CommonDigitsOf(SplitWord(values[start + i]), digits[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (gap <= 8) {
+        std::memcpy(out, "        ", 8);  // within the room of the text behind
+        out += gap;
+      } else {
+        for (int g = 0; g < gap; ++g) *out++ = ' ';
+      }
+      out = common[i] ? CommonText(digits[i], out)
+                      : WriteFormatReal(out, values[start + i], width, decimals);
+    }
+  }
+  return out;
 }
 
 void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals) {

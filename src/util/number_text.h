@@ -6,6 +6,7 @@
 #ifndef VAMRO_UTIL_NUMBER_TEXT_H_
 #define VAMRO_UTIL_NUMBER_TEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +68,16 @@ std::string IntegerToText(std::int32_t value, int width);
 // the number alone when a non-blank follows it, past the token and its blanks otherwise).
 // The end of `s` acts as the appended blank, so lines of any length may be given.
 bool NextNumber(std::string_view& s, Real6& x);
+// Takes numbers off the front of `s` one after another, as NextNumber does with the blanks
+// in front of each passed over, into `out`, at most `max` of them. Stops when `s` holds only
+// blanks (it is then empty), when `max` numbers are taken (`s` then begins at the next
+// token), or at a token that is not a number: `failed` is then true and `s` advanced past
+// it as NextNumber advances.
+struct NumbersTaken {
+  std::size_t count;
+  bool failed;
+};
+NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max);
 // The same on a text that is replaced by its rest. A blank is appended to the text first
 // unless it already holds 255 characters, and a rest that is not empty keeps that blank at
 // its end («12abc 5» gives 12 and leaves «abc 5 »).
@@ -87,6 +98,10 @@ void AppendFormatReal(std::string& out, const Real6& x, int width, int decimals)
 // end of the text. For writers that fill one buffer with many values.
 inline constexpr int kFormatRoom = 336;
 char* WriteFormatReal(char* out, const Real6& x, int width, int decimals);
+// Writes `count` values at `out`, each as `gap` blanks and then WriteFormatReal's text, and
+// returns the end. `out` must have room for count * (gap + kFormatRoom) characters.
+char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width,
+                     int decimals, int gap);
 
 // The readers and writers above take fast paths: the common texts are scanned eight digits
 // at a time and scaled by one exact double operation or 128-bit integers, and digits are
