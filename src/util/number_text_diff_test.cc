@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/number_text.h"
 #include "util/real6.h"
@@ -241,6 +242,80 @@ TEST(NumberTextDiff, CuttingAgreesWithTheRule) {
     for (int n = make.Below(4); n >= 0; --n)
       line += std::string(static_cast<std::size_t>(make.Below(3)), ' ') + make.AnyForm();
     ExpectSameCut(line);
+  }
+}
+
+// NextNumbers against NextNumber one call after another, on lines long enough for its
+// blank masks: mostly table values, now and then a text of any form, at every bound.
+TEST(NumberTextDiff, TakingManyAgreesWithTakingOneAtATime) {
+  TextMaker make(6060);
+  for (long i = 0; i < Count() / 20; ++i) {
+    std::string line;
+    for (int n = 10 + make.Below(60); n >= 0; --n) {
+      line += std::string(static_cast<std::size_t>(make.Below(4)), ' ');
+      if (make.Below(40) == 0) {
+        line += make.AnyForm();
+      } else {
+        if (make.Below(2) == 0) line += '-';
+        line += make.Digits(1 + make.Below(7)) + '.' + make.Digits(make.Below(8));
+        if (make.Below(10) == 0) line += "E" + std::to_string(make.Below(30));
+      }
+    }
+    const std::size_t max = make.Below(3) == 0 ? static_cast<std::size_t>(make.Below(30)) : 1000;
+    std::vector<Real6> many(max);
+    std::string_view rest_many = line;
+    const NumbersTaken taken = NextNumbers(rest_many, many.data(), max);
+
+    std::string_view rest = line;
+    std::size_t count = 0;
+    bool failed = false;
+    for (;;) {
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      if (rest.empty() || count == max) break;
+      Real6 x;
+      if (!NextNumber(rest, x)) {
+        failed = true;
+        break;
+      }
+      ASSERT_LT(count, taken.count) << "«" << line << "»";
+      ASSERT_EQ(Hex(many[count]), Hex(x)) << count << " «" << line << "»";
+      ++count;
+    }
+    ASSERT_EQ(taken.count, count) << "«" << line << "»";
+    ASSERT_EQ(taken.failed, failed) << "«" << line << "»";
+    ASSERT_EQ(rest_many.size(), rest.size()) << "«" << line << "»";
+  }
+}
+
+// A row written at once against each value by the reference writer, in the default format
+// and its neighbours, on values of every size and those the fast row path takes.
+TEST(NumberTextDiff, WritingARowAgreesWithTheReference) {
+  TextMaker make(3141);
+  std::mt19937_64 rng(2718);
+  for (long i = 0; i < Count() / 20; ++i) {
+    std::vector<Real6> row(static_cast<std::size_t>(1 + make.Below(40)));
+    for (Real6& x : row) {
+      switch (make.Below(3)) {
+        case 0: x = make.AnyValue(); break;
+        case 1: x = make.NearRoundingPoint(); break;
+        default: {
+          // A value of -1..10 decimal places in front of the point.
+          const double v = std::ldexp(static_cast<double>(rng() >> 11), -53) *
+                           std::pow(10.0, make.Below(13) - 1) * (make.Below(2) == 0 ? -1 : 1);
+          DoubleToReal6(v, x);
+        }
+      }
+    }
+    const int width = make.Below(4) == 0 ? make.Below(30) : 15;
+    const int decimals = make.Below(4) == 0 ? make.Below(14) - 2 : -1;
+    const int gap = make.Below(3);
+    std::string expected;
+    for (const Real6& x : row)
+      expected += std::string(static_cast<std::size_t>(gap), ' ') + FormatRealReference(x, width, decimals);
+    std::vector<char> room(row.size() * static_cast<std::size_t>(gap + kFormatRoom));
+    const char* const end = WriteFormatRow(room.data(), row.data(), row.size(), width, decimals, gap);
+    ASSERT_EQ(std::string(room.data(), static_cast<std::size_t>(end - room.data())), expected)
+        << width << ":" << decimals;
   }
 }
 
