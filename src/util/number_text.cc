@@ -1189,32 +1189,76 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
   const char* const end = p + s.size();
   NumbersTaken taken{0, false};
 #ifdef __SSE2__
-  // The tokens are found from a mask of the blanks of 64 characters at a time, so that
-  // where one begins does not wait on the reading of the one in front: the readings
-  // overlap. A token is taken so only when it is a number that ends at a blank or at the
-  // end, just where the one-after-another reading would take it; at any other token, and
-  // for the last 64 characters, the reading goes on one token after another from it.
+  // The tokens are found from masks of the blanks, points and other non-digits of 64
+  // characters at a time, so that where one begins does not wait on the reading of the one
+  // in front, and the commonest shape (a sign, up to seven digits, a point and up to seven
+  // more) is read from the masks and two words. Another token is read by the scan; one that
+  // is not a number ending at a blank, and the last 64 characters, are read one token after
+  // another from it as below.
   p = SkipBlanks(p, end);
   const __m128i blank = _mm_set1_epi8(' ');
-  const auto blanks16 = [blank](const char* at) {
-    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), blank))));
+  const __m128i point = _mm_set1_epi8('.');
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const auto mask = [](__m128i hits) {
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
   };
   const char* block = p;
   uint64_t before = 1;  // the character in front of the block counts as a blank
   bool regular = true;
   while (regular && end - block >= 64) {
-    const uint64_t blanks = blanks16(block) | blanks16(block + 16) << 16 |
-                            blanks16(block + 32) << 32 | blanks16(block + 48) << 48;
+    uint64_t blanks = 0, points = 0, digits = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+      const __m128i value = _mm_sub_epi8(x, zero);
+      blanks |= mask(_mm_cmpeq_epi8(x, blank)) << (16 * k);
+      points |= mask(_mm_cmpeq_epi8(x, point)) << (16 * k);
+      digits |= mask(_mm_cmpeq_epi8(_mm_subs_epu8(value, nine), _mm_setzero_si128())) << (16 * k);
+    }
     uint64_t starts = ~blanks & (blanks << 1 | before);
     before = blanks >> 63;
     // Tokens already taken lie in front of p.
     if (p > block) starts &= p - block < 64 ? ~uint64_t{0} << (p - block) : 0;
     for (; starts != 0; starts &= starts - 1) {
-      const char* const t = block + std::countr_zero(starts);
+      const int i = std::countr_zero(starts);
+      const char* const t = block + i;
       if (taken.count == max) {
         s.remove_prefix(static_cast<std::size_t>(t - s.data()));
         return taken;
+      }
+      const uint64_t after = blanks >> i;
+      if (after != 0 && end - t >= 16) {
+        const int length = std::countr_zero(after);  // 1..63: the token ends in the block
+        const uint64_t token = (uint64_t{1} << length) - 1;
+        const bool negative = t[0] == '-';
+        const int sign = negative || t[0] == '+' ? 1 : 0;
+        const uint64_t dot = (points >> i) & token;
+        const uint64_t others = ~(digits >> i) & token & ~static_cast<uint64_t>(sign);
+        if (others == dot && (dot & (dot - 1)) == 0) {
+          const int at = dot != 0 ? std::countr_zero(dot) : length;
+          const int n = at - sign;
+          const int f = dot != 0 ? length - at - 1 : 0;
+          if (n <= 7 && f <= 7 && n + f > 0) {
+            uint64_t word;
+            std::memcpy(&word, t + sign, 8);
+            const uint64_t integer = word ^ kAsciiZeros;
+            std::memcpy(&word, t + at + 1, 8);
+            const uint64_t fraction = f > 0 ? word ^ kAsciiZeros : 0;
+            const uint64_t m =
+                n + f <= 8
+                    ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
+                                       ((fraction << (56 - 8 * f)) << 8))
+                    : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                              kPow10U64[static_cast<std::size_t>(f)] +
+                          EightDigitsValue((fraction << (56 - 8 * f)) << 8);
+            uint64_t value = 0;
+            if (m == 0 || Scale(m, -f, negative, value)) {
+              out[taken.count++] = Real6FromWord(value);
+              p = t + length;
+              continue;
+            }
+          }
+        }
       }
       RealScan scan;
       if (!ScanCommon(t, end, scan) || t + scan.stop == end || t[scan.stop] != ' ') {
