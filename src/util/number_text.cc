@@ -827,6 +827,24 @@ constexpr std::array<Pow10Word, 77> kPow10Words = [] {
 
 bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
 
+// 10^0 .. 10^7 as doubles, exactly.
+constexpr auto kPow10Double = PowersOfTen<double, 8>();
+
+// M / 10^f for 0 < M < 2^53 and f = 0..7, rounded to the nearest Real6: one correctly
+// rounded double division of exact operands, whose latency overlaps where many numbers are
+// read at once. Rounding that double again to 40 bits is exact unless it lies on a 40-bit
+// halfway point (the first dropped bit 1, the other twelve 0), where it may have rounded
+// onto it from either side; those take the integer paths.
+[[gnu::always_inline]] inline bool ScaleDown(uint64_t m, int f, bool negative, uint64_t& out) {
+  const double d = static_cast<double>(m) / kPow10Double[static_cast<std::size_t>(f)];
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  if ((bits & 0x1FFF) != 0x1000) {
+    const uint64_t significand53 = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    return RoundToReal6(significand53 >> 12, static_cast<int>(bits >> 52) - 1063, negative, out);
+  }
+  return ScaleRare(m, -f, negative, out);
+}
+
 // M * 10^scale for M > 0 below 2^64 (up to 19 digits), rounded to the nearest Real6.
 [[gnu::always_inline]] inline bool Scale(uint64_t m, int scale, bool negative, uint64_t& out) {
   if (scale >= -38 && scale <= 38) {
@@ -1252,7 +1270,7 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
                               kPow10U64[static_cast<std::size_t>(f)] +
                           EightDigitsValue((fraction << (56 - 8 * f)) << 8);
             uint64_t value = 0;
-            if (m == 0 || Scale(m, -f, negative, value)) {
+            if (m == 0 || ScaleDown(m, f, negative, value)) {
               out[taken.count++] = Real6FromWord(value);
               p = t + length;
               continue;
