@@ -258,6 +258,8 @@ struct Resolved {
   std::string path;             // UTF-8, "/" separated
   bool parent_missing = false;  // a directory on the way does not exist
   bool last_missing = false;    // the last component does not exist (in any case)
+  bool have_status = false;     // `status` is the lstat of `path`, taken by the resolution
+  struct stat status {};
 };
 
 // Each component that exists is taken as it is, else as the entry that matches it
@@ -328,7 +330,10 @@ Resolved Resolve(std::string_view name) {
     i = end;
   }
   struct stat st;
-  if (::lstat(out.c_str(), &st) == 0) return r;
+  if (::lstat(out.c_str(), &r.status) == 0) {
+    r.have_status = true;
+    return r;
+  }
   if (errno != ENOENT) return WalkComponents(name);
   const std::string dir = out.substr(0, last_start);
   if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
@@ -342,6 +347,61 @@ Resolved Resolve(std::string_view name) {
     r.last_missing = true;
   }
   return r;
+}
+
+// The status of what `r` names, through a symbolic link: the resolution's own when it has
+// one, none when it found the name missing (a stat could only fail alike).
+bool StatOf(const Resolved& r, struct stat& st) {
+  if (r.last_missing || r.parent_missing) return false;
+  if (r.have_status && !S_ISLNK(r.status.st_mode)) {
+    st = r.status;
+    return true;
+  }
+  return ::stat(r.path.c_str(), &st) == 0;
+}
+
+// A hidden name beside `path` (a resolved path) for a file of the program's own, new at each
+// call. The names need not be hard to guess: every one is made with O_EXCL or link(), which
+// never follow or replace an entry that is there, and the next name is taken then.
+std::string HiddenNameBeside(const std::string& path) {
+  static std::uint64_t state = [] {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<std::uint64_t>(Nanoseconds(t)) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
+  }();
+  // A 64-bit mix (splitmix64) of a counter: successive names look unrelated.
+  state += 0x9E3779B97F4A7C15u;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  static constexpr char kDigits[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string name = ".vamrokonv-";
+  for (int i = 0; i < 6; ++i, z /= 62) name += kDigits[z % 62];
+  const std::size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+}
+
+// Tries this many hidden names before giving up (each taken one is another file's).
+constexpr int kHiddenNameTries = 100;
+
+// Creates a new hidden file beside `beside` (a resolved path), with the permissions of a new
+// file (0666 less the umask), as the final file would get them. 0 or the errno value.
+int CreateHidden(const std::string& beside, int& fd, std::string& path) {
+  for (int tries = 0;;) {
+    path = HiddenNameBeside(beside);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) break;
+    if (errno == EINTR) {
+      CheckBreak();
+    } else if (errno != EEXIST || ++tries == kHiddenNameTries) {
+      return errno;
+    }
+  }
+  NoteChange(path, false);
+  return 0;
 }
 
 int PathError(int errno_value, const Resolved& r) {
@@ -466,39 +526,56 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
   if (const int code = NameError(name)) return Failed(code);
   const Resolved r = Resolve(name);
   struct stat st;
-  if (::stat(r.path.c_str(), &st) == 0) {
+  if (StatOf(r, st)) {
     if (S_ISDIR(st.st_mode)) return Failed(kErrAccessDenied, EISDIR);
     if (::access(r.path.c_str(), W_OK) != 0) return Failed(DosError(errno), errno);
   }
-  const std::size_t slash = r.path.rfind('/');
-  std::string path = (slash == std::string::npos ? std::string() : r.path.substr(0, slash + 1)) +
-                     ".vamrokonv-XXXXXX";
-  for (;;) {
-    fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) break;
-    if (errno != EINTR) return Failed(PathError(errno, r), errno);
-    CheckBreak();
-  }
-  // The permissions a newly created file gets: 0666 less the umask (which only this
-  // process could change, and it never does).
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  ::fchmod(fd, 0666 & ~mask);
-  NoteChange(path, false);
+  std::string path;
+  if (const int error = CreateHidden(r.path, fd, path)) return Failed(PathError(error, r), error);
   temporary = std::move(path);
   final_path = r.path;
   return {};
 }
 
 Status Rename(const std::string& temporary, const std::string& final_path) {
-  struct stat st;
-  const bool existed = ::lstat(final_path.c_str(), &st) == 0;
   if (::rename(temporary.c_str(), final_path.c_str()) != 0)
     return Failed(DosError(errno, true), errno);
-  NoteChange(final_path, !existed);
+  // A regular file of that spelling is there now (the index knows it already when it was).
+  NoteChange(final_path, true);
+  return {};
+}
+
+Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
+  linked = false;
+  for (int tries = 0;;) {
+    std::string candidate = HiddenNameBeside(path);
+    // A link to `path` itself, not to what a symbolic link there points to.
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) {
+      NoteChange(candidate, false);
+      backup = std::move(candidate);
+      linked = true;
+      return {};
+    }
+    if (errno == EINTR) continue;
+    if (errno == ENOENT) return Failed(kErrFileNotFound, errno);
+    if (errno == EEXIST && ++tries < kHiddenNameTries) continue;
+    if (errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EXDEV)
+      return Failed(DosError(errno, true), errno);
+    break;  // no hard link here: the file moves to a reserved hidden name
+  }
+  int fd = -1;
+  std::string reserved;
+  if (const int error = CreateHidden(path, fd, reserved))
+    return Failed(DosError(error, true), error);
+  CloseQuietly(fd);
+  if (::rename(path.c_str(), reserved.c_str()) != 0) {
+    const int error = errno;
+    RemoveQuietly(reserved);
+    return Failed(error == ENOENT ? kErrFileNotFound : DosError(error, true), error);
+  }
+  NoteChange(reserved, false);
+  backup = std::move(reserved);
   return {};
 }
 
@@ -578,7 +655,7 @@ int SetCurrentDir(std::string_view target) {
 bool GetFileId(std::string_view name, FileId& id) {
   if (NameError(name) != 0) return false;
   struct stat st;
-  if (::stat(Resolve(name).path.c_str(), &st) != 0) return false;
+  if (!StatOf(Resolve(name), st)) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;
@@ -587,7 +664,7 @@ bool GetFileId(std::string_view name, FileId& id) {
 bool IsRegularFile(std::string_view name) {
   if (NameError(name) != 0) return false;
   struct stat st;
-  return ::stat(Resolve(name).path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatOf(Resolve(name), st) && S_ISREG(st.st_mode);
 }
 
 }  // namespace vamro
