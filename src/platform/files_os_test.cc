@@ -34,6 +34,42 @@ std::string SystemPath(const std::string& name) {
   return final_path;
 }
 
+// The entries of `dir` that a search could show (not hidden).
+std::set<std::string> Shown(const std::string& dir) {
+  std::set<std::string> names;
+  for (const std::string& name : Entries(dir))
+    if (name.front() != '.') names.insert(name);
+  return names;
+}
+
+TEST(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
+  testing::TempDir dir;
+  int fd = -1;
+  std::string temporary, final_path;
+  ASSERT_EQ(os::CreateTemporary(dir.File("T.TAB"), fd, temporary, final_path).code, 0);
+  ASSERT_EQ(os::Write(fd, "new", 3, false).code, 0);
+  ASSERT_EQ(os::Close(fd, true).code, 0);
+  EXPECT_EQ(Shown(dir.path()), std::set<std::string>{});
+  ASSERT_EQ(os::Rename(temporary, final_path).code, 0);
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
+
+  // Dropped after its close, or while still open: nothing is left of it.
+  for (const bool closed : {true, false}) {
+    ASSERT_EQ(os::CreateTemporary(dir.File("T.TAB"), fd, temporary, final_path).code, 0);
+    ASSERT_EQ(os::Write(fd, "other", 5, false).code, 0);
+    if (closed) {
+      ASSERT_EQ(os::Close(fd, true).code, 0);
+    }
+    os::RemoveQuietly(temporary);
+    os::CloseQuietly(fd);
+    EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
+    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
+    EXPECT_NE(os::Rename(temporary, final_path).code, 0) << "a dropped file is gone";
+    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
+  }
+}
+
 TEST(KeepAside, OldContentsOutliveTheReplacement) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir.File("T.TAB"), "old data");

@@ -196,9 +196,11 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan = false,
 // The entry of `dir` whose name equals `component` (code page 865) under the national
 // upper-casing. Several such entries (the file system tells case apart) give the first in
 // byte order, so the choice does not depend on the order of readdir.
-// `dir_st`, when given, is the directory's status, just taken.
+// `dir_st`, when given, is the directory's status, just taken; `found`, when given, receives
+// the lstat of the match.
 std::optional<std::string> FindCaseless(const std::string& dir, std::string_view component,
-                                        const struct stat* dir_st = nullptr) {
+                                        const struct stat* dir_st = nullptr,
+                                        struct stat* found = nullptr) {
   const std::string wanted = NatUpperString(component);
   for (bool force_scan : {false, true}) {
     DirIndex* index = CurrentIndex(dir, force_scan, dir_st);
@@ -207,7 +209,10 @@ std::optional<std::string> FindCaseless(const std::string& dir, std::string_view
     if (it == index->by_upper.end()) return std::nullopt;
     const std::string& match = index->entries[it->second].utf8;
     struct stat st;
-    if (::lstat((dir + match).c_str(), &st) == 0) return match;
+    if (::lstat((dir + match).c_str(), &st) == 0) {
+      if (found != nullptr) *found = st;
+      return match;
+    }
     // Gone behind the program's back: look again.
   }
   return std::nullopt;
@@ -270,6 +275,10 @@ Resolved WalkComponents(std::string_view name) {
   std::string& out = r.path;
   if (!name.empty() && IsSeparator(name.front())) out = "/";
   bool resolving = true;
+  // The status of the directory resolved last (a real directory, not a link to one), so
+  // that looking in it needs no second stat.
+  struct stat dir_st;
+  bool have_dir_st = false;
   std::size_t i = 0;
   while (i < name.size()) {
     if (IsSeparator(name[i])) {
@@ -290,11 +299,16 @@ Resolved WalkComponents(std::string_view name) {
       struct stat st;
       if (::lstat((out + utf8).c_str(), &st) == 0) {
         out += utf8;
+        dir_st = st;
+        have_dir_st = S_ISDIR(st.st_mode);
         continue;
       }
       if (errno == ENOENT) {
-        if (std::optional<std::string> match = FindCaseless(out, component)) {
+        if (std::optional<std::string> match =
+                FindCaseless(out, component, have_dir_st ? &dir_st : nullptr, &st)) {
           out += *match;
+          dir_st = st;
+          have_dir_st = S_ISDIR(st.st_mode);
           continue;
         }
       }
@@ -404,6 +418,89 @@ int CreateHidden(const std::string& beside, int& fd, std::string& path) {
   return 0;
 }
 
+// ---- Unnamed temporary files ----
+//
+// Where the file system has them (O_TMPFILE), a temporary output has no directory entry
+// until it is put in place: it then costs the directory one new entry instead of an entry
+// made, renamed and removed, and it vanishes by itself when the program ends first. The
+// layer above knows it by a hidden name that no entry has; a second descriptor of the file,
+// kept here under that name, keeps the file between the close of the output and its Rename
+// (or RemoveQuietly), which release it.
+
+struct UnnamedFile {
+  std::string name;
+  int fd;
+};
+
+std::vector<UnnamedFile>& UnnamedFiles() {
+  static std::vector<UnnamedFile> files;
+  return files;
+}
+
+// The path through which a descriptor's file can be given a name.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An unnamed file in the directory of `beside`, or false (the caller makes a named one).
+bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
+#ifdef O_TMPFILE
+  static const bool descriptors_named = ::access("/proc/self/fd", X_OK) == 0;
+  if (!descriptors_named) return false;
+  const std::size_t slash = beside.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
+  fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (kept < 0) {
+    ::close(fd);
+    fd = -1;
+    return false;
+  }
+  name = HiddenNameBeside(beside);
+  UnnamedFiles().push_back({name, kept});
+  return true;
+#else
+  (void)beside, (void)fd, (void)name;
+  return false;
+#endif
+}
+
+// Takes the unnamed file known as `name` off the list: its kept descriptor, or -1 when
+// `name` is no unnamed file.
+int TakeUnnamed(const std::string& name) {
+  std::vector<UnnamedFile>& files = UnnamedFiles();
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    if (it->name != name) continue;
+    const int fd = it->fd;
+    files.erase(it);
+    return fd;
+  }
+  return -1;
+}
+
+// Gives the unnamed file behind `fd` the name `final_path`, replacing what is there. 0 or
+// the errno value.
+int PlaceUnnamed(int fd, const std::string& final_path) {
+  const std::string source = DescriptorPath(fd);
+  if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, final_path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  if (errno != EEXIST) return errno;
+  // The name is taken: a hidden name first, then renamed over it in one step.
+  std::string hidden;
+  for (int tries = 0;;) {
+    hidden = HiddenNameBeside(final_path);
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      break;
+    if (errno != EEXIST || ++tries == kHiddenNameTries) return errno;
+  }
+  if (::rename(hidden.c_str(), final_path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(hidden.c_str());
+    return error;
+  }
+  return 0;
+}
+
 int PathError(int errno_value, const Resolved& r) {
   if (errno_value == ENOENT && r.parent_missing) return kErrPathNotFound;
   return DosError(errno_value);
@@ -455,13 +552,17 @@ Status Open(std::string_view name, bool writing, int& fd) {
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
-  const int fd_flags = ::fcntl(fd, F_GETFL);
-  if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return Failed(kErrAccessDenied, EISDIR);
+  }
+  // Reads and writes block again (a regular file never waits, whatever the flag says).
+  if (!known || !S_ISREG(st.st_mode)) {
+    const int fd_flags = ::fcntl(fd, F_GETFL);
+    if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
   }
   if (writing && r.last_missing) NoteChange(r.path, true);
   return {};
@@ -531,15 +632,22 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
     if (::access(r.path.c_str(), W_OK) != 0) return Failed(DosError(errno), errno);
   }
   std::string path;
-  if (const int error = CreateHidden(r.path, fd, path)) return Failed(PathError(error, r), error);
+  if (!CreateUnnamed(r.path, fd, path)) {
+    if (const int error = CreateHidden(r.path, fd, path)) return Failed(PathError(error, r), error);
+  }
   temporary = std::move(path);
   final_path = r.path;
   return {};
 }
 
 Status Rename(const std::string& temporary, const std::string& final_path) {
-  if (::rename(temporary.c_str(), final_path.c_str()) != 0)
+  if (const int unnamed = TakeUnnamed(temporary); unnamed >= 0) {
+    const int error = PlaceUnnamed(unnamed, final_path);
+    ::close(unnamed);
+    if (error != 0) return Failed(DosError(error, true), error);
+  } else if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
     return Failed(DosError(errno, true), errno);
+  }
   // A regular file of that spelling is there now (the index knows it already when it was).
   NoteChange(final_path, true);
   return {};
@@ -580,6 +688,10 @@ Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
 }
 
 void RemoveQuietly(const std::string& path) {
+  if (const int unnamed = TakeUnnamed(path); unnamed >= 0) {
+    ::close(unnamed);  // the file goes with its last descriptor
+    return;
+  }
   if (::unlink(path.c_str()) == 0) NoteChange(path, false);
 }
 
