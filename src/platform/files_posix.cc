@@ -423,13 +423,14 @@ int CreateHidden(const std::string& beside, int& fd, std::string& path) {
 // Where the file system has them (O_TMPFILE), a temporary output has no directory entry
 // until it is put in place: it then costs the directory one new entry instead of an entry
 // made, renamed and removed, and it vanishes by itself when the program ends first. The
-// layer above knows it by a hidden name that no entry has; a second descriptor of the file,
-// kept here under that name, keeps the file between the close of the output and its Rename
-// (or RemoveQuietly), which release it.
+// layer above knows it by a hidden name that no entry has. Its descriptor is kept here under
+// that name: closing it (Close, CloseQuietly) only leaves it to this list, so that the file
+// lasts until its Rename or RemoveQuietly, which release it.
 
 struct UnnamedFile {
   std::string name;
   int fd;
+  bool closed = false;  // closed by the layer above
 };
 
 std::vector<UnnamedFile>& UnnamedFiles() {
@@ -450,14 +451,8 @@ bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
       slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
   fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (kept < 0) {
-    ::close(fd);
-    fd = -1;
-    return false;
-  }
   name = HiddenNameBeside(beside);
-  UnnamedFiles().push_back({name, kept});
+  UnnamedFiles().push_back({name, fd});
   return true;
 #else
   (void)beside, (void)fd, (void)name;
@@ -465,17 +460,35 @@ bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
 #endif
 }
 
-// Takes the unnamed file known as `name` off the list: its kept descriptor, or -1 when
-// `name` is no unnamed file.
-int TakeUnnamed(const std::string& name) {
+// Takes the unnamed file known as `name` off the list: its descriptor (the caller closes it
+// once it is done with the file), or -1 when `name` is no unnamed file. A descriptor that the
+// layer above has not closed yet stays open for it.
+int TakeUnnamed(const std::string& name, bool& still_used) {
   std::vector<UnnamedFile>& files = UnnamedFiles();
   for (auto it = files.begin(); it != files.end(); ++it) {
     if (it->name != name) continue;
     const int fd = it->fd;
+    still_used = !it->closed;
     files.erase(it);
     return fd;
   }
   return -1;
+}
+
+// True when `fd` is an unnamed file's: it is then left open until the file is placed or
+// dropped.
+bool KeepUnnamedOpen(int fd) {
+  for (UnnamedFile& file : UnnamedFiles()) {
+    if (file.fd != fd || file.closed) continue;
+    file.closed = true;
+    return true;
+  }
+  return false;
+}
+
+// Done with an unnamed file's descriptor taken by TakeUnnamed.
+void ReleaseUnnamed(int fd, bool still_used) {
+  if (!still_used) ::close(fd);
 }
 
 // Gives the unnamed file behind `fd` the name `final_path`, replacing what is there. 0 or
@@ -600,6 +613,10 @@ Status Write(int fd, const void* data, std::size_t size, bool quiet) {
 // close() exactly once: after EINTR the descriptor is already released, so a retry could
 // close a descriptor that another open has just been given.
 Status Close(int& fd, bool writing) {
+  if (KeepUnnamedOpen(fd)) {
+    fd = -1;
+    return {};
+  }
   const int r = ::close(fd);
   fd = -1;
   if (r == 0 || errno == EINTR) return {};
@@ -607,7 +624,7 @@ Status Close(int& fd, bool writing) {
 }
 
 void CloseQuietly(int& fd) {
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0 && !KeepUnnamedOpen(fd)) ::close(fd);
   fd = -1;
 }
 
@@ -641,9 +658,10 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
 }
 
 Status Rename(const std::string& temporary, const std::string& final_path) {
-  if (const int unnamed = TakeUnnamed(temporary); unnamed >= 0) {
+  bool still_used = false;
+  if (const int unnamed = TakeUnnamed(temporary, still_used); unnamed >= 0) {
     const int error = PlaceUnnamed(unnamed, final_path);
-    ::close(unnamed);
+    ReleaseUnnamed(unnamed, still_used);
     if (error != 0) return Failed(DosError(error, true), error);
   } else if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
     return Failed(DosError(errno, true), errno);
@@ -688,8 +706,9 @@ Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
 }
 
 void RemoveQuietly(const std::string& path) {
-  if (const int unnamed = TakeUnnamed(path); unnamed >= 0) {
-    ::close(unnamed);  // the file goes with its last descriptor
+  bool still_used = false;
+  if (const int unnamed = TakeUnnamed(path, still_used); unnamed >= 0) {
+    ReleaseUnnamed(unnamed, still_used);  // the file goes with its last descriptor
     return;
   }
   if (::unlink(path.c_str()) == 0) NoteChange(path, false);
