@@ -565,17 +565,14 @@ Status Open(std::string_view name, bool writing, int& fd) {
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
+  // Reads and writes block again. Of the flags given to open, O_NONBLOCK is the only one
+  // that F_SETFL sets, so clearing them all clears just that one.
+  ::fcntl(fd, F_SETFL, 0);
   struct stat st;
-  const bool known = ::fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return Failed(kErrAccessDenied, EISDIR);
-  }
-  // Reads and writes block again (a regular file never waits, whatever the flag says).
-  if (!known || !S_ISREG(st.st_mode)) {
-    const int fd_flags = ::fcntl(fd, F_GETFL);
-    if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
   }
   if (writing && r.last_missing) NoteChange(r.path, true);
   return {};
