@@ -90,6 +90,7 @@ wine-prefix:
 	  $(WINE_ENV) timeout 60 wineserver -w; \
 	fi
 	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # already running: kept
+	@$(WINE_ENV) timeout 60 wine cmd.exe /c exit >/dev/null 2>&1 || true  # up before the runs
 
 # The unit tests built for Windows and run under Wine, then the end-to-end tests (built
 # natively) against vamrokonv.exe under Wine.

@@ -1,10 +1,9 @@
 // Fuzz target: the number readers TextToReal, TextToInteger and both forms of NextNumber on
 // any text. Checks that TextToReal agrees with its plain form TextToRealExact; the error
-// position and the zero of a failed text; a decimal text against
-// the C library's reading (the nearest Real6, one unit of the last bit allowed); an integer
-// text against its value read as a real and written back; and that NextNumber always takes
-// something off a non-empty text, leaves a suffix of it, and gives the same numbers in both
-// of its forms.
+// position and the zero of a failed text; a decimal text against the C library's reading
+// (the nearest Real6, one unit of the last bit allowed); an integer text against its value
+// read as a real and written back; and that NextNumber always takes something off a
+// non-empty text, leaves a suffix of it, and gives the same numbers in both of its forms.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -71,9 +70,11 @@ void CheckTextToInteger(std::string_view text) {
     FUZZ_CHECK(r.value == 0);
     return;
   }
-  // Written and read back it is the same integer.
+  // Written and read back it is the same integer; -2147483648, which only the hexadecimal
+  // pattern $80000000 reaches, has no decimal integer text.
   const IntParse back = TextToInteger(IntegerToText(r.value, 0));
-  FUZZ_CHECK(back.error_pos == 0 && back.value == r.value);
+  if (r.value != INT32_MIN) FUZZ_CHECK(back.error_pos == 0 && back.value == r.value);
+  if (r.value == INT32_MIN) FUZZ_CHECK(back.error_pos != 0);
   std::string_view body = SkipBlanks(text);
   if (body.find('$') != std::string_view::npos) return;
   // A decimal integer text is a real text of the same value, and its magnitude is at most

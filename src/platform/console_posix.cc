@@ -1,9 +1,7 @@
-// What a POSIX terminal does through bytes: screen control as ANSI sequences, keys as bytes,
-// standard error as UTF-8.
+// What a POSIX terminal does through bytes: screen control as ANSI sequences, keys as bytes.
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 
-#include <cstdio>
 #include <string>
 
 namespace vamro {
@@ -16,8 +14,6 @@ void ScreenClear() {
 void ScreenPlaceCursor(int column, int line) {
   StdoutControl("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
 }
-
-void StderrWriteUtf8(std::string_view line) { std::fwrite(line.data(), 1, line.size(), stderr); }
 
 bool StdinHasKeyEvents() { return false; }
 

@@ -1,8 +1,8 @@
 // The parts of the standard streams that are the same on every system.
 #include "platform/terminal.h"
 
+#include "platform/error_output.h"
 #include "platform/error_text.h"
-#include "util/charset.h"
 
 namespace vamro {
 
@@ -12,11 +12,8 @@ void WriteStopReport(const ProgramStop& stop) {
   StdoutWriteDirect(RunErrorReport(stop) + "\r\n");
   // Behind the report, for a failed file operation: which file and why, on standard error
   // (unbuffered; a failure there is ignored as well).
-  if (!stop.file.empty()) {
-    const std::string line = Cp865ToUtf8(
-        "vamrokonv: " + FileErrorText(stop.file, stop.exit_code, stop.system_error) + "\n");
-    StderrWriteUtf8(line);
-  }
+  if (!stop.file.empty())
+    ErrorLine("vamrokonv: " + FileErrorText(stop.file, stop.exit_code, stop.system_error));
 }
 
 }  // namespace vamro

@@ -38,10 +38,6 @@ void StdoutFlushQuiet();
 // stops the program (the run-time error report, behind a quiet flush of the buffer).
 void StdoutWriteDirect(std::string_view cp865);
 
-// Writes one line of UTF-8 text (with its "\n") to standard error at once; a failure is
-// ignored. A Windows console is given it as UTF-16, whatever its code page.
-void StderrWriteUtf8(std::string_view line);
-
 // Test seam: while set, output goes to this string instead of descriptor 1, unbuffered: as if
 // redirected (bytes untouched, no control sequences), or with `as_terminal` as a terminal
 // would receive it (UTF-8 text and the control sequences).

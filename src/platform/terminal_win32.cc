@@ -332,21 +332,6 @@ void StdoutWriteDirect(std::string_view cp865) {
   }
 }
 
-void StderrWriteUtf8(std::string_view line) {
-  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
-  DWORD mode = 0, put = 0;
-  if (GetConsoleMode(err, &mode)) {
-    const std::u16string wide = Utf8ToUtf16(line);
-    WriteConsoleW(err, reinterpret_cast<const wchar_t*>(wide.data()),
-                  static_cast<DWORD>(wide.size()), &put, nullptr);
-    return;
-  }
-  while (!line.empty() && WriteFile(err, line.data(), static_cast<DWORD>(line.size()), &put, nullptr) &&
-         put > 0)
-    line.remove_prefix(put);
-}
-
 void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
   io.capture = sink;
   io.capture_as_terminal = sink != nullptr && as_terminal;

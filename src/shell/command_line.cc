@@ -19,7 +19,7 @@
 #include "platform/terminal.h"
 #include "settings/settings.h"
 #include "shell/command_line_texts.h"
-#include "shell/error_output.h"
+#include "platform/error_output.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"

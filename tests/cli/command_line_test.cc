@@ -278,6 +278,7 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
 }
 
 TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX permissions, and Wine runs only as the owner of its prefix";
   // Root reads and writes everything: a root test run runs the program as nobody.
   CliOptions options;
   options.as_nobody = ::geteuid() == 0;
@@ -316,6 +317,8 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
 }
 
 TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
+  // Under Wine the signal reaches Wine, which passes it on as a console event or not at all.
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   TempDir dir;
   std::vector<std::string> args{"--to-table"};
   for (int i = 0; i < 3000; ++i) {

@@ -53,7 +53,8 @@ TEST(ErrorLine, NamesTheFileAndTheReason) {
        101, "vamrokonv: Filen 'B.TXT' kunne ikke skrives: disken er fuld.\n"},
       {"a directory as the output",
        [](const TempDir& d) { std::filesystem::create_directory(d.File("B.TXT")); }, 5,
-       "vamrokonv: Filen 'B.TXT' kunne ikke \xC3\xA5" "bnes: navnet er en mappe.\n"},  // åbnes
+       // Redirected, standard error gets code page 865 bytes, as standard output does.
+       "vamrokonv: Filen 'B.TXT' kunne ikke \x86" "bnes: navnet er en mappe.\n"},  // åbnes
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,9 @@
-// Standard error for the command line. Text is code page 865: on a terminal it is shown as
+// Standard error. Text is code page 865: on a terminal it is shown as
 // UTF-8 (control bytes as their glyphs, so text from a file cannot drive the terminal);
 // redirected, the bytes go out untouched, as on standard output. Each call is written at
 // once; a failed write is ignored, since there is nowhere left to report it.
-#ifndef VAMRO_SHELL_ERROR_OUTPUT_H_
-#define VAMRO_SHELL_ERROR_OUTPUT_H_
+#ifndef VAMRO_PLATFORM_ERROR_OUTPUT_H_
+#define VAMRO_PLATFORM_ERROR_OUTPUT_H_
 
 #include <string>
 #include <string_view>
@@ -18,4 +18,4 @@ void CaptureStderrForTesting(std::string* sink);
 
 }  // namespace vamro
 
-#endif  // VAMRO_SHELL_ERROR_OUTPUT_H_
+#endif  // VAMRO_PLATFORM_ERROR_OUTPUT_H_
