@@ -42,7 +42,19 @@ std::set<std::string> Shown(const std::string& dir) {
   return names;
 }
 
-TEST(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
+// Unnamed temporary files where the file system has them, and named hidden ones.
+class TemporaryFile : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { os::AllowUnnamedTemporaryFilesForTesting(GetParam()); }
+  void TearDown() override { os::AllowUnnamedTemporaryFilesForTesting(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TemporaryFile, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                           return kind.param ? "UnnamedAllowed" : "NamedOnly";
+                         });
+
+TEST_P(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
   testing::TempDir dir;
   int fd = -1;
   std::string temporary, final_path;
@@ -54,6 +66,14 @@ TEST(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
   EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
 
+  // Over an existing file: the new contents take its place.
+  ASSERT_EQ(os::CreateTemporary(dir.File("t.tab"), fd, temporary, final_path).code, 0);
+  ASSERT_EQ(os::Write(fd, "newer", 5, false).code, 0);
+  ASSERT_EQ(os::Close(fd, true).code, 0);
+  ASSERT_EQ(os::Rename(temporary, final_path).code, 0);
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
+
   // Dropped after its close, or while still open: nothing is left of it.
   for (const bool closed : {true, false}) {
     ASSERT_EQ(os::CreateTemporary(dir.File("T.TAB"), fd, temporary, final_path).code, 0);
@@ -64,9 +84,9 @@ TEST(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
     os::RemoveQuietly(temporary);
     os::CloseQuietly(fd);
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
-    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
+    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
     EXPECT_NE(os::Rename(temporary, final_path).code, 0) << "a dropped file is gone";
-    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
+    EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
   }
 }
 

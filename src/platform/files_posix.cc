@@ -441,11 +441,13 @@ std::vector<UnnamedFile>& UnnamedFiles() {
 // The path through which a descriptor's file can be given a name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+bool unnamed_allowed = true;  // the test seam
+
 // An unnamed file in the directory of `beside`, or false (the caller makes a named one).
 bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
 #ifdef O_TMPFILE
   static const bool descriptors_named = ::access("/proc/self/fd", X_OK) == 0;
-  if (!descriptors_named) return false;
+  if (!descriptors_named || !unnamed_allowed) return false;
   const std::size_t slash = beside.rfind('/');
   const std::string dir =
       slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
@@ -718,6 +720,8 @@ Status Remove(std::string_view name) {
   NoteRemoved(r.path);
   return {};
 }
+
+void AllowUnnamedTemporaryFilesForTesting(bool allowed) { unnamed_allowed = allowed; }
 
 int ListRegularFiles(std::string_view pattern, std::string& typed,
                      std::vector<std::string>& names) {

@@ -349,6 +349,8 @@ Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
   return Failed(kErrAccessDenied);
 }
 
+void AllowUnnamedTemporaryFilesForTesting(bool) {}
+
 void RemoveQuietly(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
 
 Status Remove(std::string_view name) {
