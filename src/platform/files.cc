@@ -482,38 +482,31 @@ void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second,
     second.temporary_.clear();
     failed.Fail(status.code, status.system_error, where);
   };
-  // The first file's old contents move aside under a reserved hidden name until the second
-  // is in place.
-  std::string backup, unused;
-  int fd = -1;
-  os::Status status = CreateTemporaryFile(first.name_, fd, backup, unused);
-  if (status.code != 0) give_up(first, status);
-  os::CloseQuietly(fd);
-  status = RenameFile(first.final_, backup);
-  bool had_old = true;
-  if (status.code == kErrFileNotFound) {
-    had_old = false;
-    os::RemoveQuietly(backup);
-  } else if (status.code != 0) {
-    os::RemoveQuietly(backup);
-    give_up(first, status);
-  }
-  const auto put_back = [&] {
-    if (had_old) {
-      os::Rename(backup, first.final_);
-    } else {
-      os::RemoveQuietly(first.final_);
-    }
-  };
+  // The first file's old contents keep a second, hidden name until the second file is in
+  // place, so that they can be given back.
+  std::string backup;
+  bool linked = false;
+  os::Status status;
+  if (!Faulted(FileOp::kRename, true, status))
+    status = os::KeepAside(first.final_, backup, linked);
+  const bool had_old = status.code == 0;
+  if (!had_old && status.code != kErrFileNotFound) give_up(first, status);
   status = RenameFile(first.temporary_, first.final_);
   if (status.code != 0) {
-    if (had_old) os::Rename(backup, first.final_);
+    if (had_old) {
+      if (!linked) os::Rename(backup, first.final_);
+      os::RemoveQuietly(backup);
+    }
     give_up(first, status);
   }
   first.temporary_.clear();
   status = RenameFile(second.temporary_, second.final_);
   if (status.code != 0) {
-    put_back();
+    if (had_old) {
+      os::Rename(backup, first.final_);
+    } else {
+      os::RemoveQuietly(first.final_);
+    }
     give_up(second, status);
   }
   second.temporary_.clear();

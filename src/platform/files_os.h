@@ -34,6 +34,14 @@ Status Empty(int fd);
 Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
                        std::string& final_path);
 Status Rename(const std::string& temporary, const std::string& final_path);
+// Gives the existing file `path` (a resolved path) a second, hidden name `backup` beside it,
+// so that its old contents outlive a Rename over `path` until `backup` is removed. `linked`:
+// `path` names the file still (a hard link); where the file system has no hard links the
+// file is moved to `backup` instead. 2 (file not found) when there is no `path`.
+Status KeepAside(const std::string& path, std::string& backup, bool& linked);
+// Test seam: false makes every temporary file a named hidden one, as on file systems
+// without unnamed files (POSIX; Windows has only named ones).
+void AllowUnnamedTemporaryFilesForTesting(bool allowed);
 void RemoveQuietly(const std::string& path);
 // Removes the file that `name` resolves to.
 Status Remove(std::string_view name);

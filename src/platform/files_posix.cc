@@ -196,9 +196,11 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan = false,
 // The entry of `dir` whose name equals `component` (code page 865) under the national
 // upper-casing. Several such entries (the file system tells case apart) give the first in
 // byte order, so the choice does not depend on the order of readdir.
-// `dir_st`, when given, is the directory's status, just taken.
+// `dir_st`, when given, is the directory's status, just taken; `found`, when given, receives
+// the lstat of the match.
 std::optional<std::string> FindCaseless(const std::string& dir, std::string_view component,
-                                        const struct stat* dir_st = nullptr) {
+                                        const struct stat* dir_st = nullptr,
+                                        struct stat* found = nullptr) {
   const std::string wanted = NatUpperString(component);
   for (bool force_scan : {false, true}) {
     DirIndex* index = CurrentIndex(dir, force_scan, dir_st);
@@ -207,7 +209,10 @@ std::optional<std::string> FindCaseless(const std::string& dir, std::string_view
     if (it == index->by_upper.end()) return std::nullopt;
     const std::string& match = index->entries[it->second].utf8;
     struct stat st;
-    if (::lstat((dir + match).c_str(), &st) == 0) return match;
+    if (::lstat((dir + match).c_str(), &st) == 0) {
+      if (found != nullptr) *found = st;
+      return match;
+    }
     // Gone behind the program's back: look again.
   }
   return std::nullopt;
@@ -258,6 +263,8 @@ struct Resolved {
   std::string path;             // UTF-8, "/" separated
   bool parent_missing = false;  // a directory on the way does not exist
   bool last_missing = false;    // the last component does not exist (in any case)
+  bool have_status = false;     // `status` is the lstat of `path`, taken by the resolution
+  struct stat status {};
 };
 
 // Each component that exists is taken as it is, else as the entry that matches it
@@ -268,6 +275,10 @@ Resolved WalkComponents(std::string_view name) {
   std::string& out = r.path;
   if (!name.empty() && IsSeparator(name.front())) out = "/";
   bool resolving = true;
+  // The status of the directory resolved last (a real directory, not a link to one), so
+  // that looking in it needs no second stat.
+  struct stat dir_st;
+  bool have_dir_st = false;
   std::size_t i = 0;
   while (i < name.size()) {
     if (IsSeparator(name[i])) {
@@ -288,11 +299,16 @@ Resolved WalkComponents(std::string_view name) {
       struct stat st;
       if (::lstat((out + utf8).c_str(), &st) == 0) {
         out += utf8;
+        dir_st = st;
+        have_dir_st = S_ISDIR(st.st_mode);
         continue;
       }
       if (errno == ENOENT) {
-        if (std::optional<std::string> match = FindCaseless(out, component)) {
+        if (std::optional<std::string> match =
+                FindCaseless(out, component, have_dir_st ? &dir_st : nullptr, &st)) {
           out += *match;
+          dir_st = st;
+          have_dir_st = S_ISDIR(st.st_mode);
           continue;
         }
       }
@@ -328,7 +344,10 @@ Resolved Resolve(std::string_view name) {
     i = end;
   }
   struct stat st;
-  if (::lstat(out.c_str(), &st) == 0) return r;
+  if (::lstat(out.c_str(), &r.status) == 0) {
+    r.have_status = true;
+    return r;
+  }
   if (errno != ENOENT) return WalkComponents(name);
   const std::string dir = out.substr(0, last_start);
   if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
@@ -342,6 +361,159 @@ Resolved Resolve(std::string_view name) {
     r.last_missing = true;
   }
   return r;
+}
+
+// The status of what `r` names, through a symbolic link: the resolution's own when it has
+// one, none when it found the name missing (a stat could only fail alike).
+bool StatOf(const Resolved& r, struct stat& st) {
+  if (r.last_missing || r.parent_missing) return false;
+  if (r.have_status && !S_ISLNK(r.status.st_mode)) {
+    st = r.status;
+    return true;
+  }
+  return ::stat(r.path.c_str(), &st) == 0;
+}
+
+// A hidden name beside `path` (a resolved path) for a file of the program's own, new at each
+// call. The names need not be hard to guess: every one is made with O_EXCL or link(), which
+// never follow or replace an entry that is there, and the next name is taken then.
+std::string HiddenNameBeside(const std::string& path) {
+  static std::uint64_t state = [] {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<std::uint64_t>(Nanoseconds(t)) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
+  }();
+  // A 64-bit mix (splitmix64) of a counter: successive names look unrelated.
+  state += 0x9E3779B97F4A7C15u;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  static constexpr char kDigits[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string name = ".vamrokonv-";
+  for (int i = 0; i < 6; ++i, z /= 62) name += kDigits[z % 62];
+  const std::size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+}
+
+// Tries this many hidden names before giving up (each taken one is another file's).
+constexpr int kHiddenNameTries = 100;
+
+// Creates a new hidden file beside `beside` (a resolved path), with the permissions of a new
+// file (0666 less the umask), as the final file would get them. 0 or the errno value.
+int CreateHidden(const std::string& beside, int& fd, std::string& path) {
+  for (int tries = 0;;) {
+    path = HiddenNameBeside(beside);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) break;
+    if (errno == EINTR) {
+      CheckBreak();
+    } else if (errno != EEXIST || ++tries == kHiddenNameTries) {
+      return errno;
+    }
+  }
+  NoteChange(path, false);
+  return 0;
+}
+
+// ---- Unnamed temporary files ----
+//
+// Where the file system has them (O_TMPFILE), a temporary output has no directory entry
+// until it is put in place: it then costs the directory one new entry instead of an entry
+// made, renamed and removed, and it vanishes by itself when the program ends first. The
+// layer above knows it by a hidden name that no entry has. Its descriptor is kept here under
+// that name: closing it (Close, CloseQuietly) only leaves it to this list, so that the file
+// lasts until its Rename or RemoveQuietly, which release it.
+
+struct UnnamedFile {
+  std::string name;
+  int fd;
+  bool closed = false;  // closed by the layer above
+};
+
+std::vector<UnnamedFile>& UnnamedFiles() {
+  static std::vector<UnnamedFile> files;
+  return files;
+}
+
+// The path through which a descriptor's file can be given a name.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool unnamed_allowed = true;  // the test seam
+
+// An unnamed file in the directory of `beside`, or false (the caller makes a named one).
+bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
+#ifdef O_TMPFILE
+  static const bool descriptors_named = ::access("/proc/self/fd", X_OK) == 0;
+  if (!descriptors_named || !unnamed_allowed) return false;
+  const std::size_t slash = beside.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
+  fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  name = HiddenNameBeside(beside);
+  UnnamedFiles().push_back({name, fd});
+  return true;
+#else
+  (void)beside, (void)fd, (void)name;
+  return false;
+#endif
+}
+
+// Takes the unnamed file known as `name` off the list: its descriptor (the caller closes it
+// once it is done with the file), or -1 when `name` is no unnamed file. A descriptor that the
+// layer above has not closed yet stays open for it.
+int TakeUnnamed(const std::string& name, bool& still_used) {
+  std::vector<UnnamedFile>& files = UnnamedFiles();
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    if (it->name != name) continue;
+    const int fd = it->fd;
+    still_used = !it->closed;
+    files.erase(it);
+    return fd;
+  }
+  return -1;
+}
+
+// True when `fd` is an unnamed file's: it is then left open until the file is placed or
+// dropped.
+bool KeepUnnamedOpen(int fd) {
+  for (UnnamedFile& file : UnnamedFiles()) {
+    if (file.fd != fd || file.closed) continue;
+    file.closed = true;
+    return true;
+  }
+  return false;
+}
+
+// Done with an unnamed file's descriptor taken by TakeUnnamed.
+void ReleaseUnnamed(int fd, bool still_used) {
+  if (!still_used) ::close(fd);
+}
+
+// Gives the unnamed file behind `fd` the name `final_path`, replacing what is there. 0 or
+// the errno value.
+int PlaceUnnamed(int fd, const std::string& final_path) {
+  const std::string source = DescriptorPath(fd);
+  if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, final_path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  if (errno != EEXIST) return errno;
+  // The name is taken: a hidden name first, then renamed over it in one step.
+  std::string hidden;
+  for (int tries = 0;;) {
+    hidden = HiddenNameBeside(final_path);
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      break;
+    if (errno != EEXIST || ++tries == kHiddenNameTries) return errno;
+  }
+  if (::rename(hidden.c_str(), final_path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(hidden.c_str());
+    return error;
+  }
+  return 0;
 }
 
 int PathError(int errno_value, const Resolved& r) {
@@ -395,8 +567,9 @@ Status Open(std::string_view name, bool writing, int& fd) {
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
-  const int fd_flags = ::fcntl(fd, F_GETFL);
-  if (fd_flags >= 0) ::fcntl(fd, F_SETFL, fd_flags & ~O_NONBLOCK);
+  // Reads and writes block again. Of the flags given to open, O_NONBLOCK is the only one
+  // that F_SETFL sets, so clearing them all clears just that one.
+  ::fcntl(fd, F_SETFL, 0);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -439,6 +612,10 @@ Status Write(int fd, const void* data, std::size_t size, bool quiet) {
 // close() exactly once: after EINTR the descriptor is already released, so a retry could
 // close a descriptor that another open has just been given.
 Status Close(int& fd, bool writing) {
+  if (KeepUnnamedOpen(fd)) {
+    fd = -1;
+    return {};
+  }
   const int r = ::close(fd);
   fd = -1;
   if (r == 0 || errno == EINTR) return {};
@@ -446,7 +623,7 @@ Status Close(int& fd, bool writing) {
 }
 
 void CloseQuietly(int& fd) {
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0 && !KeepUnnamedOpen(fd)) ::close(fd);
   fd = -1;
 }
 
@@ -466,43 +643,73 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
   if (const int code = NameError(name)) return Failed(code);
   const Resolved r = Resolve(name);
   struct stat st;
-  if (::stat(r.path.c_str(), &st) == 0) {
+  if (StatOf(r, st)) {
     if (S_ISDIR(st.st_mode)) return Failed(kErrAccessDenied, EISDIR);
     if (::access(r.path.c_str(), W_OK) != 0) return Failed(DosError(errno), errno);
   }
-  const std::size_t slash = r.path.rfind('/');
-  std::string path = (slash == std::string::npos ? std::string() : r.path.substr(0, slash + 1)) +
-                     ".vamrokonv-XXXXXX";
-  for (;;) {
-    fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) break;
-    if (errno != EINTR) return Failed(PathError(errno, r), errno);
-    CheckBreak();
+  std::string path;
+  if (!CreateUnnamed(r.path, fd, path)) {
+    if (const int error = CreateHidden(r.path, fd, path)) return Failed(PathError(error, r), error);
   }
-  // The permissions a newly created file gets: 0666 less the umask (which only this
-  // process could change, and it never does).
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  ::fchmod(fd, 0666 & ~mask);
-  NoteChange(path, false);
   temporary = std::move(path);
   final_path = r.path;
   return {};
 }
 
 Status Rename(const std::string& temporary, const std::string& final_path) {
-  struct stat st;
-  const bool existed = ::lstat(final_path.c_str(), &st) == 0;
-  if (::rename(temporary.c_str(), final_path.c_str()) != 0)
+  bool still_used = false;
+  if (const int unnamed = TakeUnnamed(temporary, still_used); unnamed >= 0) {
+    const int error = PlaceUnnamed(unnamed, final_path);
+    ReleaseUnnamed(unnamed, still_used);
+    if (error != 0) return Failed(DosError(error, true), error);
+  } else if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
     return Failed(DosError(errno, true), errno);
-  NoteChange(final_path, !existed);
+  }
+  // A regular file of that spelling is there now (the index knows it already when it was).
+  NoteChange(final_path, true);
+  return {};
+}
+
+Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
+  linked = false;
+  for (int tries = 0;;) {
+    std::string candidate = HiddenNameBeside(path);
+    // A link to `path` itself, not to what a symbolic link there points to.
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) {
+      NoteChange(candidate, false);
+      backup = std::move(candidate);
+      linked = true;
+      return {};
+    }
+    if (errno == EINTR) continue;
+    if (errno == ENOENT) return Failed(kErrFileNotFound, errno);
+    if (errno == EEXIST && ++tries < kHiddenNameTries) continue;
+    if (errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EXDEV)
+      return Failed(DosError(errno, true), errno);
+    break;  // no hard link here: the file moves to a reserved hidden name
+  }
+  int fd = -1;
+  std::string reserved;
+  if (const int error = CreateHidden(path, fd, reserved))
+    return Failed(DosError(error, true), error);
+  CloseQuietly(fd);
+  if (::rename(path.c_str(), reserved.c_str()) != 0) {
+    const int error = errno;
+    RemoveQuietly(reserved);
+    return Failed(error == ENOENT ? kErrFileNotFound : DosError(error, true), error);
+  }
+  NoteChange(reserved, false);
+  backup = std::move(reserved);
   return {};
 }
 
 void RemoveQuietly(const std::string& path) {
+  bool still_used = false;
+  if (const int unnamed = TakeUnnamed(path, still_used); unnamed >= 0) {
+    ReleaseUnnamed(unnamed, still_used);  // the file goes with its last descriptor
+    return;
+  }
   if (::unlink(path.c_str()) == 0) NoteChange(path, false);
 }
 
@@ -513,6 +720,8 @@ Status Remove(std::string_view name) {
   NoteRemoved(r.path);
   return {};
 }
+
+void AllowUnnamedTemporaryFilesForTesting(bool allowed) { unnamed_allowed = allowed; }
 
 int ListRegularFiles(std::string_view pattern, std::string& typed,
                      std::vector<std::string>& names) {
@@ -578,7 +787,7 @@ int SetCurrentDir(std::string_view target) {
 bool GetFileId(std::string_view name, FileId& id) {
   if (NameError(name) != 0) return false;
   struct stat st;
-  if (::stat(Resolve(name).path.c_str(), &st) != 0) return false;
+  if (!StatOf(Resolve(name), st)) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;
@@ -587,7 +796,7 @@ bool GetFileId(std::string_view name, FileId& id) {
 bool IsRegularFile(std::string_view name) {
   if (NameError(name) != 0) return false;
   struct stat st;
-  return ::stat(Resolve(name).path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatOf(Resolve(name), st) && S_ISREG(st.st_mode);
 }
 
 }  // namespace vamro

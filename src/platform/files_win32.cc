@@ -124,6 +124,19 @@ std::string Utf8FromWide(const std::wstring& wide) {
   return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
+// A name for a hidden file of the program's own, new at each call; it is made with
+// CREATE_NEW or as a new link, so a name that is taken only means trying the next.
+std::wstring HiddenName() {
+  static unsigned counter = 0;
+  std::wstring name = L".vamrokonv-";
+  unsigned long long tag = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+                           (static_cast<unsigned long long>(GetTickCount()) << 8) ^ ++counter;
+  for (int digit = 0; digit < 12; ++digit, tag >>= 4) name += L"0123456789abcdef"[tag & 15];
+  return name;
+}
+
+constexpr int kHiddenNameTries = 100;
+
 }  // namespace
 
 int DosError(int errno_value, bool writing) {
@@ -259,13 +272,8 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return Failed(kErrAccessDenied);
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring suffix = L".vamrokonv-";
-    unsigned long long tag = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
-                             (static_cast<unsigned long long>(GetTickCount()) << 8) ^ ++counter;
-    for (int digit = 0; digit < 12; ++digit, tag >>= 4) suffix += L"0123456789abcdef"[tag & 15];
-    const std::wstring path = DirectoryOf(target) + suffix;
+  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
+    const std::wstring path = DirectoryOf(target) + HiddenName();
     const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -296,6 +304,52 @@ Status Rename(const std::string& temporary, const std::string& final_path) {
   }
   return {};
 }
+
+// A hard link where the volume has them (NTFS), else the file moves to a reserved name.
+Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
+  linked = false;
+  const std::wstring target = WideFromUtf8(path);
+  const auto missing = [](DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  };
+  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
+    const std::wstring candidate = DirectoryOf(target) + HiddenName();
+    if (CreateHardLinkW(candidate.c_str(), target.c_str(), nullptr)) {
+      backup = Utf8FromWide(candidate);
+      linked = true;
+      return {};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
+    if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
+    if (error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
+        error != ERROR_TOO_MANY_LINKS && error != ERROR_ACCESS_DENIED)
+      return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+    break;
+  }
+  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
+    const std::wstring candidate = DirectoryOf(target) + HiddenName();
+    const HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+    }
+    CloseHandle(h);
+    if (!MoveFileExW(target.c_str(), candidate.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      const DWORD error = GetLastError();
+      DeleteFileW(candidate.c_str());
+      if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
+      return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+    }
+    backup = Utf8FromWide(candidate);
+    return {};
+  }
+  return Failed(kErrAccessDenied);
+}
+
+void AllowUnnamedTemporaryFilesForTesting(bool) {}
 
 void RemoveQuietly(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
 

@@ -244,7 +244,6 @@ void InitStdio() {
 }
 
 bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_console; }
-bool StdoutIsTerminal() { return io.capture != nullptr ? io.capture_as_terminal : io.out_console; }
 
 void StdoutWrite(std::string_view cp865) {
   if (io.capture != nullptr) {
@@ -337,7 +336,6 @@ void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
   io.capture_as_terminal = sink != nullptr && as_terminal;
 }
 
-void FeedStdinForTesting(const std::string* source) { FeedStdinForTesting(source, false); }
 
 void FeedStdinForTesting(const std::string* source, bool as_terminal) {
   io.feed = source;

@@ -214,9 +214,16 @@ std::string FileKey(std::string_view name, std::map<std::string, std::string>& d
   return key;
 }
 
+// The system's path of a program name. ResolveName gives UTF-8, which a plain std::string
+// would be read as in the ANSI code page on Windows.
+std::filesystem::path SystemPath(std::string_view name) {
+  const std::string utf8 = ResolveName(name);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 bool IsDirectory(std::string_view name) {
   std::error_code ec;
-  return std::filesystem::is_directory(ResolveName(name), ec);
+  return std::filesystem::is_directory(SystemPath(name), ec);
 }
 
 bool Exists(std::string_view name) {
@@ -597,7 +604,7 @@ bool DescribeTable(const TableNames& t, bool first_table) {
     }
   }
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(ResolveName(t.data), ec);
+  const std::uintmax_t size = std::filesystem::file_size(SystemPath(t.data), ec);
   if (ec) {
     ReportDosError(t.data, DosError(ec.value()));
     return false;

@@ -136,7 +136,7 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
   AsciiToTableResult result;
   // A FIFO or a device would read as an empty table, or wait for a writer without end; a
   // directory is no table either.
-  if (FileId id; GetFileId(request.ascii, id) && !IsRegularFile(request.ascii)) {
+  if (FileId id; !IsRegularFile(request.ascii) && GetFileId(request.ascii, id)) {
     result.outcome = AsciiToTableOutcome::kNotRegularFile;
     return result;
   }

@@ -49,8 +49,10 @@ TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
 
 bool SameFile(std::string_view a, std::string_view b) {
   if (ComparableName(a) == ComparableName(b)) return true;
+  // The second name first: callers give an output there, which is often not there yet, and
+  // then the first needs no look-up.
   FileId id_a, id_b;
-  return GetFileId(a, id_a) && GetFileId(b, id_b) && id_a == id_b;
+  return GetFileId(b, id_b) && GetFileId(a, id_a) && id_a == id_b;
 }
 
 }  // namespace vamro
