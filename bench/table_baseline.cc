@@ -7,9 +7,9 @@
 //   table_baseline t2a IN OUT N V        six-byte records -> text rows: fread, snprintf, fwrite
 //   table_baseline run IN -- CMD ARG...  runs CMD with standard input from IN and standard
 //                                        output to /dev/null; prints "SECONDS MAXRSS_KIB"
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -27,7 +27,8 @@ namespace {
 int Generate(long points, long variables, const char* path) {
   FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
-  for (long v = 1; v <= variables; ++v) std::fprintf(out, "v%ld%s", v, v < variables ? " " : "\r\n");
+  for (long v = 1; v <= variables; ++v)
+    std::fprintf(out, "v%ld%s", v, v < variables ? " " : "\r\n");
   std::uint64_t state = 88172645463325252ULL;
   for (long p = 0; p < points; ++p) {
     for (long v = 0; v < variables; ++v) {
@@ -35,7 +36,8 @@ int Generate(long points, long variables, const char* path) {
       state ^= state >> 7;
       state ^= state << 17;
       // Values as tables hold them: a few digits before and after the point, either sign.
-      const double value = static_cast<double>(static_cast<long>(state % 20000001) - 10000000) / 1000;
+      const double value =
+          static_cast<double>(static_cast<long>(state % 20000001) - 10000000) / 1000;
       std::fprintf(out, "  %.3f", value);
     }
     std::fputs("\r\n", out);
@@ -128,8 +130,8 @@ int RunMeasured(const char* in_path, char** argv) {
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return 1;
   clock_gettime(CLOCK_MONOTONIC, &end);
-  const double seconds =
-      static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+  const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) +
+                         static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
   std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
   if (mode == "a2t" && argc == 4) return AsciiToRecords(argv[2], argv[3]);
   if (mode == "t2a" && argc == 6)
     return RecordsToAscii(argv[2], argv[3], std::atol(argv[4]), std::atol(argv[5]));
-  if (mode == "run" && argc > 4 && std::strcmp(argv[3], "--") == 0) return RunMeasured(argv[2], argv + 4);
+  if (mode == "run" && argc > 4 && std::strcmp(argv[3], "--") == 0)
+    return RunMeasured(argv[2], argv + 4);
   std::fprintf(stderr, "usage: see the comment at the top of table_baseline.cc\n");
   return 2;
 }

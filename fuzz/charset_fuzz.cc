@@ -19,7 +19,11 @@ template <typename Visit>
 bool ForEachCodePoint(std::string_view s, Visit&& visit) {
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = b < 0x80             ? 1
+                    : (b & 0xE0) == 0xC0 ? 2
+                    : (b & 0xF0) == 0xE0 ? 3
+                    : (b & 0xF8) == 0xF0 ? 4
+                                         : 0;
     if (n == 0 || i + n > s.size()) return false;
     char32_t c = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
     for (std::size_t k = 1; k < n; ++k) {
@@ -62,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
     FUZZ_CHECK(!control || c == 7 || c == 8 || c == 9 || c == 10 || c == 13);
   }));
-
 
   // The same bytes read as UTF-8: character by character as the key reader does it.
   std::string dropped, substituted;

@@ -40,8 +40,8 @@ struct Scanned {
 
 // The line through a RowScanner, in pieces of 1 to 8 characters (by `pattern`), or whole
 // when `pattern` is negative.
-Scanned Scan(const TableDialect& dialect, std::string_view line, bool learn,
-             std::uint16_t columns, int pattern) {
+Scanned Scan(const TableDialect& dialect, std::string_view line, bool learn, std::uint16_t columns,
+             int pattern) {
   Collect sink;
   RowScanner scanner(dialect, sink);
   scanner.StartLine(learn, columns);
@@ -53,7 +53,11 @@ Scanned Scan(const TableDialect& dialect, std::string_view line, bool learn,
     }
   }
   const bool row = scanner.EndLine(line);
-  return {row, sink.values, scanner.LearnedColumns(), scanner.Padded(), scanner.Dropped(),
+  return {row,
+          sink.values,
+          scanner.LearnedColumns(),
+          scanner.Padded(),
+          scanner.Dropped(),
           scanner.EmptyField()};
 }
 

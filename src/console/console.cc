@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "util/charset.h"
+#include "console/keys.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
-#include "console/keys.h"
+#include "util/charset.h"
 
 namespace vamro {
 

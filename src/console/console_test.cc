@@ -72,7 +72,9 @@ TEST_F(ConsoleTest, RedirectedKeysAreBytesWithLfAsEnter) {
 int model_code_for_test = -1;
 
 TEST_F(ConsoleTest, NationalTranslationOnlyOnRcMachines) {
-  const std::string keys = "[\\]{|}$%&\xfb\xfc\xfd" "a";
+  const std::string keys =
+      "[\\]{|}$%&\xfb\xfc\xfd"
+      "a";
   const std::vector<int> translated{0x92, 0x9D, 0x8F, 0x91, 0x9B, 0x86, '[',
                                     '\\', ']',  '{',  '|',  '}',  'a'};
   std::vector<int> untranslated;
@@ -126,7 +128,10 @@ TEST_F(ConsoleTest, AtATerminalACrTakenAheadIsOneEnterAndAnLfBehindItIsTheNext) 
 }
 
 TEST_F(ConsoleTest, AtATerminalKeysAreUtf8AndCharactersCodePage865LacksAreDropped) {
-  TypeAtTerminal("\xc3\xa6\xe2\x82\xac" "a\x7f\xc3\x98\xc0\x80" "b\x1bOP");
+  TypeAtTerminal(
+      "\xc3\xa6\xe2\x82\xac"
+      "a\x7f\xc3\x98\xc0\x80"
+      "b\x1bOP");
   EXPECT_EQ(Keys(6), (std::vector<int>{0x91, 'a', 8, 0x9D, 'b', 0}));
   EXPECT_EQ(GetKey(), 59);
 }
@@ -178,9 +183,10 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
   static const struct {
     int column, line;
     const char* sequence;
-  } kPlaces[] = {{10, 4, "\x1b[4;10H"}, {80, 25, "\x1b[25;80H"}, {1, 1, "\x1b[1;1H"},
-                 {0, 5, ""},           {81, 1, ""},             {1, 26, ""},
-                 {-3, 2, ""},          {1, 0, ""}};
+  } kPlaces[] = {{10, 4, "\x1b[4;10H"}, {80, 25, "\x1b[25;80H"},
+                 {1, 1, "\x1b[1;1H"},   {0, 5, ""},
+                 {81, 1, ""},           {1, 26, ""},
+                 {-3, 2, ""},           {1, 0, ""}};
   for (const auto& p : kPlaces) {
     SCOPED_TRACE(::testing::Message() << p.column << "," << p.line);
     out_.clear();

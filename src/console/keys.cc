@@ -79,19 +79,34 @@ int LetterKey(char c) {
 int TildeKey(int n, bool& shifted) {
   shifted = false;
   switch (n) {
-    case 1: case 7: return kHome;
+    case 1:
+    case 7: return kHome;
     case 2: return kIns;
     case 3: return kDel;
-    case 4: case 8: return kEnd;
+    case 4:
+    case 8: return kEnd;
     case 5: return kPgUp;
     case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return kF1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return kF1 + 5 + (n - 17);
     case 23: return kF1 + 10;
     case 24: return kF1 + 11;
-    case 25: case 26: shifted = true; return kF1 + 2 + (n - 25);
-    case 28: case 29: shifted = true; return kF1 + 4 + (n - 28);
-    case 31: case 32: case 33: case 34: shifted = true; return kF1 + 6 + (n - 31);
+    case 25:
+    case 26: shifted = true; return kF1 + 2 + (n - 25);
+    case 28:
+    case 29: shifted = true; return kF1 + 4 + (n - 28);
+    case 31:
+    case 32:
+    case 33:
+    case 34: shifted = true; return kF1 + 6 + (n - 31);
     default: return -1;
   }
 }
@@ -108,14 +123,14 @@ enum class SequenceEnd {
 };
 
 struct EscapeSequence {
-  char introducer = '[';        // '[' (CSI) or 'O' (SS3)
-  bool linux_function = false;  // ESC [ [ and a letter: the Linux console's F1..F5
+  char introducer = '[';         // '[' (CSI) or 'O' (SS3)
+  bool linux_function = false;   // ESC [ [ and a letter: the Linux console's F1..F5
   int params[4] = {0, 0, 0, 0};  // numeric parameters (the first four), each at most 1000
   int count = 0;                 // number of parameters given
-  bool private_bytes = false;   // a parameter byte ":" "<" "=" ">" "?" (CSI only)
-  bool intermediate = false;    // an intermediate byte 0x20..0x2F before the final (CSI only)
-  char final_byte = 0;          // the final byte (or, when cut, the byte that cut it)
-  std::size_t length = 0;       // bytes of the sequence from the Escape on
+  bool private_bytes = false;    // a parameter byte ":" "<" "=" ">" "?" (CSI only)
+  bool intermediate = false;     // an intermediate byte 0x20..0x2F before the final (CSI only)
+  char final_byte = 0;           // the final byte (or, when cut, the byte that cut it)
+  std::size_t length = 0;        // bytes of the sequence from the Escape on
   SequenceEnd end = SequenceEnd::kIncomplete;
 };
 
@@ -210,9 +225,12 @@ DecodedKey DecodeCsi(const EscapeSequence& seq, int modifier, int alt_bit) {
     const int key = seq.count >= 1 ? TildeKey(seq.params[0], shifted) : -1;
     if (key < 0) return Dropped(used);
     int mod = modifier;
-    if (fin == '$') mod = 2;       // rxvt Shift
-    else if (fin == '^') mod = 5;  // rxvt Ctrl
-    else if (fin == '@') mod = 6;  // rxvt Ctrl+Shift
+    if (fin == '$')
+      mod = 2;  // rxvt Shift
+    else if (fin == '^')
+      mod = 5;  // rxvt Ctrl
+    else if (fin == '@')
+      mod = 6;  // rxvt Ctrl+Shift
     if (shifted) mod = WithModifier(mod, 1);
     return Extended(ScanFor(key, WithModifier(mod, alt_bit)), used);
   }
@@ -287,8 +305,8 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
     return Key(27, 1);  // Escape, then whatever follows is a key of its own
   }
   if (b0 == 0x00) return Extended(3, 1);  // Ctrl-@ (Ctrl-Space): the PC's NUL key
-  if (b0 == 0x7F) return Key(8, 1);   // Backspace
-  if (b0 == 0x0A) return Key(13, 1);  // LF counts as Enter
+  if (b0 == 0x7F) return Key(8, 1);       // Backspace
+  if (b0 == 0x0A) return Key(13, 1);      // LF counts as Enter
   if (utf8 && b0 >= 0x80) {
     int c;
     const std::size_t n = DecodeUtf8ToCp865(bytes, c);
@@ -307,7 +325,7 @@ struct VirtualKey {
   int key;
 };
 constexpr VirtualKey kVirtualKeys[] = {
-    {0x21, kPgUp}, {0x22, kPgDn}, {0x23, kEnd},  {0x24, kHome}, {0x25, kLeft},
+    {0x21, kPgUp}, {0x22, kPgDn},  {0x23, kEnd},  {0x24, kHome}, {0x25, kLeft},
     {0x26, kUp},   {0x27, kRight}, {0x28, kDown}, {0x2D, kIns},  {0x2E, kDel},
 };
 constexpr std::uint16_t kVkCancel = 0x03;  // Ctrl-Break
@@ -329,7 +347,7 @@ DecodedKey DecodeKeyEvent(const ConsoleKeyEvent& event) {
     for (const VirtualKey& v : kVirtualKeys)
       if (v.code == vk) return Extended(ScanFor(v.key, modifier), 1);
     if (vk == kVkCancel) return Extended(0, 1);  // Ctrl-Break: code 0, scan code 0
-    return Dropped(1);                            // a modifier key alone, or no key of ours
+    return Dropped(1);                           // a modifier key alone, or no key of ours
   }
   if (vk == kVkTab && shift && !ctrl && !alt) return Extended(15, 1);  // Shift-Tab
   // Alt with a letter or digit; AltGr (Ctrl and Alt together) types a character instead.

@@ -66,8 +66,14 @@ TEST(DecodeKey, MapsSequencesToPcCodes) {
       {"rxvt ctrl up", "\x1bOa", true, false, KeyStatus::kKey, 0, 141, 3},
       {"alt x", "\x1bx", true, false, KeyStatus::kKey, 0, 45, 2},
       {"alt Q", "\x1bQ", true, false, KeyStatus::kKey, 0, 16, 2},
-      {"alt 1", "\x1b" "1", true, false, KeyStatus::kKey, 0, 120, 2},
-      {"alt 0", "\x1b" "0", true, false, KeyStatus::kKey, 0, 129, 2},
+      {"alt 1",
+       "\x1b"
+       "1",
+       true, false, KeyStatus::kKey, 0, 120, 2},
+      {"alt 0",
+       "\x1b"
+       "0",
+       true, false, KeyStatus::kKey, 0, 129, 2},
       {"unknown sequence swallowed", "\x1b[99~", true, false, KeyStatus::kDropped, 0, 0, 5},
       {"unknown final swallowed", "\x1b[5z", true, false, KeyStatus::kDropped, 0, 0, 4},
       {"truncated csi waits", "\x1b[1;5", true, false, KeyStatus::kNeedMore, 0, 0, 0},

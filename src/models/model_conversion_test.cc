@@ -98,7 +98,9 @@ TEST_F(ModelConversion, FindModelsListsTheMatchesWithTheirIdentities) {
   const struct {
     const char* pattern;
     int error;
-  } kNone[] = {{"NONE", kErrNoMoreFiles}, {"D", kErrNoMoreFiles}, {"NODIR/*", kErrPathNotFound},
+  } kNone[] = {{"NONE", kErrNoMoreFiles},
+               {"D", kErrNoMoreFiles},
+               {"NODIR/*", kErrPathNotFound},
                {"X:*", kErrInvalidDrive}};
   for (const auto& c : kNone) {
     SCOPED_TRACE(c.pattern);
@@ -136,14 +138,15 @@ TEST_F(ModelConversion, AnExistingModelIsKeptOrReplacedAsTheObserverSays) {
   EXPECT_FALSE(testing::FileExists("LIB/K.MOD"));
   EXPECT_EQ(ReadFileBytes("LIB/r.par"), testing::SampleParFile());
   EXPECT_EQ(ReadFileBytes("LIB/R.MOD"), testing::SampleModFile());
-  EXPECT_EQ(ListDir("LIB"), (Events{"K.VRD", "N.MOD", "N.PAR", "N.VRD", "R.MOD", "R.VRD",
-                                    "r.par"}));
+  EXPECT_EQ(ListDir("LIB"),
+            (Events{"K.VRD", "N.MOD", "N.PAR", "N.VRD", "R.MOD", "R.VRD", "r.par"}));
 }
 
 TEST_F(ModelConversion, ATargetThatIsAnyMatchedSourceIsRefused) {
   // LIB/A.PAR links to B.MOD, LIB/C.MOD is C.MOD itself: writing them would destroy
   // sources. Those models are skipped, with the source named; the others are translated.
-  for (const char* name : {"A.MOD", "B.MOD", "C.MOD", "D.MOD"}) WriteFileBytes(name, ModelSaying(name));
+  for (const char* name : {"A.MOD", "B.MOD", "C.MOD", "D.MOD"})
+    WriteFileBytes(name, ModelSaying(name));
   ASSERT_EQ(::symlink("../B.MOD", "LIB/A.PAR"), 0);
   ASSERT_EQ(::link("C.MOD", "LIB/c.mod"), 0);
   RecordingObserver observer;
@@ -155,14 +158,13 @@ TEST_F(ModelConversion, ATargetThatIsAnyMatchedSourceIsRefused) {
   for (const char* name : {"A.MOD", "B.MOD", "C.MOD", "D.MOD"})
     EXPECT_EQ(ReadFileBytes(name), ModelSaying(name)) << name;
   EXPECT_EQ(ReadFileBytes("LIB/B.MOD"), "B.MOD\r\n\r\n");
-  EXPECT_EQ(ListDir("LIB"), (Events{"A.PAR", "B.MOD", "B.PAR", "B.VRD", "D.MOD", "D.PAR",
-                                    "D.VRD", "c.mod"}));
+  EXPECT_EQ(ListDir("LIB"),
+            (Events{"A.PAR", "B.MOD", "B.PAR", "B.VRD", "D.MOD", "D.PAR", "D.VRD", "c.mod"}));
 
   // The library is the sources' directory: every model's .MOD target is its source.
   RecordingObserver same;
   const ModelConversionResult r2 = ConvertModelList(FindModels("?"), dir_.path() + "/", same);
-  EXPECT_EQ(same.events,
-            (Events{"source A.MOD", "source B.MOD", "source C.MOD", "source D.MOD"}));
+  EXPECT_EQ(same.events, (Events{"source A.MOD", "source B.MOD", "source C.MOD", "source D.MOD"}));
   EXPECT_EQ(r2.refused, 4u);
   EXPECT_FALSE(testing::FileExists("A.VRD"));
 }
@@ -171,7 +173,8 @@ TEST_F(ModelConversion, AFailedModelStopsTheListAndKeepsItsOldModel) {
   WriteFileBytes("A.MOD", kSample);
   WriteFileBytes("B.MOD", kSample.substr(0, 100));
   WriteFileBytes("C.MOD", kSample);
-  for (const char* name : {"B.MOD", "B.VRD", "B.PAR"}) WriteFileBytes(std::string("LIB/") + name, "old");
+  for (const char* name : {"B.MOD", "B.VRD", "B.PAR"})
+    WriteFileBytes(std::string("LIB/") + name, "old");
   RecordingObserver observer;
   observer.answers = {true};
   const testing::StopSeen stop =
@@ -188,9 +191,9 @@ TEST_F(ModelConversion, ABreakIsHonouredBetweenModels) {
   for (const char* name : {"A.MOD", "B.MOD", "C.MOD"}) WriteFileBytes(name, kSample);
   const struct {
     const char* name;
-    bool before;            // the break is asked for before the list starts
-    bool after_first;       // the break comes while the first model is translated
-    std::size_t models;     // models in the library afterwards
+    bool before;         // the break is asked for before the list starts
+    bool after_first;    // the break comes while the first model is translated
+    std::size_t models;  // models in the library afterwards
   } kCases[] = {{"before the first model", true, false, 0},
                 {"during the first model", false, true, 1}};
   for (const auto& c : kCases) {

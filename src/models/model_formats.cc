@@ -28,8 +28,7 @@ Real6 DecodeReal6(const VamroIModelBytes& bytes, std::size_t offset) {
 void EncodeName(ParRecordBytes& out, std::size_t offset, std::string_view name) {
   const std::size_t length = std::min(name.size(), kModelNameCapacity);
   out[offset] = static_cast<std::uint8_t>(length);
-  for (std::size_t i = 0; i < length; ++i)
-    out[offset + 1 + i] = static_cast<std::uint8_t>(name[i]);
+  for (std::size_t i = 0; i < length; ++i) out[offset + 1 + i] = static_cast<std::uint8_t>(name[i]);
 }
 
 void EncodeReal6(ParRecordBytes& out, std::size_t offset, const Real6& value) {

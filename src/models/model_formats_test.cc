@@ -28,9 +28,9 @@ TEST(LinesToWrite, OneMoreThanTheLastNonEmptyLineAtMostFifteen) {
     std::vector<int> lines;
     int count;
   } kCases[] = {
-      {{}, 1},        {{1}, 2},       {{1, 2, 5}, 6}, {{3}, 4},
-      {{13}, 14},     {{14}, 15},     {{15}, 15},     {{1, 15}, 15},
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 15},
+      {{}, 1},    {{1}, 2},      {{1, 2, 5}, 6},
+      {{3}, 4},   {{13}, 14},    {{14}, 15},
+      {{15}, 15}, {{1, 15}, 15}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 15},
   };
   for (const auto& c : kCases) {
     ModelBlock block;
@@ -72,7 +72,7 @@ TEST(ModelTextFile, WritesLinesUpToTheCountWithCrLf) {
 
 TEST(ModelTextFile, KeepsBlanksCaseAndNationalLetters) {
   ModelBlock block;
-  block[0] = std::string(40, 'a') + std::string(39, ' ') + "Z";  // 80 characters
+  block[0] = std::string(40, 'a') + std::string(39, ' ') + "Z";      // 80 characters
   block[1] = "  \x91\x9B\x86 Mixed Case   " + std::string(66, ' ');  // 80, trailing blanks
   EXPECT_EQ(ModelTextFile(block), block[0] + "\r\n" + block[1] + "\r\n\r\n");
 }
@@ -174,8 +174,9 @@ TEST(ParRecord, NamesAreCutToFifteenCharacters) {
     EXPECT_EQ(par.EntryName[1], c.stored);
     const ParRecordBytes bytes = EncodeParRecord(par);
     EXPECT_EQ(bytes[16], c.stored.size());
-    EXPECT_EQ(std::string(bytes.begin() + 17, bytes.begin() + 17 + static_cast<long>(c.stored.size())),
-              c.stored);
+    EXPECT_EQ(
+        std::string(bytes.begin() + 17, bytes.begin() + 17 + static_cast<long>(c.stored.size())),
+        c.stored);
   }
 }
 

@@ -15,8 +15,7 @@ std::string ModelNameOf(std::string_view found_name);
 
 // The three files of a VamroII model are its target base (library path and model name)
 // followed by these, in the order in which they are tested, opened and written.
-inline constexpr std::array<std::string_view, 3> kVamroIIModelExtensions = {".MOD", ".VRD",
-                                                                            ".PAR"};
+inline constexpr std::array<std::string_view, 3> kVamroIIModelExtensions = {".MOD", ".VRD", ".PAR"};
 
 // Translates the VamroI model file `source_name` into the VamroII model `target_base`
 // (library path and model name): `.MOD` and `.VRD` text files and a `.PAR` record.

@@ -55,8 +55,8 @@ TEST(ModelNameOf, DropsTheLastExtensionOnly) {
     const char* found;
     const char* model;
   } kCases[] = {
-      {"ABC.MOD", "ABC"}, {"abc.mod", "abc"},   {"my.model.MOD", "my.model"},
-      {"A.B.C.MOD", "A.B.C"}, {"X.", "X"}, {"NODOT", "NODOT"},
+      {"ABC.MOD", "ABC"},     {"abc.mod", "abc"}, {"my.model.MOD", "my.model"},
+      {"A.B.C.MOD", "A.B.C"}, {"X.", "X"},        {"NODOT", "NODOT"},
   };
   for (const auto& c : kCases) EXPECT_EQ(ModelNameOf(c.found), c.model) << c.found;
 }
@@ -111,9 +111,13 @@ TEST(TranslateModel, FullBlocksAndOverlongFields) {
             "\r\n\r\n\r\n\r\n\r\n\r\nseven" + filler + "\r\n\r\n");
   const std::string par = ReadFileBytes(dirs.Target("FULL.PAR"));
   ASSERT_EQ(par.size(), 112u);
-  EXPECT_EQ(par.substr(0, 16), "\x0F" "exactly15chars!");
+  EXPECT_EQ(par.substr(0, 16),
+            "\x0F"
+            "exactly15chars!");
   EXPECT_EQ(par.substr(16, 16),
-            "\x0F" "abc" + std::string(12, static_cast<char>(testing::kFiller)));
+            "\x0F"
+            "abc" +
+                std::string(12, static_cast<char>(testing::kFiller)));
   // The values are copied as stored, filler bytes and all.
   EXPECT_EQ(par.substr(64, 18), std::string(18, static_cast<char>(testing::kFiller)));
   EXPECT_EQ(par.substr(94, 6), std::string(6, static_cast<char>(testing::kFiller)));
@@ -169,8 +173,10 @@ TEST(TranslateModel, AFailureLeavesTheOldModelByteForByte) {
       WriteFileBytes(dirs.Target("M.MOD"), "old mod\r\n");
       WriteFileBytes(dirs.Target("M.PAR"), "old par");
     }
-    if (c.broken == Break::kVrdIsADirectory) std::filesystem::create_directory(dirs.Target("M.VRD"));
-    if (c.broken == Break::kParIsADirectory) std::filesystem::create_directory(dirs.Target("M.PAR"));
+    if (c.broken == Break::kVrdIsADirectory)
+      std::filesystem::create_directory(dirs.Target("M.VRD"));
+    if (c.broken == Break::kParIsADirectory)
+      std::filesystem::create_directory(dirs.Target("M.PAR"));
     if (c.old_model && c.broken != Break::kVrdIsADirectory)
       WriteFileBytes(dirs.Target("M.VRD"), "old vrd\r\n");
     const std::vector<std::string> before = ListDir(dirs.library);

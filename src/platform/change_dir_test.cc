@@ -39,11 +39,11 @@ TEST_F(ChangeDirTest, TargetsAndOutcomes) {
     int result;
     std::string ends_in;  // the current directory afterwards, relative to the start
   } kCases[] = {
-      {"DATA\\", 0, "/DATA"},           // trailing backslash dropped
+      {"DATA\\", 0, "/DATA"},  // trailing backslash dropped
       {"DATA", 0, "/DATA"},
       {"data\\sub\\", 0, "/DATA/Sub"},  // found case-insensitively
       {"DATA/Sub/", 0, "/DATA/Sub"},
-      {"\\", 0, ""},                    // empty target: nothing changes, success
+      {"\\", 0, ""},  // empty target: nothing changes, success
       {"", 0, ""},
       {"MISSING", kErrPathNotFound, ""},
       {"MISSING\\", kErrPathNotFound, ""},

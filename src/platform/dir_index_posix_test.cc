@@ -1,7 +1,7 @@
 // Case-insensitive names through the directory index, against a plain scan of the directory,
 // while the program and others (the test, behind the program's back) make and remove entries.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -60,9 +60,23 @@ TEST(DirectoryIndex, AgreesWithAPlainScan) {
   constexpr int kDirs = 10;
   for (int d = 0; d < kDirs; ++d) fs::create_directory(root.File("d" + std::to_string(d)));
   // Spellings that differ only in case, "æble"/"ÆBLE" among them (code page 865).
-  const std::vector<std::string> kSpellings = {"abc",       "ABC",        "Abc",   "aBc",
-                                               "\x91" "ble", "\x92" "BLE", "x.MOD", "X.mod"};
-  const std::vector<std::string> kQueries = {"ABC", "abc", "aBC", "\x92" "ble", "X.MOD", "x.mod"};
+  const std::vector<std::string> kSpellings = {"abc",
+                                               "ABC",
+                                               "Abc",
+                                               "aBc",
+                                               "\x91"
+                                               "ble",
+                                               "\x92"
+                                               "BLE",
+                                               "x.MOD",
+                                               "X.mod"};
+  const std::vector<std::string> kQueries = {"ABC",
+                                             "abc",
+                                             "aBC",
+                                             "\x92"
+                                             "ble",
+                                             "X.MOD",
+                                             "x.mod"};
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;

@@ -28,8 +28,12 @@ constexpr Text kSystemTexts[] = {
     {EIO, "fejl ved l\x91sning eller skrivning p\x86 disken"},
     {ENAMETOOLONG, "navnet er for langt"},
     {ELOOP, "for mange symbolske links (en l\x9Bkke)"},
-    {EMFILE, "programmet har for mange \x86" "bne filer"},
-    {ENFILE, "systemet har for mange \x86" "bne filer"},
+    {EMFILE,
+     "programmet har for mange \x86"
+     "bne filer"},
+    {ENFILE,
+     "systemet har for mange \x86"
+     "bne filer"},
     {ENXIO, "enheden findes ikke eller er ikke klar"},
     {ENODEV, "enheden findes ikke"},
     {EPIPE, "modtageren har lukket forbindelsen"},
@@ -37,20 +41,26 @@ constexpr Text kSystemTexts[] = {
     {ETXTBSY, "filen bruges af et k\x9Brende program"},
     {EEXIST, "filen findes allerede"},
     {EXDEV, "filen kan ikke flyttes til et andet filsystem"},
-    {EBADF, "filen er ikke \x86" "ben"},
+    {EBADF,
+     "filen er ikke \x86"
+     "ben"},
     {EINVAL, "ugyldig handling"},
 };
 
 constexpr Text kDosTexts[] = {
     {kErrFileNotFound, "filen findes ikke"},
     {kErrPathNotFound, "stien findes ikke"},
-    {kErrTooManyFiles, "for mange \x86" "bne filer"},
+    {kErrTooManyFiles,
+     "for mange \x86"
+     "bne filer"},
     {kErrAccessDenied, "adgang n\x91gtet"},
     {kErrInvalidDrive, "drevet findes ikke"},
     {kErrNoMoreFiles, "ingen filer passer"},
     {kErrReadPastEnd, "filen slutter f\x9Br tiden"},
     {kErrDiskWrite, "fejl ved skrivning til disken"},
-    {kErrFileNotOpen, "filen er ikke \x86" "ben"},
+    {kErrFileNotOpen,
+     "filen er ikke \x86"
+     "ben"},
     {kErrWriteProtected, "disken er skrivebeskyttet"},
     {kErrDriveNotReady, "drevet er ikke klar"},
     {kErrWriteFault, "skrivefejl p\x86 enheden"},
@@ -90,7 +100,11 @@ std::string FileErrorText(std::string_view file, int dos_error, int system_error
     case kErrWriteProtected:
     case kErrWriteFault: verb = "kunne ikke skrives"; break;
     case kErrFileNotOpen: verb = "kunne ikke bruges"; break;
-    default: verb = "kunne ikke \x86" "bnes"; break;
+    default:
+      verb =
+          "kunne ikke \x86"
+          "bnes";
+      break;
   }
   const std::string reason =
       system_error != 0 ? SystemErrorText(system_error) : DosErrorText(dos_error);

@@ -42,7 +42,8 @@ bool FaultCounted(FileOp op, bool writing, os::Status& status) {
 
 // True when the seam makes this operation fail (`status` is then its outcome).
 inline bool Faulted(FileOp op, bool writing, os::Status& status) {
-  if (!fault_seam_set) [[likely]] return false;
+  if (!fault_seam_set) [[likely]]
+    return false;
   return FaultCounted(op, writing, status);
 }
 
@@ -285,8 +286,7 @@ void TextInFile::ReadLine(std::string& line, bool whole, std::source_location wh
   ReadLine(line, whole, IoMode::kChecked, where);
 }
 
-void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode,
-                          std::source_location where) {
+void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode, std::source_location where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
   line.clear();
   if (fd_ < 0) {
@@ -336,8 +336,7 @@ bool TextInFile::Eof(IoMode mode, std::source_location where) {
 
 void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
                         std::source_location where) {
-  if (OpenInput(name, std::max(kBufferSize, record_size), mode, where))
-    record_size_ = record_size;
+  if (OpenInput(name, std::max(kBufferSize, record_size), mode, where)) record_size_ = record_size;
 }
 
 void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
@@ -353,8 +352,7 @@ void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
   pos_ += record_size_;
 }
 
-void RecordInFile::ReadMany(std::uint8_t* records, std::size_t count,
-                            std::source_location where) {
+void RecordInFile::ReadMany(std::uint8_t* records, std::size_t count, std::source_location where) {
   RequireOpen(where);
   if (record_size_ == 0) return;
   while (count > 0) {
@@ -410,8 +408,8 @@ void OutFileBase::CreateOutput(std::string_view name, std::size_t capacity, IoMo
   }
 }
 
-void OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capacity,
-                                        IoMode mode, const std::source_location& where) {
+void OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                                        const std::source_location& where) {
   if (mode == IoMode::kChecked) CheckPendingIo(where);
   Release();
   capacity_ = capacity;
@@ -458,8 +456,7 @@ void OutFileBase::Commit(std::source_location where) {
   if (status.code != 0) Fail(status.code, status.system_error, where);
 }
 
-void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second,
-                             std::source_location where) {
+void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second, std::source_location where) {
   CheckPendingIo(where);
   for (OutFileBase* file : {&first, &second})
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
@@ -487,8 +484,7 @@ void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second,
   std::string backup;
   bool linked = false;
   os::Status status;
-  if (!Faulted(FileOp::kRename, true, status))
-    status = os::KeepAside(first.final_, backup, linked);
+  if (!Faulted(FileOp::kRename, true, status)) status = os::KeepAside(first.final_, backup, linked);
   const bool had_old = status.code == 0;
   if (!had_old && status.code != kErrFileNotFound) give_up(first, status);
   status = RenameFile(first.temporary_, first.final_);
@@ -536,13 +532,11 @@ void TextOutFile::Create(std::string_view name, IoMode mode, std::source_locatio
   CreateOutput(name, kBufferSize, mode, where);
 }
 
-void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode,
-                                   std::source_location where) {
+void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode, std::source_location where) {
   OpenOutput(name, kBufferSize, mode, where);
 }
 
-void TextOutFile::CreateTemporary(std::string_view name, IoMode mode,
-                                  std::source_location where) {
+void TextOutFile::CreateTemporary(std::string_view name, IoMode mode, std::source_location where) {
   CreateTemporaryOutput(name, kBufferSize, mode, where);
 }
 
@@ -572,14 +566,14 @@ void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMod
   CreateOutput(name, RecordBlock(record_size), mode, where);
 }
 
-void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size,
-                                     IoMode mode, std::source_location where) {
+void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size, IoMode mode,
+                                     std::source_location where) {
   record_size_ = record_size;
   OpenOutput(name, RecordBlock(record_size), mode, where);
 }
 
-void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size,
-                                    IoMode mode, std::source_location where) {
+void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size, IoMode mode,
+                                    std::source_location where) {
   record_size_ = record_size;
   CreateTemporaryOutput(name, RecordBlock(record_size), mode, where);
 }

@@ -298,7 +298,6 @@ void InjectFileFaultForTesting(int nth, FileOp op = FileOp::kAny, int errno_valu
 // The operations counted since the seam was set.
 int FileOpCountForTesting();
 
-
 }  // namespace vamro
 
 #endif  // VAMRO_PLATFORM_FILES_H_

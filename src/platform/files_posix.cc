@@ -504,8 +504,7 @@ int PlaceUnnamed(int fd, const std::string& final_path) {
   std::string hidden;
   for (int tries = 0;;) {
     hidden = HiddenNameBeside(final_path);
-    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      break;
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
     if (errno != EEXIST || ++tries == kHiddenNameTries) return errno;
   }
   if (::rename(hidden.c_str(), final_path.c_str()) != 0) {
@@ -735,7 +734,8 @@ int ListRegularFiles(std::string_view pattern, std::string& typed,
   const std::string dir = directory.empty() ? std::string() : Resolve(directory).path;
   const std::string dir_path = dir.empty() ? std::string(".") : dir;
   struct stat st;
-  if (::stat(dir_path.c_str(), &st) != 0) return errno == ENOENT ? kErrPathNotFound : DosError(errno);
+  if (::stat(dir_path.c_str(), &st) != 0)
+    return errno == ENOENT ? kErrPathNotFound : DosError(errno);
   if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
   if (::access(dir_path.c_str(), R_OK) != 0) return DosError(errno);
   DirIndex* index = CurrentIndex(dir);

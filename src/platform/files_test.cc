@@ -87,9 +87,18 @@ TEST_F(FilesTest, TextLineEnds) {
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
       {"empty lines", "\r\n\r\n", {"", ""}},
       {"last line without end", "a\r\nlast", {"a", "last"}},
-      {"Ctrl-Z mid-line", std::string("ab\x1A" "cd\r\nef\r\n"), {"ab"}},
-      {"Ctrl-Z after a line end", std::string("ab\r\n\x1A" "cd"), {"ab"}},
-      {"Ctrl-Z first", std::string("\x1A" "ab"), {}},
+      {"Ctrl-Z mid-line",
+       std::string("ab\x1A"
+                   "cd\r\nef\r\n"),
+       {"ab"}},
+      {"Ctrl-Z after a line end",
+       std::string("ab\r\n\x1A"
+                   "cd"),
+       {"ab"}},
+      {"Ctrl-Z first",
+       std::string("\x1A"
+                   "ab"),
+       {}},
       {"empty file", "", {}},
       {"code page 865 untouched", "\x91\x9B\x86\xFF\r\n", {"\x91\x9B\x86\xFF"}},
   };
@@ -172,7 +181,10 @@ TEST_F(FilesTest, ShortRecordReadStopsWith100AtTheCaller) {
   in.Read(rec);
   std::string out;
   std::source_location here;
+  // The location and the call must share one line: the report names the caller's line.
+  // clang-format off
   const int code = StopCode([&] { here = std::source_location::current(); in.Read(rec); }, &out);
+  // clang-format on
   EXPECT_EQ(code, kErrReadPastEnd);
   EXPECT_EQ(out, RunErrorReport(kErrReadPastEnd, here));
   EXPECT_EQ(out.rfind("Runtime error 100 at ", 0), 0u) << out;
@@ -233,7 +245,9 @@ TEST_F(FilesTest, OperationsOnFilesNotOpenStopWith103) {
 TEST_F(FilesTest, ExistingNamesAreFoundWhateverTheirCase) {
   fs::create_directory(Path("Sub"));
   WriteFileBytes(Path("Sub/Inner.Mod"), "inner\r\n");
-  WriteFileBytes(Path("\xC3\xA6" "ble.txt"), "apple\r\n");  // "æble.txt" on disk
+  WriteFileBytes(Path("\xC3\xA6"
+                      "ble.txt"),
+                 "apple\r\n");  // "æble.txt" on disk
   const struct {
     const char* name;
     const char* first_line;
@@ -242,8 +256,12 @@ TEST_F(FilesTest, ExistingNamesAreFoundWhateverTheirCase) {
       {"SUB\\INNER.MOD", "inner"},
       {"sub/inner.mod", "inner"},
       {"./sUb//iNNER.mod", "inner"},
-      {"\x92" "BLE.TXT", "apple"},  // "ÆBLE.TXT" in code page 865
-      {"\x91" "ble.txt", "apple"},
+      {"\x92"
+       "BLE.TXT",
+       "apple"},  // "ÆBLE.TXT" in code page 865
+      {"\x91"
+       "ble.txt",
+       "apple"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -301,18 +319,18 @@ TEST(Wildcard, MatchesByDosRules) {
   } kCases[] = {
       {"*.MOD", "ABC.MOD", true},
       {"*.MOD", "abc.mod", true},
-      {"*.MOD", "ABC", false},           // no extension
+      {"*.MOD", "ABC", false},  // no extension
       {"*.MOD", "ABC.MODX", false},
       {"*.MOD", "ABC.MO", false},
-      {"*.MOD", "my.model.MOD", true},   // the extension follows the last dot
+      {"*.MOD", "my.model.MOD", true},  // the extension follows the last dot
       {"my.*.MOD", "my.model.MOD", true},
-      {"*.MOD", ".MOD", true},           // empty name part (the search leaves hidden files out)
-      {"A?.MOD", "A.MOD", true},         // "?" matches the end of the part
+      {"*.MOD", ".MOD", true},    // empty name part (the search leaves hidden files out)
+      {"A?.MOD", "A.MOD", true},  // "?" matches the end of the part
       {"A?.MOD", "AB.MOD", true},
       {"A?.MOD", "ABC.MOD", false},
       {"?A.MOD", "A.MOD", false},
       {"A??.M?D", "AB.MOD", true},
-      {"A*X.MOD", "AB.MOD", true},       // what follows "*" is ignored
+      {"A*X.MOD", "AB.MOD", true},  // what follows "*" is ignored
       {"*", "ABC", true},
       {"*", "ABC.MOD", false},
       {"*.*", "ABC", true},
@@ -320,8 +338,12 @@ TEST(Wildcard, MatchesByDosRules) {
       {"ABC", "ABC", true},
       {"ABC", "ABCD", false},
       {"ABC.", "ABC", true},
-      {"\x92" "BLE.MOD", "\x91" "ble.mod", true},  // ÆBLE matches æble
-      {"\x8E.MOD", "\x84.MOD", false},             // Ä and ä are not folded
+      {"\x92"
+       "BLE.MOD",
+       "\x91"
+       "ble.mod",
+       true},                           // ÆBLE matches æble
+      {"\x8E.MOD", "\x84.MOD", false},  // Ä and ä are not folded
       {"", "", true},
       {"", "A", false},
   };
@@ -421,8 +443,9 @@ TEST(DosErrorTest, MapsErrnoValues) {
   } kCases[] = {
       {ENOENT, false, 2},   {ENOTDIR, false, 3}, {EMFILE, false, 4},  {ENFILE, false, 4},
       {EACCES, false, 5},   {EPERM, false, 5},   {EISDIR, false, 5},  {EROFS, true, 150},
-      {ENOSPC, true, 101},  {EDQUOT, true, 101}, {EFBIG, true, 101}, {EPIPE, true, 101},  {EIO, false, 161},   {EIO, true, 160},
-      {ENXIO, false, 152},  {ENODEV, false, 152}, {EINVAL, false, 162}, {ELOOP, false, 162},
+      {ENOSPC, true, 101},  {EDQUOT, true, 101}, {EFBIG, true, 101},  {EPIPE, true, 101},
+      {EIO, false, 161},    {EIO, true, 160},    {ENXIO, false, 152}, {ENODEV, false, 152},
+      {EINVAL, false, 162}, {ELOOP, false, 162},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.errno_value);

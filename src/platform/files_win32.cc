@@ -5,20 +5,20 @@
 // ReadFile or WriteFile, never the run-time's text mode.
 #include "platform/files.h"
 
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "platform/files_os.h"
+#include "platform/runtime.h"
 #include "util/charset.h"
 #include "util/strings.h"
 #include "util/utf16.h"
-#include "platform/files_os.h"
-#include "platform/runtime.h"
 
 namespace vamro {
 namespace {
@@ -201,9 +201,9 @@ Status Open(std::string_view name, bool writing, int& fd) {
   fd = -1;
   if (const int code = CheckName(name)) return Failed(code);
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: it is access denied.
-  const HANDLE h = CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
-                               kShareAll, nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h =
+      CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, kShareAll,
+                  nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const os::Status failed = LastError();
     const DWORD attributes = GetFileAttributesW(SystemName(name).c_str());
@@ -329,8 +329,8 @@ Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
   }
   for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
     const std::wstring candidate = DirectoryOf(target) + HiddenName();
-    const HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;

@@ -13,8 +13,8 @@
 
 #include "platform/runtime.h"
 #include "platform/terminal.h"
-#include "util/strings.h"
 #include "support/program_runner.h"
+#include "util/strings.h"
 
 namespace vamro {
 namespace {
@@ -66,17 +66,23 @@ char MissingDrive() {
 
 TEST_F(WinFilesTest, DanishLettersReachTheSystemAsUtf16) {
   TextOutFile out;
-  out.Create("\x92" "BLE.TXT");  // "ÆBLE.TXT" in code page 865
+  out.Create(
+      "\x92"
+      "BLE.TXT");  // "ÆBLE.TXT" in code page 865
   out.WriteLine("apple");
   out.Close();
   EXPECT_TRUE(fs::exists(Path(L"\u00C6BLE.TXT")));
-  EXPECT_EQ(FirstLine("\x91" "ble.txt"), "apple") << "found whatever the case, æ for Æ too";
+  EXPECT_EQ(FirstLine("\x91"
+                      "ble.txt"),
+            "apple")
+      << "found whatever the case, æ for Æ too";
 
   Touch(Path(L"s\u00F8.mod"));     // "sø.mod"
   Touch(Path(L"euro\u20AC.mod"));  // a character cp865 lacks
   DirSearch found;
   ASSERT_EQ(FindFiles("*.MOD", found), 0);
-  EXPECT_EQ(found.names, std::vector<std::string>{"s\x9B.mod"}) << "the unspellable name is not listed";
+  EXPECT_EQ(found.names, std::vector<std::string>{"s\x9B.mod"})
+      << "the unspellable name is not listed";
 
   fs::create_directory(Path(L"\u20AC"));
   fs::current_path(Path(L"\u20AC"));
@@ -162,9 +168,9 @@ TEST_F(WinFilesTest, SearchFiltersTheLongNamesByTheProgramsOwnRules) {
     std::vector<std::string> names;
   } kCases[] = {
       {"*.MOD", {"A.MOD", "AB.MOD", "ABC.MOD", "LONGMODELNAME.MOD", "my.model.MOD"}},
-      {"A?.MOD", {"A.MOD", "AB.MOD"}},  // "?" matches one character or the end
+      {"A?.MOD", {"A.MOD", "AB.MOD"}},               // "?" matches one character or the end
       {"a*bc.mod", {"A.MOD", "AB.MOD", "ABC.MOD"}},  // behind "*" is ignored
-      {"LONGMO~1.MOD", {}},  // the short name does not match
+      {"LONGMO~1.MOD", {}},                          // the short name does not match
       {"*.MO", {}},
       {"MY.MODEL.*", {"my.model.MOD"}},
   };
@@ -188,7 +194,8 @@ TEST_F(WinFilesTest, BytesAreNeverTranslated) {
     out.Write(record);
     out.Close();
   }
-  EXPECT_EQ(ReadFileBytes(Path(L"r.tab").string()), std::string("\n\x1A\r\0\xFF\n", 6) + std::string("\n\x1A\r\0\xFF\n", 6));
+  EXPECT_EQ(ReadFileBytes(Path(L"r.tab").string()),
+            std::string("\n\x1A\r\0\xFF\n", 6) + std::string("\n\x1A\r\0\xFF\n", 6));
   RecordInFile in;
   in.Open("R.TAB", 6);
   std::uint8_t back[6];
@@ -245,15 +252,23 @@ TEST(DosErrorFromWin32Test, MapsSystemCodes) {
     bool writing;
     int code;
   } kCases[] = {
-      {ERROR_FILE_NOT_FOUND, false, 2},  {ERROR_PATH_NOT_FOUND, false, 3},
-      {ERROR_INVALID_NAME, false, 3},    {ERROR_TOO_MANY_OPEN_FILES, false, 4},
-      {ERROR_ACCESS_DENIED, false, 5},   {ERROR_SHARING_VIOLATION, false, 5},
-      {ERROR_INVALID_DRIVE, false, 15},  {ERROR_NO_MORE_FILES, false, 18},
-      {ERROR_WRITE_PROTECT, true, 150},  {ERROR_NOT_READY, false, 152},
-      {ERROR_DISK_FULL, true, 101},      {ERROR_HANDLE_DISK_FULL, true, 101},
-      {ERROR_BROKEN_PIPE, true, 101},    {ERROR_NO_DATA, true, 101},
+      {ERROR_FILE_NOT_FOUND, false, 2},
+      {ERROR_PATH_NOT_FOUND, false, 3},
+      {ERROR_INVALID_NAME, false, 3},
+      {ERROR_TOO_MANY_OPEN_FILES, false, 4},
+      {ERROR_ACCESS_DENIED, false, 5},
+      {ERROR_SHARING_VIOLATION, false, 5},
+      {ERROR_INVALID_DRIVE, false, 15},
+      {ERROR_NO_MORE_FILES, false, 18},
+      {ERROR_WRITE_PROTECT, true, 150},
+      {ERROR_NOT_READY, false, 152},
+      {ERROR_DISK_FULL, true, 101},
+      {ERROR_HANDLE_DISK_FULL, true, 101},
+      {ERROR_BROKEN_PIPE, true, 101},
+      {ERROR_NO_DATA, true, 101},
       {ERROR_PIPE_NOT_CONNECTED, true, 101},
-      {ERROR_CRC, false, 161},           {ERROR_CRC, true, 160},
+      {ERROR_CRC, false, 161},
+      {ERROR_CRC, true, 160},
       {ERROR_INVALID_PARAMETER, false, 162},
   };
   for (const auto& c : kCases) {

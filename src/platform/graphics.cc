@@ -9,8 +9,8 @@ GraphicsState Graphics;
 namespace {
 
 // The built-in drivers, each serving one or more of the adapters 1..10.
-constexpr std::string_view kBuiltInDriverNames[kBuiltInGraphDrivers] = {
-    "CGA", "EGAVGA", "HERC", "ATT", "PC3270", "IBM8514"};
+constexpr std::string_view kBuiltInDriverNames[kBuiltInGraphDrivers] = {"CGA", "EGAVGA", "HERC",
+                                                                        "ATT", "PC3270", "IBM8514"};
 
 // What the hardware probe finds. A text terminal has no graphics adapter.
 struct DetectedAdapter {

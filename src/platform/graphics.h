@@ -16,9 +16,9 @@ namespace vamro {
 
 // Result codes of the library.
 inline constexpr std::int16_t kGrOk = 0;
-inline constexpr std::int16_t kGrNotDetected = -2;     // no graphics hardware found
-inline constexpr std::int16_t kGrInvalidDriver = -4;   // not a driver image
-inline constexpr std::int16_t kGrError = -11;          // general error (table full, unknown name)
+inline constexpr std::int16_t kGrNotDetected = -2;    // no graphics hardware found
+inline constexpr std::int16_t kGrInvalidDriver = -4;  // not a driver image
+inline constexpr std::int16_t kGrError = -11;         // general error (table full, unknown name)
 
 // Driver numbers of the built-in adapters (detection reports only these).
 inline constexpr std::int16_t kCga = 1;
@@ -48,9 +48,9 @@ inline constexpr std::size_t kMaxDriverName = 8;
 using GraphDetectRoutine = std::int16_t (*)();
 
 struct GraphDriverEntry {
-  std::string Name;                      // upper case, 1..8 characters
-  GraphDetectRoutine Detect = nullptr;   // user drivers only
-  std::span<const std::uint8_t> Image;   // the registered image; empty until registered
+  std::string Name;                     // upper case, 1..8 characters
+  GraphDetectRoutine Detect = nullptr;  // user drivers only
+  std::span<const std::uint8_t> Image;  // the registered image; empty until registered
 };
 
 // The library's whole state.

@@ -35,7 +35,7 @@ TEST_F(GraphicsTest, BufferSizeRefusesSmallSizesAndChangesWhileActive) {
     bool active;
     std::uint16_t result;
   } kCases[] = {
-      {256, false, 256},  {255, false, 4096}, {0, false, 4096},
+      {256, false, 256},     {255, false, 4096}, {0, false, 4096},
       {65535, false, 65535}, {1024, true, 4096}, {256, true, 4096},
   };
   for (const auto& c : kCases) {
@@ -106,10 +106,10 @@ TEST_F(GraphicsTest, DetectionReportsOnlyBuiltInAdapters) {
 TEST(DriverImage, LayoutBytes) {
   static constexpr auto kImage = MakeDriverImage<1>("AB", {"M"});
   const std::vector<std::uint8_t> expected = {
-      'V', 'G', 'D', 'R', 1,                     // mark, version
-      2,   'A', 'B', 0,   0, 0, 0, 0, 0,         // name
-      1,                                         // mode count
-      1,   'M', 0,   0,   0, 0, 0, 0, 0, 0, 0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      'V', 'G', 'D', 'R', 1,              // mark, version
+      2,   'A', 'B', 0,   0, 0, 0, 0, 0,  // name
+      1,                                  // mode count
+      1,   'M', 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   };
   EXPECT_EQ(std::vector<std::uint8_t>(kImage.begin(), kImage.end()), expected);
   DriverImageInfo info;

@@ -51,8 +51,7 @@ void RunError(int code, std::source_location where) {
   throw stop;
 }
 
-void RunFileError(int code, std::string_view file, int system_error,
-                  std::source_location where) {
+void RunFileError(int code, std::string_view file, int system_error, std::source_location where) {
   ProgramStop stop;
   stop.exit_code = code;
   stop.run_error = true;

@@ -17,8 +17,8 @@ inline constexpr int kErrTooManyFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrInvalidDrive = 15;
 inline constexpr int kErrNoMoreFiles = 18;
-inline constexpr int kErrReadPastEnd = 100;   // a record could not be read in full
-inline constexpr int kErrDiskWrite = 101;     // a record or text could not be written in full
+inline constexpr int kErrReadPastEnd = 100;  // a record could not be read in full
+inline constexpr int kErrDiskWrite = 101;    // a record or text could not be written in full
 inline constexpr int kErrFileNotOpen = 103;
 inline constexpr int kErrWriteProtected = 150;
 inline constexpr int kErrDriveNotReady = 152;
@@ -38,10 +38,10 @@ inline constexpr int kExitBreak = 255;
 // itself writes nothing, so a conversion never touches the screen.
 struct ProgramStop {
   int exit_code = 0;
-  bool run_error = false;     // a run-time error: exit_code is its number, a report is due
-  std::source_location where; // the failing call, for the report
-  std::string file;           // the file whose operation failed (program name), or empty
-  int system_error = 0;       // the system's error code (errno) of that failure, or 0
+  bool run_error = false;      // a run-time error: exit_code is its number, a report is due
+  std::source_location where;  // the failing call, for the report
+  std::string file;            // the file whose operation failed (program name), or empty
+  int system_error = 0;        // the system's error code (errno) of that failure, or 0
 };
 
 // Orderly stop with the given exit code. Nothing is written.
@@ -51,8 +51,7 @@ struct ProgramStop {
 // catcher, is "Runtime error NNN at MMMM:LLLL." and a line end on standard output: the
 // location is a number for the source file and the line of the failing call, each as four
 // upper-case hexadecimal digits.
-[[noreturn]] void RunError(int code,
-                           std::source_location where = std::source_location::current());
+[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
 // The same for a failed operation on a file: the name and the system's error code go with
 // the stop, so that the catcher can say which file failed and why.
 [[noreturn]] void RunFileError(int code, std::string_view file, int system_error,
@@ -90,7 +89,7 @@ void CheckBreak();
 // (nohup, a script's background job) stays ignored. On Windows the console's control handler
 // takes Ctrl-C, Ctrl-Break and the closing of the console window as a break.
 void InstallBreakHandlers();
-void RestoreBreakHandlers();    // orderly stop
+void RestoreBreakHandlers();  // orderly stop
 void RequestBreakForTesting(bool on);
 
 }  // namespace vamro

@@ -36,7 +36,8 @@ TEST(Runtime, RunErrorStopsWithTheNumberAndItsReportIsWrittenByTheCatcher) {
     WriteStopReport(stop);
   }
   CaptureStdoutForTesting(nullptr);
-  EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(out, std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << out;
   const testing::StopSeen halt = testing::CatchStop([] { Halt(0); });
   EXPECT_EQ(halt.exit_code, 0);
@@ -80,8 +81,8 @@ TEST(Runtime, ABreakSignalIgnoredAtStartStaysIgnored) {
     int signal;
     bool ignored_at_start;
     bool break_expected;
-  } kCases[] = {{SIGHUP, true, false},  {SIGINT, true, false}, {SIGTERM, true, false},
-                {SIGHUP, false, true},  {SIGINT, false, true}, {SIGTERM, false, true}};
+  } kCases[] = {{SIGHUP, true, false}, {SIGINT, true, false}, {SIGTERM, true, false},
+                {SIGHUP, false, true}, {SIGINT, false, true}, {SIGTERM, false, true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.signal << (c.ignored_at_start ? " ignored" : ""));
     const int sig = c.signal;

@@ -13,9 +13,7 @@ bool installed = false;
 BOOL WINAPI OnConsoleControl(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      BreakFlag() = 1;
-      return TRUE;
+    case CTRL_BREAK_EVENT: BreakFlag() = 1; return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
@@ -24,8 +22,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
       // given the time to stop in order (the console mode is put back) first.
       Sleep(2000);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

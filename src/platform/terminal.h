@@ -64,9 +64,9 @@ void FeedStdinForTesting(const std::string* source, bool as_terminal = false);
 // One key press as a console delivers it (the Windows console's key events).
 struct ConsoleKeyEvent {
   std::uint16_t virtual_key = 0;
-  std::uint16_t scan_code = 0;     // the keyboard's scan code
-  char16_t character = 0;          // the character it types, 0 for none
-  std::uint32_t control_state = 0; // the modifier keys held, in the console's bits
+  std::uint16_t scan_code = 0;      // the keyboard's scan code
+  char16_t character = 0;           // the character it types, 0 for none
+  std::uint32_t control_state = 0;  // the modifier keys held, in the console's bits
 };
 // Bits of ConsoleKeyEvent::control_state (the Windows console's).
 inline constexpr std::uint32_t kRightAltPressed = 0x0001, kLeftAltPressed = 0x0002,

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "util/charset.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "util/charset.h"
 
 namespace vamro {
 namespace {
@@ -31,11 +31,12 @@ struct StdioState {
   bool have_start_mode = false;
   bool mode_changed = false;
   termios start_mode{};
-  termios mode_in_force{};  // the mode a guard has set, taken again after a stop
-  bool job_control = false; // the stop and continue handlers are in place
-  struct sigaction saved_stop{}, saved_continue{};
-  std::string out;       // redirected output waiting to be written
-  std::string in;        // input read ahead
+  termios mode_in_force{};   // the mode a guard has set, taken again after a stop
+  bool job_control = false;  // the stop and continue handlers are in place
+  struct sigaction saved_stop {
+  }, saved_continue{};
+  std::string out;  // redirected output waiting to be written
+  std::string in;   // input read ahead
   std::size_t in_pos = 0;
   std::string* capture = nullptr;
   bool capture_as_terminal = false;
@@ -163,8 +164,8 @@ Wait WaitFor(int fd, bool for_write, int timeout_ms, bool checked) {
     FD_ZERO(&set);
     FD_SET(fd, &set);
     timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    const int r = ::pselect(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr,
-                            nullptr, timeout_ms >= 0 ? &limit : nullptr, &during);
+    const int r = ::pselect(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr, nullptr,
+                            timeout_ms >= 0 ? &limit : nullptr, &during);
     const int err = errno;
     sigprocmask(SIG_SETMASK, &found, nullptr);
     if (r > 0) return Wait::kReady;

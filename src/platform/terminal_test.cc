@@ -98,7 +98,8 @@ TEST(Terminal, NonBlockingStandardOutputWaitsInsteadOfFailing) {
   ::usleep(200 * 1000);  // let the pipe fill up
   std::string got;
   char buf[65536];
-  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;)
+    got.append(buf, static_cast<std::size_t>(n));
   ::close(p[0]);
   EXPECT_EQ(child.Wait(), 0);
   EXPECT_EQ(got.size(), text.size());
@@ -184,7 +185,8 @@ TEST(Terminal, ARunTimeErrorReportIsWrittenOnceBehindTheBufferedTextEvenWithABre
     ::close(p[1]);
     std::string got;
     char buf[4096];
-    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;)
+      got.append(buf, static_cast<std::size_t>(n));
     ::close(p[0]);
     EXPECT_EQ(child.Wait(), kErrAccessDenied);
     EXPECT_TRUE(std::regex_match(

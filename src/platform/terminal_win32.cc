@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "util/charset.h"
-#include "util/utf16.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "util/charset.h"
+#include "util/utf16.h"
 
 namespace vamro {
 namespace {
@@ -27,14 +27,14 @@ struct StdioState {
   bool initialised = false;
   HANDLE in = INVALID_HANDLE_VALUE;
   HANDLE out = INVALID_HANDLE_VALUE;
-  bool in_console = false;   // GetConsoleMode succeeds (NUL is a character device, no console)
+  bool in_console = false;  // GetConsoleMode succeeds (NUL is a character device, no console)
   bool out_console = false;
-  bool in_pipe = false;      // standard input is a pipe: waits are polled, so none is endless
+  bool in_pipe = false;  // standard input is a pipe: waits are polled, so none is endless
   DWORD start_in_mode = 0;
   bool mode_changed = false;
   WORD start_attributes = 7;
-  std::string out_buf;       // redirected output waiting to be written
-  std::string in_buf;        // input read ahead (UTF-8 from a console, raw bytes otherwise)
+  std::string out_buf;  // redirected output waiting to be written
+  std::string in_buf;   // input read ahead (UTF-8 from a console, raw bytes otherwise)
   std::size_t in_pos = 0;
   ConsoleKeyEvent repeated{};  // a key event whose repeat count is not used up
   WORD repeats_left = 0;
@@ -165,8 +165,9 @@ bool ReadConsoleLine() {
     const bool ok = read->ok != FALSE;
     const DWORD error = read->error;
     const DWORD got = read->got;
-    io.in_buf = ok ? Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(read->text), got))
-                   : std::string();
+    io.in_buf =
+        ok ? Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(read->text), got))
+           : std::string();
     delete read;
     // Ctrl-C ends the read empty or aborted; the control handler's thread may set the flag
     // a moment later.
@@ -335,7 +336,6 @@ void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
   io.capture = sink;
   io.capture_as_terminal = sink != nullptr && as_terminal;
 }
-
 
 void FeedStdinForTesting(const std::string* source, bool as_terminal) {
   io.feed = source;

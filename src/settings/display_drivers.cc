@@ -1,16 +1,14 @@
 #include "settings/display_drivers.h"
 
+#include "console/console.h"
 #include "platform/graphics.h"
 #include "settings/settings.h"
-#include "console/console.h"
 
 namespace vamro {
 namespace {
 
-constexpr auto kRc50HzImage =
-    MakeDriverImage<2>("RC50HZ", {"560 X 256 mode", "280 X 256 mode"});
-constexpr auto kRc60HzImage =
-    MakeDriverImage<2>("RC60HZ", {"720 X 350 mode", "360 X 350 mode"});
+constexpr auto kRc50HzImage = MakeDriverImage<2>("RC50HZ", {"560 X 256 mode", "280 X 256 mode"});
+constexpr auto kRc60HzImage = MakeDriverImage<2>("RC60HZ", {"720 X 350 mode", "360 X 350 mode"});
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "platform/graphics.h"
 #include "settings/settings.h"
-#include "console/console.h"
 
 namespace vamro {
 namespace {

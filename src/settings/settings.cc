@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
-#include "settings/display_drivers.h"
-#include "platform/graphics.h"
-#include "settings/settings_file.h"
 #include "console/console.h"
+#include "platform/graphics.h"
+#include "settings/display_drivers.h"
+#include "settings/settings_file.h"
 
 namespace vamro {
 

@@ -26,11 +26,11 @@ struct SettingsRecord {
   std::array<std::int16_t, 10> GraphColor{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // [1..9] used
   bool GraphPattern = false;
   bool ExtComper = true;
-  std::string ModelDir = "MODELS";   // capacity 255
-  std::string Editor;                // capacity 8
-  std::string ArrayFile = "VAMROII"; // capacity 8
-  std::string ArrFileExt = "TAB";    // capacity 3
-  std::string ArrDefExt = "DEF";     // capacity 3
+  std::string ModelDir = "MODELS";    // capacity 255
+  std::string Editor;                 // capacity 8
+  std::string ArrayFile = "VAMROII";  // capacity 8
+  std::string ArrFileExt = "TAB";     // capacity 3
+  std::string ArrDefExt = "DEF";      // capacity 3
   std::int16_t GraphDriver = 0;
   std::int16_t GraphMode = 0;
   std::array<std::int16_t, 4> VgaHighValues{};  // [1..3] used

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/files.h"
-#include "platform/runtime.h"
-#include "platform/graphics.h"
-#include "settings/settings.h"
 #include "console/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "settings/settings.h"
 #include "util/number_text.h"
 #include "util/strings.h"
 
@@ -17,9 +17,20 @@ namespace {
 // Every list separates its names with the byte 0xC4 (a box-drawing line in code page 865).
 // The literals are split after each separator so that "\xC4" never runs into a hex digit.
 constexpr std::string_view kKeyList =
-    "PENCOLOR\xC4" "BACKCOLOR\xC4" "INTEGRATI\xC4" "EDITOR\xC4" "GRAPHCOLO\xC4" "ARRAYFILE\xC4"
-    "ARRFILEEX\xC4" "ARRDEFEXT\xC4" "GRAPHICS\xC4" "MODELDIR\xC4" "GRAPHPATT\xC4" "EXTCOMPER\xC4"
-    "EDITINGCO\xC4" "PRINTER";
+    "PENCOLOR\xC4"
+    "BACKCOLOR\xC4"
+    "INTEGRATI\xC4"
+    "EDITOR\xC4"
+    "GRAPHCOLO\xC4"
+    "ARRAYFILE\xC4"
+    "ARRFILEEX\xC4"
+    "ARRDEFEXT\xC4"
+    "GRAPHICS\xC4"
+    "MODELDIR\xC4"
+    "GRAPHPATT\xC4"
+    "EXTCOMPER\xC4"
+    "EDITINGCO\xC4"
+    "PRINTER";
 constexpr std::size_t kKeyLength = 9;  // only this much of a key is looked up
 
 // Keys by the position at which they start in the key list.
@@ -47,9 +58,22 @@ static_assert(kKeyList.find("PRINTER") + 1 == kPrinterKey);
 constexpr std::size_t kGraphColorIndexStart = 11;
 
 constexpr std::string_view kColorList =
-    "BLACK\xC4" "BLUE\xC4" "GREEN\xC4" "CYAN\xC4" "RED\xC4" "MAGENTA\xC4" "BROWN\xC4"
-    "LIGHTGRAY\xC4" "DARKGRAY\xC4" "LIGHTBLUE\xC4" "LIGHTGREEN\xC4" "LIGHTCYAN\xC4" "LIGHTRED\xC4"
-    "LIGHTMAGENTA\xC4" "YELLOW\xC4" "WHITE";
+    "BLACK\xC4"
+    "BLUE\xC4"
+    "GREEN\xC4"
+    "CYAN\xC4"
+    "RED\xC4"
+    "MAGENTA\xC4"
+    "BROWN\xC4"
+    "LIGHTGRAY\xC4"
+    "DARKGRAY\xC4"
+    "LIGHTBLUE\xC4"
+    "LIGHTGREEN\xC4"
+    "LIGHTCYAN\xC4"
+    "LIGHTRED\xC4"
+    "LIGHTMAGENTA\xC4"
+    "YELLOW\xC4"
+    "WHITE";
 // Start position of each colour number's name.
 constexpr std::array<std::size_t, 16> kColorPositions = {1,  7,  12, 18, 23, 27,  35,  41,
                                                          51, 60, 70, 81, 91, 100, 113, 120};
@@ -66,15 +90,18 @@ struct PrinterModel {
   std::uint8_t type;
 };
 constexpr PrinterModel kPrinterModels[] = {
-    {1, 8},   {6, 6},   {12, 5},  {18, 6},  {24, 5},  {30, 8},   {35, 9},   {40, 2},   {46, 1},
-    {52, 7},  {57, 8},  {62, 9},  {67, 2},  {73, 1},  {79, 2},   {85, 1},   {91, 6},   {100, 5},
-    {109, 2}, {115, 1}, {121, 2}, {128, 1}, {135, 4}, {142, 3},  {149, 10}, {159, 11},
+    {1, 8},   {6, 6},   {12, 5},  {18, 6},  {24, 5},  {30, 8},  {35, 9},   {40, 2},   {46, 1},
+    {52, 7},  {57, 8},  {62, 9},  {67, 2},  {73, 1},  {79, 2},  {85, 1},   {91, 6},   {100, 5},
+    {109, 2}, {115, 1}, {121, 2}, {128, 1}, {135, 4}, {142, 3}, {149, 10}, {159, 11},
 };
 static_assert(kPrinterList.find("HPLASERJETIIP") + 1 == 159);
 static_assert(kPrinterList.find("EPSONL") + 1 == 109);
 
 // Integration methods and the bits they set in IntegrationFlags.
-constexpr std::string_view kIntegrationList = "EULER\xC4" "RK2\xC4" "RK4";
+constexpr std::string_view kIntegrationList =
+    "EULER\xC4"
+    "RK2\xC4"
+    "RK4";
 struct IntegrationMethod {
   std::size_t position;
   std::uint8_t bits;
@@ -85,10 +112,22 @@ constexpr std::uint8_t kIntegrationMask = 16 | 32;
 // Graphics drivers take five characters each behind a leading separator, so a position q
 // gives driver (q + 3) div 5; modes take four, so a position gives index (q + 4) div 4.
 constexpr std::string_view kDriverList =
-    "\xC4" "CGA \xC4" "MCGA\xC4" "EGA \xC4" "EGA6\xC4" "EGAM\xC4" "IBM8\xC4" "HERC\xC4" "ATT \xC4"
-    "VGA \xC4" "PC32";
+    "\xC4"
+    "CGA \xC4"
+    "MCGA\xC4"
+    "EGA \xC4"
+    "EGA6\xC4"
+    "EGAM\xC4"
+    "IBM8\xC4"
+    "HERC\xC4"
+    "ATT \xC4"
+    "VGA \xC4"
+    "PC32";
 constexpr std::size_t kDriverTextLength = 4;
-constexpr std::string_view kModeList = "HIG\xC4" "MED\xC4" "LOW";
+constexpr std::string_view kModeList =
+    "HIG\xC4"
+    "MED\xC4"
+    "LOW";
 constexpr std::size_t kModeTextLength = 3;
 static_assert(kDriverList.find("PC32") + 1 == 47);
 
@@ -199,54 +238,29 @@ void ApplySettingsLine(std::string_view line) {
   if (key.empty()) return;
 
   switch (ListLookup(kKeyList, Cut(key, kKeyLength))) {
-    case kPenColorKey:
-      StoreColor(kPenColorTarget, value);
-      break;
-    case kBackColorKey:
-      StoreColor(kBackColorTarget, value);
-      break;
-    case kIntegrationKey:
-      ApplyIntegrationMethod(value);
-      break;
-    case kEditorKey:
-      Settings.Editor = Cut(value, kEditorCapacity);
-      break;
+    case kPenColorKey: StoreColor(kPenColorTarget, value); break;
+    case kBackColorKey: StoreColor(kBackColorTarget, value); break;
+    case kIntegrationKey: ApplyIntegrationMethod(value); break;
+    case kEditorKey: Settings.Editor = Cut(value, kEditorCapacity); break;
     case kGraphColorKey:
       StoreGraphColor(key.size() >= kGraphColorIndexStart
                           ? std::string_view(key).substr(kGraphColorIndexStart - 1)
                           : std::string_view{},
                       value);
       break;
-    case kArrayFileKey:
-      Settings.ArrayFile = Cut(value, kArrayFileCapacity);
-      break;
-    case kArrFileExtKey:
-      Settings.ArrFileExt = Cut(value, kExtCapacity);
-      break;
-    case kArrDefExtKey:
-      Settings.ArrDefExt = Cut(value, kExtCapacity);
-      break;
+    case kArrayFileKey: Settings.ArrayFile = Cut(value, kArrayFileCapacity); break;
+    case kArrFileExtKey: Settings.ArrFileExt = Cut(value, kExtCapacity); break;
+    case kArrDefExtKey: Settings.ArrDefExt = Cut(value, kExtCapacity); break;
     case kGraphicsKey:
       // The RC machines have their own display drivers; a graphics choice is for PCs.
       if (!Settings.RcMachine) ApplyGraphicsChoice(value);
       break;
-    case kModelDirKey:
-      Settings.ModelDir = Cut(value, kModelDirCapacity);
-      break;
-    case kGraphPatternKey:
-      Settings.GraphPattern = value == "YES";
-      break;
-    case kExtComperKey:
-      Settings.ExtComper = value == "YES";
-      break;
-    case kEditingColorKey:
-      StoreColor(kEditingColorTarget, value);
-      break;
-    case kPrinterKey:
-      Settings.PrinterType = PrinterType(value);
-      break;
-    default:
-      break;
+    case kModelDirKey: Settings.ModelDir = Cut(value, kModelDirCapacity); break;
+    case kGraphPatternKey: Settings.GraphPattern = value == "YES"; break;
+    case kExtComperKey: Settings.ExtComper = value == "YES"; break;
+    case kEditingColorKey: StoreColor(kEditingColorTarget, value); break;
+    case kPrinterKey: Settings.PrinterType = PrinterType(value); break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "settings/display_drivers.h"
 #include "platform/graphics.h"
+#include "settings/display_drivers.h"
 #include "settings/settings.h"
 #include "settings/settings_print.h"
 #include "support/program_runner.h"
@@ -42,8 +42,8 @@ SettingsRecord Defaults() {
 std::string Repeat(std::size_t n, char c) { return std::string(n, c); }
 
 struct LineCase {
-  std::string text;                    // the file's contents
-  void (*expect)(SettingsRecord& s);   // the changes from the defaults
+  std::string text;                   // the file's contents
+  void (*expect)(SettingsRecord& s);  // the changes from the defaults
 };
 
 TEST_F(SettingsFileTest, LinesSetTheirFields) {
@@ -132,8 +132,12 @@ TEST_F(SettingsFileTest, LinesSetTheirFields) {
        }},
       {"PENCOLOR:RED\r\nPENCOLOR:BLUE\r\n", [](SettingsRecord& s) { s.PenColor = 1; }},
       {"PENCOLOR:RED\x1a\r\nBACKCOLOR:BLUE\r\n", [](SettingsRecord& s) { s.PenColor = 4; }},
-      {"PEN\x1a" "COLOR:RED\r\n", [](SettingsRecord& s) { s.PenColor = 0; }},
-      {"\x1a" "PENCOLOR:RED\r\n", [](SettingsRecord&) {}},
+      {"PEN\x1a"
+       "COLOR:RED\r\n",
+       [](SettingsRecord& s) { s.PenColor = 0; }},
+      {"\x1a"
+       "PENCOLOR:RED\r\n",
+       [](SettingsRecord&) {}},
       // A line is cut to 255 characters before it is split at the colon; the rest is skipped.
       {"PENCOLOR" + Repeat(247, ' ') + ":RED\r\nBACKCOLOR:BLUE",
        [](SettingsRecord& s) {
@@ -143,7 +147,9 @@ TEST_F(SettingsFileTest, LinesSetTheirFields) {
       {"PENCOLOR" + Repeat(246, ' ') + ":RED\r\n", [](SettingsRecord& s) { s.PenColor = 0; }},
       {"PENCOLOR" + Repeat(244, ' ') + ":RED\r\n", [](SettingsRecord&) {}},  // value «RE»
       {"PENCOLOR" + Repeat(243, ' ') + ":RED\r\n", [](SettingsRecord& s) { s.PenColor = 4; }},
-      {"MODELDIR:" + Repeat(246, 'A') + "BBBB\x1a" "PENCOLOR:RED",
+      {"MODELDIR:" + Repeat(246, 'A') +
+           "BBBB\x1a"
+           "PENCOLOR:RED",
        [](SettingsRecord& s) { s.ModelDir = Repeat(246, 'A'); }},
   };
   for (const LineCase& c : kCases) {
@@ -162,10 +168,8 @@ TEST_F(SettingsFileTest, IntegrationKeepsTheOtherBits) {
     const char* line;
     std::uint8_t after;
   } kCases[] = {
-      {0xFF, "INTEGRATI:EULER", 0xCF},
-      {0xE3, "INTEGRATI:RK2", 0xD3},
-      {0xD3, "INTEGRATI:RK4", 0xE3},
-      {0xFF, "INTEGRATI:RK5", 0xFF},
+      {0xFF, "INTEGRATI:EULER", 0xCF},    {0xE3, "INTEGRATI:RK2", 0xD3},
+      {0xD3, "INTEGRATI:RK4", 0xE3},      {0xFF, "INTEGRATI:RK5", 0xFF},
       {0xC3, "INTEGRATI:MIDPOINT", 0xC3},
   };
   for (const auto& c : kCases) {
@@ -264,12 +268,32 @@ TEST(SettingsText, ColorNumberByStartPosition) {
     std::string_view name;
     std::int16_t number;
   } kCases[] = {
-      {"BLACK", 0},  {"BLUE", 1},        {"GREEN", 2},      {"CYAN", 3},       {"RED", 4},
-      {"MAGENTA", 5}, {"BROWN", 6},      {"LIGHTGRAY", 7},  {"DARKGRAY", 8},   {"LIGHTBLUE", 9},
-      {"LIGHTGREEN", 10}, {"LIGHTCYAN", 11}, {"LIGHTRED", 12}, {"LIGHTMAGENTA", 13},
-      {"YELLOW", 14}, {"WHITE", 15},     {"", 0},           {"B", 0},          {"BL", 0},
-      {"BLU", 1},     {"LIGHT", 7},      {"GRAY", -1},      {"GREY", -1},      {"RED\xC4", 4},
-      {"WHITES", -1}, {"red", -1},
+      {"BLACK", 0},
+      {"BLUE", 1},
+      {"GREEN", 2},
+      {"CYAN", 3},
+      {"RED", 4},
+      {"MAGENTA", 5},
+      {"BROWN", 6},
+      {"LIGHTGRAY", 7},
+      {"DARKGRAY", 8},
+      {"LIGHTBLUE", 9},
+      {"LIGHTGREEN", 10},
+      {"LIGHTCYAN", 11},
+      {"LIGHTRED", 12},
+      {"LIGHTMAGENTA", 13},
+      {"YELLOW", 14},
+      {"WHITE", 15},
+      {"", 0},
+      {"B", 0},
+      {"BL", 0},
+      {"BLU", 1},
+      {"LIGHT", 7},
+      {"GRAY", -1},
+      {"GREY", -1},
+      {"RED\xC4", 4},
+      {"WHITES", -1},
+      {"red", -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -282,12 +306,12 @@ TEST_F(SettingsFileTest, EveryPrinterModelGivesItsType) {
     const char* model;
     std::uint8_t type;
   } kCases[] = {
-      {"RC602", 8},      {"RC603L", 6},     {"RC603P", 5},     {"RC604L", 6},    {"RC604P", 5},
-      {"RC605", 8},      {"RC607", 9},      {"RC608L", 2},     {"RC608P", 1},    {"UL182", 7},
-      {"UL192", 8},      {"UL193", 9},      {"UL292L", 2},     {"UL292P", 1},    {"UL293L", 2},
-      {"UL293P", 1},     {"ITOH1550L", 6},  {"ITOH1550P", 5},  {"EPSONL", 2},    {"EPSONP", 1},
-      {"NECPINL", 2},    {"NECPINP", 1},    {"IBMPROL", 4},    {"IBMPROP", 3},   {"POSTSCRIPT", 10},
-      {"HPLASERJETIIP", 11}, {"C603L", 0},  {"PRC604L", 0},    {"RC609", 0},
+      {"RC602", 8},          {"RC603L", 6},    {"RC603P", 5},    {"RC604L", 6},  {"RC604P", 5},
+      {"RC605", 8},          {"RC607", 9},     {"RC608L", 2},    {"RC608P", 1},  {"UL182", 7},
+      {"UL192", 8},          {"UL193", 9},     {"UL292L", 2},    {"UL292P", 1},  {"UL293L", 2},
+      {"UL293P", 1},         {"ITOH1550L", 6}, {"ITOH1550P", 5}, {"EPSONL", 2},  {"EPSONP", 1},
+      {"NECPINL", 2},        {"NECPINP", 1},   {"IBMPROL", 4},   {"IBMPROP", 3}, {"POSTSCRIPT", 10},
+      {"HPLASERJETIIP", 11}, {"C603L", 0},     {"PRC604L", 0},   {"RC609", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.model);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/display_drivers.h"
-#include "platform/graphics.h"
 #include "settings/settings_print.h"
-#include "console/console.h"
 #include "support/program_runner.h"
 
 namespace vamro {
@@ -113,8 +113,7 @@ TEST_F(InitSettingsTest, MachineKindDecidesRcValuesAndGraphics) {
     EXPECT_EQ(Graphics.Drivers[kBuiltInGraphDrivers].Name, "RC50HZ");
     EXPECT_EQ(Graphics.Drivers[kBuiltInGraphDrivers].Image.data(), Rc50HzDriverImage().data());
     EXPECT_EQ(Graphics.Drivers[kBuiltInGraphDrivers + 1].Name, "RC60HZ");
-    EXPECT_EQ(Graphics.Drivers[kBuiltInGraphDrivers + 1].Image.data(),
-              Rc60HzDriverImage().data());
+    EXPECT_EQ(Graphics.Drivers[kBuiltInGraphDrivers + 1].Image.data(), Rc60HzDriverImage().data());
     EXPECT_EQ(Graphics.BufferSize, 256);
   }
   EXPECT_EQ(out_, "");

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "models/model_conversion.h"
+#include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -19,7 +20,6 @@
 #include "platform/terminal.h"
 #include "settings/settings.h"
 #include "shell/command_line_texts.h"
-#include "platform/error_output.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"

@@ -46,7 +46,9 @@ inline constexpr char kIsDirectory[] = "er en mappe, ikke en fil";
 // "er ikke en almindelig fil"
 inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
 // "er både inddata og uddata"
-inline constexpr char kInputIsOutput[] = "er b\x86" "de inddata og uddata";
+inline constexpr char kInputIsOutput[] =
+    "er b\x86"
+    "de inddata og uddata";
 // "er uddata to gange"
 inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
@@ -90,8 +92,7 @@ inline constexpr char kPaddedOne[] = "r\x91kke fyldt op med nuller";
 inline constexpr char kPaddedMany[] = "r\x91kker fyldt op med nuller";
 // "række med for mange værdier (de sidste er udeladt)" / "rækker ..."
 inline constexpr char kDroppedOne[] = "r\x91kke med for mange v\x91rdier (de sidste er udeladt)";
-inline constexpr char kDroppedMany[] =
-    "r\x91kker med for mange v\x91rdier (de sidste er udeladt)";
+inline constexpr char kDroppedMany[] = "r\x91kker med for mange v\x91rdier (de sidste er udeladt)";
 // "linje uden tal sprunget over" / "linjer uden tal sprunget over"
 inline constexpr char kSkippedOne[] = "linje uden tal sprunget over";
 inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";

@@ -28,15 +28,21 @@ inline constexpr char kTableFilesQuote[] = "Filen (filerne) '";
 inline constexpr char kTableFilesDefExt[] = " (.";
 inline constexpr char kTableFilesNotFound[] = ")' findes ikke.";
 inline constexpr char kFileNotRegular[] = "' er ikke en almindelig fil.";
-inline constexpr char kFileInAndOut[] = "' er b\x86" "de inddata og uddata.";  // ' er både inddata og uddata.
+inline constexpr char kFileInAndOut[] =
+    "' er b\x86"
+    "de inddata og uddata.";  // ' er både inddata og uddata.
 inline constexpr char kFileOutTwice[] = "' er uddata to gange.";
 inline constexpr char kTooManyPointsMessage[] = "Tabellen har mere end 65535 punkter.";
 inline constexpr char kNamesTooLongMessage[] = "Variabel-navnene fylder mere end 245 tegn.";
-inline constexpr char kFirstLineHeading[] = "Her er f\x9brste linje fra filen :";  // Her er første linje fra filen :
+inline constexpr char kFirstLineHeading[] =
+    "Her er f\x9brste linje fra filen :";  // Her er første linje fra filen :
 inline constexpr char kNamesPrompt[] = "Variabel-navne (adskilt af komma) : ";
-inline constexpr char kNamesMismatchMessage[] = "For f\x86/mange variabler i forhold til tal.";  // For få/mange variabler i forhold til tal.
+inline constexpr char kNamesMismatchMessage[] =
+    "For f\x86/mange variabler i forhold til tal.";  // For få/mange variabler i forhold til tal.
 inline constexpr char kConvertingToTable[] = "Konverterer ASCII til VamroII-format ...";
-inline constexpr char kFormatQuestion[] = "Hvilket format ? (l\x91" "ngde : decimaler) ";  // Hvilket format ? (længde : decimaler)
+inline constexpr char kFormatQuestion[] =
+    "Hvilket format ? (l\x91"
+    "ngde : decimaler) ";  // Hvilket format ? (længde : decimaler)
 inline constexpr char kConvertingToAscii[] = "Konverterer VamroII-format til ASCII ...";
 
 // Model conversion

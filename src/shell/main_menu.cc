@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <new>
 
-#include "shell/model_dialog.h"
+#include "console/console.h"
+#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
-#include "platform/graphics.h"
 #include "settings/settings.h"
-#include "console/console.h"
 #include "shell/dialog_texts.h"
+#include "shell/model_dialog.h"
 #include "shell/table_dialog.h"
 #include "util/strings.h"
 
@@ -17,7 +17,7 @@ namespace vamro {
 namespace {
 
 constexpr ScreenText kMainMenu[] = {
-    {10, 4, kMainMenuHeading}, {10, 7, kMainMenuTables}, {10, 9, kMainMenuModels},
+    {10, 4, kMainMenuHeading}, {10, 7, kMainMenuTables},  {10, 9, kMainMenuModels},
     {10, 11, kMainMenuStop},   {11, 14, kMainMenuPrompt},
 };
 

@@ -92,12 +92,8 @@ void AsciiToTable(const TableFiles& files) {
     case AsciiToTableOutcome::kOutputsAreOne:
       ShowRefusal(kFileQuote + result.same_file + kFileOutTwice);
       return;
-    case AsciiToTableOutcome::kTooManyPoints:
-      ShowRefusal(kTooManyPointsMessage);
-      return;
-    case AsciiToTableOutcome::kNamesTooLong:
-      ShowRefusal(kNamesTooLongMessage);
-      return;
+    case AsciiToTableOutcome::kTooManyPoints: ShowRefusal(kTooManyPointsMessage); return;
+    case AsciiToTableOutcome::kNamesTooLong: ShowRefusal(kNamesTooLongMessage); return;
     case AsciiToTableOutcome::kNamesMismatch:
       // The whole program stops, without waiting for a key.
       WriteLn(kNamesMismatchMessage);
@@ -120,8 +116,7 @@ void TableToAscii(const TableFiles& files) {
   TableToAsciiDialog dialog;
   const TableToAsciiResult result = ConvertTableToAscii(request, dialog);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted:
-      return;
+    case TableToAsciiOutcome::kConverted: return;
     case TableToAsciiOutcome::kInputMissing:
       // One message, whichever file is missing.
       ShowRefusal(kTableFilesQuote + files.base + "." + files.data_ext + kTableFilesDefExt +

@@ -21,15 +21,15 @@ struct AsciiToTableRequest {
 
 enum class AsciiToTableOutcome {
   kConverted,
-  kInputMissing,     // the input cannot be opened (error holds the number); nothing created
-  kNotRegularFile,   // the input is a device, FIFO or directory; nothing created
-  kInputIsOutput,    // same_file is the input, which is also an output; nothing created
-  kOutputsAreOne,    // same_file is the definition file, also the data file; nothing created
-  kNoNames,          // the first line is a row and the observer gave no names; no outputs
-  kNamesMismatch,    // the names do not count the first row's values (see below)
-  kTooManyPoints,    // more than 65535 rows; both outputs removed
-  kNamesTooLong,     // the header's names do not fit the 255-character names line; removed
-  kRejected,         // the observer did not accept the finished table; no outputs kept
+  kInputMissing,    // the input cannot be opened (error holds the number); nothing created
+  kNotRegularFile,  // the input is a device, FIFO or directory; nothing created
+  kInputIsOutput,   // same_file is the input, which is also an output; nothing created
+  kOutputsAreOne,   // same_file is the definition file, also the data file; nothing created
+  kNoNames,         // the first line is a row and the observer gave no names; no outputs
+  kNamesMismatch,   // the names do not count the first row's values (see below)
+  kTooManyPoints,   // more than 65535 rows; both outputs removed
+  kNamesTooLong,    // the header's names do not fit the 255-character names line; removed
+  kRejected,        // the observer did not accept the finished table; no outputs kept
 };
 
 struct AsciiToTableResult {
@@ -39,8 +39,8 @@ struct AsciiToTableResult {
   std::string first_line;          // the first line, at most its first 255 characters
   bool first_line_is_row = false;  // the first line held numbers (no header)
   std::uint16_t columns = 0;
-  std::uint32_t points = 0;        // rows written
-  std::string names_line;          // the definition file's names line
+  std::uint32_t points = 0;  // rows written
+  std::string names_line;    // the definition file's names line
   RowLosses losses;
 };
 

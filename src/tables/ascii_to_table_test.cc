@@ -81,8 +81,7 @@ TEST(ConvertAsciiToTable, ANamesMismatchKeepsTheFirstRowInPlaceOnlyAndNoNamesNot
     Table t("0 1 2\r\n1 3\r\n");
     Answers answers;
     answers.names = "t x";
-    EXPECT_EQ(ConvertAsciiToTable(t.request, answers).outcome,
-              AsciiToTableOutcome::kNamesMismatch);
+    EXPECT_EQ(ConvertAsciiToTable(t.request, answers).outcome, AsciiToTableOutcome::kNamesMismatch);
     EXPECT_FALSE(answers.converting);
     EXPECT_EQ(t.Def(), "");
     EXPECT_EQ(t.Tab(), DataBytes({0, 1, 2}));
@@ -91,8 +90,7 @@ TEST(ConvertAsciiToTable, ANamesMismatchKeepsTheFirstRowInPlaceOnlyAndNoNamesNot
     Table t("0 1 2\r\n1 3\r\n", OutputPolicy::kWhenComplete);
     Answers answers;
     answers.names = "t x";
-    EXPECT_EQ(ConvertAsciiToTable(t.request, answers).outcome,
-              AsciiToTableOutcome::kNamesMismatch);
+    EXPECT_EQ(ConvertAsciiToTable(t.request, answers).outcome, AsciiToTableOutcome::kNamesMismatch);
     EXPECT_EQ(t.Files(), kInputOnly);
   }
   for (const OutputPolicy policy : {OutputPolicy::kInPlace, OutputPolicy::kWhenComplete}) {
@@ -172,8 +170,7 @@ TEST(ConvertAsciiToTable, RefusalsBeforeAnyOutputIsOpened) {
     const std::string input = dir.File("T1.TXT");
     ASSERT_EQ(kind[0] == 'd' ? ::mkdir(input.c_str(), 0755) : ::mkfifo(input.c_str(), 0644), 0);
     const AsciiToTableRequest request{input, dir.File("T1.DEF"), dir.File("T1.TAB"), {}, {}};
-    EXPECT_EQ(ConvertAsciiToTable(request, answers).outcome,
-              AsciiToTableOutcome::kNotRegularFile);
+    EXPECT_EQ(ConvertAsciiToTable(request, answers).outcome, AsciiToTableOutcome::kNotRegularFile);
     EXPECT_EQ(ListDir(dir.path()), kInputOnly);
   }
 }
@@ -186,15 +183,29 @@ TEST(ConvertAsciiToTable, Dialects) {
     const char* names_line;
     std::vector<double> values;
   } kCases[] = {
-      {"tab", {'\t', false, false}, "time\tx y\tz\r\n0\t1\t2\r\n1\t\t3\r\n",
-       "Variables TIME,X_Y,Z", {0, 1, 2, 1, 0, 3}},
-      {"semicolon, decimal comma", {';', true, false}, ";a;b\r\n1,5;2;-0,25\r\n", "Variables ,A,B",
+      {"tab",
+       {'\t', false, false},
+       "time\tx y\tz\r\n0\t1\t2\r\n1\t\t3\r\n",
+       "Variables TIME,X_Y,Z",
+       {0, 1, 2, 1, 0, 3}},
+      {"semicolon, decimal comma",
+       {';', true, false},
+       ";a;b\r\n1,5;2;-0,25\r\n",
+       "Variables ,A,B",
        {1.5, 2, -0.25}},
       {"comma", {',', false, false}, "a, b ,c\r\n1,2.5,3\r\n", "Variables A,B,C", {1, 2.5, 3}},
-      {"UTF-8 names", {' ', false, true}, "\xc3\xa6" "ble \xc3\xb8l \xe2\x82\xac\r\n1 2 3\r\n",
-       "Variables \x92" "BLE,\x9dL,?", {1, 2, 3}},
-      {"UTF-8 names, semicolon", {';', true, true}, "\xc3\xa5r;m\xc3\xa5l\r\n1;2,5\r\n",
-       "Variables \x8fR,M\x8fL", {1, 2.5}},
+      {"UTF-8 names",
+       {' ', false, true},
+       "\xc3\xa6"
+       "ble \xc3\xb8l \xe2\x82\xac\r\n1 2 3\r\n",
+       "Variables \x92"
+       "BLE,\x9dL,?",
+       {1, 2, 3}},
+      {"UTF-8 names, semicolon",
+       {';', true, true},
+       "\xc3\xa5r;m\xc3\xa5l\r\n1;2,5\r\n",
+       "Variables \x8fR,M\x8fL",
+       {1, 2.5}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -213,15 +224,15 @@ TEST(ConvertAsciiToTable, Dialects) {
 
 TEST(ConvertAsciiToTable, RowLossesCountLinesAndNameTheFirstThree) {
   const std::string text =
-      "a b c\r\n"   // 1
-      "1 2\r\n"     // 2 padded
-      "x\r\n"       // 3 skipped
-      "1 2 3 4\r\n" // 4 dropped
-      "1\r\n"       // 5 padded
-      "\r\n"        // 6 skipped
-      "1 2 3\r\n"   // 7
-      "5\r\n"       // 8 padded
-      "6\r\n"       // 9 padded
+      "a b c\r\n"       // 1
+      "1 2\r\n"         // 2 padded
+      "x\r\n"           // 3 skipped
+      "1 2 3 4\r\n"     // 4 dropped
+      "1\r\n"           // 5 padded
+      "\r\n"            // 6 skipped
+      "1 2 3\r\n"       // 7
+      "5\r\n"           // 8 padded
+      "6\r\n"           // 9 padded
       "1 2 3 4 5\r\n";  // 10 dropped
   Table t(text);
   Answers answers;

@@ -71,9 +71,9 @@ class RowScanner {
   // After EndLine: the values the line gave (learn: the column count, held at 65535 at most)
   // and what did not go in as it stood.
   std::uint16_t LearnedColumns() const;
-  bool Padded() const { return padded_; }        // fewer values than columns
-  bool Dropped() const { return dropped_; }      // more values than columns
-  bool EmptyField() const { return empty_; }     // an empty field was read as 0
+  bool Padded() const { return padded_; }     // fewer values than columns
+  bool Dropped() const { return dropped_; }   // more values than columns
+  bool EmptyField() const { return empty_; }  // an empty field was read as 0
 
  private:
   void FeedPlain(std::string_view piece, bool line_ends);

@@ -28,8 +28,8 @@ struct Scan {
 };
 
 // Scans `line` fed in pieces of at most `piece` characters (0: the whole line at once).
-Scan ScanLine(const TableDialect& dialect, std::string_view line, bool learn,
-              std::uint16_t columns, std::size_t piece = 0) {
+Scan ScanLine(const TableDialect& dialect, std::string_view line, bool learn, std::uint16_t columns,
+              std::size_t piece = 0) {
   Collect sink;
   RowScanner scanner(dialect, sink);
   scanner.StartLine(learn, columns);
@@ -59,12 +59,15 @@ TEST(RowScanner, PlainLinesGiveWhatStoreRowGivesWhereverThePiecesEnd) {
     bool learn;
     std::uint16_t columns;
   } kCases[] = {
-      {"1 2 3", true, 0},          {"  1.5   -2.5 x 7", true, 0}, {"x 1 2", true, 0},
-      {"", true, 0},               {"1.5E 3", true, 0},         {"1 2 3 4", false, 3},
-      {"1 2", false, 3},           {"x 1 2", false, 3},         {"   ", false, 3},
-      {"1\t2 3", false, 3},        {"1,5 2", false, 3},         {"12abc 5", false, 3},
-      {"1-2 5", false, 3},         {"1.5.5", false, 3},         {"1e5e5 2", false, 3},
-      {"-0.25 4 end 5", false, 4}, {"  7  ", false, 2},         {"123456789012 -3E-2", true, 0},
+      {"1 2 3", true, 0},    {"  1.5   -2.5 x 7", true, 0},
+      {"x 1 2", true, 0},    {"", true, 0},
+      {"1.5E 3", true, 0},   {"1 2 3 4", false, 3},
+      {"1 2", false, 3},     {"x 1 2", false, 3},
+      {"   ", false, 3},     {"1\t2 3", false, 3},
+      {"1,5 2", false, 3},   {"12abc 5", false, 3},
+      {"1-2 5", false, 3},   {"1.5.5", false, 3},
+      {"1e5e5 2", false, 3}, {"-0.25 4 end 5", false, 4},
+      {"  7  ", false, 2},   {"123456789012 -3E-2", true, 0},
   };
   const TableDialect plain;
   for (const auto& c : kCases) {
@@ -90,9 +93,7 @@ TEST(RowScanner, TalliesPaddedAndDroppedRows) {
     const char* line;
     bool padded, dropped;
   } kCases[] = {
-      {"1 2 3", false, false},
-      {"1 2", true, false},
-      {"1 2 3 4", false, true},
+      {"1 2 3", false, false},   {"1 2", true, false}, {"1 2 3 4", false, true},
       {"1 2 3 x", false, false},  // a token that is not a number ends the row: nothing lost
       {"1 x 3", true, false},
   };

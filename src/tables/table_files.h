@@ -25,9 +25,9 @@ struct TableFiles {
   std::string definition;  // table definition file
   std::string data;        // table data file
   std::string base;
-  std::string ascii_ext;   // "TXT", or the typed extension for ASCII to VamroII
-  std::string data_ext;    // the settings' data extension, or the typed one for VamroII to ASCII
-  std::string def_ext;     // the settings' definition extension, never replaced
+  std::string ascii_ext;  // "TXT", or the typed extension for ASCII to VamroII
+  std::string data_ext;   // the settings' data extension, or the typed one for VamroII to ASCII
+  std::string def_ext;    // the settings' definition extension, never replaced
   bool operator==(const TableFiles&) const = default;
 };
 

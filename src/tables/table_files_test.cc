@@ -44,7 +44,10 @@ TEST(NameTableFiles, TypedExtensionNamesTheInputOnly) {
       {kIn, "T1", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.TAB", "T1", "TXT", "TAB", "DEF"}},
       {kIn, "T1.PRN", "TAB", "DEF", {"T1.PRN", "T1.DEF", "T1.TAB", "T1", "PRN", "TAB", "DEF"}},
       {kIn, "T1.", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.TAB", "T1", "TXT", "TAB", "DEF"}},
-      {kIn, "C:\\MY.DIR\\T1", "TAB", "DEF",
+      {kIn,
+       "C:\\MY.DIR\\T1",
+       "TAB",
+       "DEF",
        {"C:\\MY.DIR\\T1", "C:\\MY.DEF", "C:\\MY.TAB", "C:\\MY", "DIR\\T1", "TAB", "DEF"}},
       {kOut, "T1", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.TAB", "T1", "TXT", "TAB", "DEF"}},
       {kOut, "T1.DAT", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.DAT", "T1", "TXT", "DAT", "DEF"}},
@@ -67,7 +70,11 @@ TEST(SameFile, ByNameIgnoringCaseAndSeparatorOrByIdentity) {
   ASSERT_EQ(::symlink(a.c_str(), dir.File("sym.def").c_str()), 0);
 
   EXPECT_TRUE(SameFile("T1.DEF", "t1.def"));
-  EXPECT_TRUE(SameFile("\x91" "ble.DEF", "\x92" "BLE.def"));
+  EXPECT_TRUE(
+      SameFile("\x91"
+               "ble.DEF",
+               "\x92"
+               "BLE.def"));
   EXPECT_TRUE(SameFile("dir\\T1.TAB", "dir/T1.TAB"));
   EXPECT_FALSE(SameFile("T1.DEF", "T1.TAB"));
   EXPECT_TRUE(SameFile(a, dir.File("linked.tab")));

@@ -114,7 +114,8 @@ std::string NamesAsFields(std::string_view names_text, char delimiter) {
 }
 
 std::uint16_t CountVariables(std::string_view names_line) {
-  const auto commas = static_cast<std::size_t>(std::count(names_line.begin(), names_line.end(), ','));
+  const auto commas =
+      static_cast<std::size_t>(std::count(names_line.begin(), names_line.end(), ','));
   return static_cast<std::uint16_t>(std::min<std::size_t>(commas + 1, 65535));
 }
 

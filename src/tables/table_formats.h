@@ -101,9 +101,7 @@ struct RowLosses {
   LineTally dropped;  // more values than columns: the extra values dropped
   LineTally skipped;  // lines that held no row (no leading number)
   LineTally empty;    // rows with an empty field, read as 0 (delimited forms only)
-  bool Any() const {
-    return padded.count + dropped.count + skipped.count + empty.count != 0;
-  }
+  bool Any() const { return padded.count + dropped.count + skipped.count + empty.count != 0; }
   bool operator==(const RowLosses&) const = default;
 };
 

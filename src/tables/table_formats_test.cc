@@ -55,8 +55,8 @@ TEST(StoreRow, TakesLeadingNumbersLearnsOrPadsToTheColumnCount) {
     SCOPED_TRACE(c.line);
     std::vector<Real6> written;
     std::uint16_t columns = c.columns_in;
-    const bool row = StoreRow(c.line, c.learn, columns,
-                              [&](const Real6& v) { written.push_back(v); });
+    const bool row =
+        StoreRow(c.line, c.learn, columns, [&](const Real6& v) { written.push_back(v); });
     EXPECT_EQ(row, c.row);
     EXPECT_EQ(Bytes(written), Expected(c.values));
     EXPECT_EQ(columns, c.columns_out);
@@ -107,7 +107,11 @@ TEST(BuildVariablesLine, NormalisesNamesAndCountsThem) {
       {"a ,b", "Variables A ,B", 2},
       {" ,, time x1", "Variables TIME,X1", 2},
       {"a\tb", "Variables A\tB", 1},
-      {"\x91" "ble \x9bl \x86", "Variables \x92" "BLE,\x9dL,\x8f", 3},
+      {"\x91"
+       "ble \x9bl \x86",
+       "Variables \x92"
+       "BLE,\x9dL,\x8f",
+       3},
       {"", "Variables ", 1},
       {" , ", "Variables ", 1},
   };
@@ -152,7 +156,13 @@ TEST(BuildFieldNamesLine, OneNamePerFieldAndBackAgain) {
       {" a ;  b c ; d,e", ';', "Variables A,B_C,D_E", "A;B_C;D_E"},
       {";a;", ';', "Variables ,A,", ";A;"},
       {"", '\t', "Variables ", ""},
-      {"\x91" "ble\tx", '\t', "Variables \x92" "BLE,X", "\x92" "BLE\tX"},
+      {"\x91"
+       "ble\tx",
+       '\t',
+       "Variables \x92"
+       "BLE,X",
+       "\x92"
+       "BLE\tX"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.header);
@@ -173,15 +183,9 @@ TEST(PointCountOf, ReadsTheIntegerBehindTheKeyword) {
     const char* line;
     std::uint16_t points;
   } kCases[] = {
-      {"Points     12", 12},
-      {"points 7", 7},
-      {"POINTS7", 7},
-      {"xx Points 3", 3},
-      {"Points $10", 16},
-      {"Points 7 ", 0},      // a blank behind the number
-      {"Points 12.0", 0},
-      {"Points", 0},
-      {"", 0},
+      {"Points     12", 12},    {"points 7", 7},    {"POINTS7", 7},
+      {"xx Points 3", 3},       {"Points $10", 16}, {"Points 7 ", 0},  // a blank behind the number
+      {"Points 12.0", 0},       {"Points", 0},      {"", 0},
       {"Points 1 Points 2", 0},  // the first keyword counts
       {"Count 42", 42},          // no keyword: from the sixth character on
       {"Points -1", 65535},      // low 16 bits
@@ -218,22 +222,10 @@ TEST(ParseFormatAnswer, GivesWidthAndDecimals) {
     const char* answer;
     std::int16_t width, decimals;
   } kCases[] = {
-      {"12:3", 12, 3},
-      {"12 : 3", 12, 3},
-      {"12", 12, -1},
-      {"", 15, -1},
-      {":3", 15, 3},
-      {"12:", 12, -1},
-      {"12.3", 12, -1},
-      {"abc", 15, -1},
-      {"  7", 7, -1},
-      {"8:2x", 8, -1},
-      {"-3:2", -3, 2},
-      {"$10 : $2", 16, 2},
-      {"x:3", 15, 3},
-      {"12x:3", 12, 3},
-      {"1:2:3", 1, -1},
-      {"70000", 4464, -1},
+      {"12:3", 12, 3}, {"12 : 3", 12, 3}, {"12", 12, -1},   {"", 15, -1},
+      {":3", 15, 3},   {"12:", 12, -1},   {"12.3", 12, -1}, {"abc", 15, -1},
+      {"  7", 7, -1},  {"8:2x", 8, -1},   {"-3:2", -3, 2},  {"$10 : $2", 16, 2},
+      {"x:3", 15, 3},  {"12x:3", 12, 3},  {"1:2:3", 1, -1}, {"70000", 4464, -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.answer);

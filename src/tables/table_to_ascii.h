@@ -12,7 +12,7 @@ namespace vamro {
 struct TableToAsciiRequest {
   std::string definition;  // the inputs
   std::string data;
-  std::string ascii;       // the output
+  std::string ascii;  // the output
   TableDialect dialect;
   OutputPolicy outputs = OutputPolicy::kInPlace;
 };

@@ -63,7 +63,8 @@ TEST(ConvertTableToAscii, AShortDataFileIsError100AndLeavesNoFileWhenComplete) {
   for (const OutputPolicy policy : {OutputPolicy::kInPlace, OutputPolicy::kWhenComplete}) {
     Table t(kDef, DataBytes({1, 2, 3}), policy);
     FixedFormat format({15, -1});
-    const testing::StopSeen stop = testing::CatchStop([&] { ConvertTableToAscii(t.request, format); });
+    const testing::StopSeen stop =
+        testing::CatchStop([&] { ConvertTableToAscii(t.request, format); });
     EXPECT_EQ(stop.exit_code, 100);
     EXPECT_EQ(stop.out, "");  // the engine writes nothing to the screen
     if (policy == OutputPolicy::kInPlace) {
@@ -106,7 +107,10 @@ TEST(ConvertTableToAscii, DialectsWriteTheFormThatTheyRead) {
   } kCases[] = {
       {"tab", {'\t', false, false}, {8, 2}, "A\tB\r\n1.50\t-2.00\r\n0.25\t0.00\r\n"},
       {"semicolon, decimal comma", {';', true, false}, {15, -1}, "A;B\r\n1,5;-2\r\n0,25;0\r\n"},
-      {"blank, decimal comma", {' ', true, false}, {6, 1}, " A, B\r\n     1,5    -2,0\r\n     0,3     0,0\r\n"},
+      {"blank, decimal comma",
+       {' ', true, false},
+       {6, 1},
+       " A, B\r\n     1,5    -2,0\r\n     0,3     0,0\r\n"},
       {"comma", {',', false, false}, {15, -1}, "A,B\r\n1.5,-2\r\n0.25,0\r\n"},
   };
   for (const auto& c : kCases) {
@@ -123,8 +127,8 @@ TEST(ConvertTableToAscii, DialectsWriteTheFormThatTheyRead) {
           return std::nullopt;
         }
       } observer;
-      const AsciiToTableRequest back{t.dir.File("T1.TXT"), t.dir.File("T2.DEF"),
-                                     t.dir.File("T2.TAB"), c.dialect, {}};
+      const AsciiToTableRequest back{
+          t.dir.File("T1.TXT"), t.dir.File("T2.DEF"), t.dir.File("T2.TAB"), c.dialect, {}};
       EXPECT_EQ(ConvertAsciiToTable(back, observer).outcome, AsciiToTableOutcome::kConverted);
       EXPECT_EQ(ReadFileBytes(t.dir.File("T2.TAB")), DataBytes({1.5, -2, 0.25, 0}));
       EXPECT_EQ(ReadFileBytes(t.dir.File("T2.DEF")), "Points      2\r\nVariables A,B\r\n");
@@ -133,11 +137,16 @@ TEST(ConvertTableToAscii, DialectsWriteTheFormThatTheyRead) {
 }
 
 TEST(ConvertTableToAscii, Utf8NamesAreWrittenInUtf8) {
-  Table t("Points      1\r\nVariables \x92" "BLE,\x9dL\r\n", DataBytes({1, 2}));
+  Table t(
+      "Points      1\r\nVariables \x92"
+      "BLE,\x9dL\r\n",
+      DataBytes({1, 2}));
   t.request.dialect.utf8 = true;
   FixedFormat format({15, -1});
   ConvertTableToAscii(t.request, format);
-  EXPECT_EQ(t.Ascii(), " \xc3\x86" "BLE,\xc3\x98L\r\n  1  2\r\n");
+  EXPECT_EQ(t.Ascii(),
+            " \xc3\x86"
+            "BLE,\xc3\x98L\r\n  1  2\r\n");
 }
 
 }  // namespace

@@ -37,13 +37,24 @@ TEST(Charset, EveryByteRoundTrips) {
 }
 
 TEST(Charset, DropsWhatCodePage865Lacks) {
-  EXPECT_EQ(Utf8ToCp865("a\xe2\x82\xac" "b"), "ab");  // euro sign
-  EXPECT_EQ(Utf8ToCp865("a\xc3"), "a");               // truncated at the end
-  EXPECT_EQ(Utf8ToCp865("\x80x"), "x");               // stray continuation byte
-  EXPECT_EQ(Utf8ToCp865("a\xe6\x97\xa5" "b\xc3\xa6", '?'), "a?b\x91");
+  EXPECT_EQ(Utf8ToCp865("a\xe2\x82\xac"
+                        "b"),
+            "ab");                       // euro sign
+  EXPECT_EQ(Utf8ToCp865("a\xc3"), "a");  // truncated at the end
+  EXPECT_EQ(Utf8ToCp865("\x80x"), "x");  // stray continuation byte
+  EXPECT_EQ(Utf8ToCp865("a\xe6\x97\xa5"
+                        "b\xc3\xa6",
+                        '?'),
+            "a?b\x91");
   // Overlong forms are malformed: no NUL, no "/" and no letter may hide in one.
-  EXPECT_EQ(Utf8ToCp865("a\xc0\x80" "b", '?'), "a?b");
-  EXPECT_EQ(Utf8ToCp865("\xc0\xaf" "x\xe0\x80\xaf" "\xf0\x80\x80\xaf"), "x");
+  EXPECT_EQ(Utf8ToCp865("a\xc0\x80"
+                        "b",
+                        '?'),
+            "a?b");
+  EXPECT_EQ(Utf8ToCp865("\xc0\xaf"
+                        "x\xe0\x80\xaf"
+                        "\xf0\x80\x80\xaf"),
+            "x");
   EXPECT_EQ(Utf8ToCp865("\xe0\x83\xa6"), "");  // an overlong æ
 }
 

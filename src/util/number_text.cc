@@ -39,8 +39,7 @@ constexpr auto kPow10U128 = PowersOfTen<Uint128, 39>();
 
 constexpr int BitLength(Uint128 v) {
   const auto high = static_cast<uint64_t>(v >> 64);
-  return high != 0 ? 128 - std::countl_zero(high)
-                   : 64 - std::countl_zero(static_cast<uint64_t>(v));
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(v));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -156,7 +155,10 @@ uint64_t SmallQuotient(Big num, const Big& den) {
 // [2^exponent2, 2^(exponent2 + 1)).
 uint64_t LeadingQuotientBits(Big num, Big den, int bits, int& exponent2) {
   int t = BitLength(num) - BitLength(den);
-  if (t >= 0) ShiftLeft(den, t); else ShiftLeft(num, -t);
+  if (t >= 0)
+    ShiftLeft(den, t);
+  else
+    ShiftLeft(num, -t);
   if (Compare(num, den) < 0) {
     ShiftLeft(num, 1);
     --t;
@@ -296,8 +298,7 @@ constexpr std::array<Binade, 256> kBinades = [] {
     // Halves away from zero: the first bit shifted out decides.
     const int m = -p;
     if (m <= 26) {  // significand * 10^26 < 2^127
-      const Uint128 n =
-          static_cast<Uint128>(significand) * kPow10U128[static_cast<std::size_t>(m)];
+      const Uint128 n = static_cast<Uint128>(significand) * kPow10U128[static_cast<std::size_t>(m)];
       if (s >= 128) return 0;
       return static_cast<uint64_t>(n >> s) + static_cast<uint64_t>((n >> (s - 1)) & 1);
     }
@@ -326,8 +327,14 @@ constexpr std::array<Binade, 256> kBinades = [] {
 uint64_t RoundScaledExact(uint64_t significand, int q, int p) {
   Big num = BigFrom(significand);
   Big den = BigFrom(1);
-  if (q >= 0) ShiftLeft(num, q); else ShiftLeft(den, -q);
-  if (p >= 0) MulPow10(den, p); else MulPow10(num, -p);
+  if (q >= 0)
+    ShiftLeft(num, q);
+  else
+    ShiftLeft(den, -q);
+  if (p >= 0)
+    MulPow10(den, p);
+  else
+    MulPow10(num, -p);
   ShiftLeft(num, 1);
   Add(num, den);
   ShiftLeft(den, 1);
@@ -494,11 +501,11 @@ constexpr uint64_t kZeroBytes = 0x3030303030303030;
   Store8(d.text + 8, low + kZeroBytes);
   std::memset(d.text + 16, '0', 16);
   // The first digit is the lowest byte of each word.
-  const int leading = high != 0 ? std::countr_zero(high) / 8
-                                : (low != 0 ? 8 + std::countr_zero(low) / 8 : 16);
+  const int leading =
+      high != 0 ? std::countr_zero(high) / 8 : (low != 0 ? 8 + std::countr_zero(low) / 8 : 16);
   d.length = 16 - leading;
-  d.trailing_zeros = low != 0 ? std::countl_zero(low) / 8
-                              : (high != 0 ? 8 + std::countl_zero(high) / 8 : 16);
+  d.trailing_zeros =
+      low != 0 ? std::countl_zero(low) / 8 : (high != 0 ? 8 + std::countl_zero(high) / 8 : 16);
 }
 
 // The writer of every text: the same texts as the reference, from 128-bit integer rounding
@@ -664,7 +671,7 @@ struct CommonDigits {
     return o + 2 + 11 - trailing_zeros;
   }
   // The point goes in behind `whole` digits: the bytes from there on move up by one.
-  const int whole = d.exponent + 1;  // 1..11
+  const int whole = d.exponent + 1;                    // 1..11
   const auto with_point = [](uint64_t word, int at) {  // at = 0..7
     const uint64_t front = (uint64_t{1} << (8 * at)) - 1;
     return (word & front) | (uint64_t{'.'} << (8 * at)) | ((word & ~front) << 8);
@@ -699,15 +706,15 @@ Padded PadTo(int width, const char* text, int length) {
 template <typename Writer>
 Padded RealText(const Real6& x, int width, int decimals, char* scratch) {
   const Real6Parts parts = SplitReal6(x);
-  const int n = decimals >= 0
-                    ? Writer::Fixed(parts, std::min(decimals, 11), scratch)
-                    : Writer::Scientific(parts, ScientificDigitsForWidth(width), scratch);
+  const int n = decimals >= 0 ? Writer::Fixed(parts, std::min(decimals, 11), scratch)
+                              : Writer::Scientific(parts, ScientificDigitsForWidth(width), scratch);
   return PadTo(width, scratch, n);
 }
 
 // The column writer's rules, for either writer.
 template <typename Writer>
-[[gnu::always_inline]] inline Padded FormattedText(const Real6& x, int width, int decimals, char* scratch) {
+[[gnu::always_inline]] inline Padded FormattedText(const Real6& x, int width, int decimals,
+                                                   char* scratch) {
   // Widths above 255 count as 255, so that every result is a text of at most 255.
   width = std::min(width, kMaxTextLength);
   const Real6Parts parts = SplitReal6(x);
@@ -739,8 +746,8 @@ template <typename Writer>
   }
   // The scientific form in decimals + 6 places (one more for the sign), at most the width,
   // right-aligned to the width.
-  const long long places = std::min<long long>(
-      static_cast<long long>(decimals) + 6 + (parts.negative ? 1 : 0), width);
+  const long long places =
+      std::min<long long>(static_cast<long long>(decimals) + 6 + (parts.negative ? 1 : 0), width);
   const int digits = ScientificDigitsForWidth(static_cast<int>(std::max<long long>(places, 0)));
   return PadTo(width, scratch, Writer::Scientific(parts, digits, scratch));
 }
@@ -778,7 +785,10 @@ bool PackRounded(Uint128 q, int exponent2, bool negative, uint64_t& out) {
 [[gnu::noinline]] bool ScaleExact(Uint128 m, int scale, bool negative, uint64_t& out) {
   Big num = BigFrom(m);
   Big den = BigFrom(1);
-  if (scale >= 0) MulPow10(num, scale); else MulPow10(den, -scale);
+  if (scale >= 0)
+    MulPow10(num, scale);
+  else
+    MulPow10(den, -scale);
   int exponent2 = 0;
   const uint64_t q = LeadingQuotientBits(num, den, 41, exponent2);
   return PackRounded(q, exponent2 - 40, negative, out);
@@ -985,7 +995,8 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
 
 // Takes the decimal digits from p on into m (m * 10 + digit each, modulo 2^64), eight at a
 // time while eight characters remain. Returns the first character that is not a digit.
-[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* const end, uint64_t& m) {
+[[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* const end,
+                                                     uint64_t& m) {
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       uint64_t word;
@@ -999,8 +1010,8 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
       }
       const int n = std::countr_zero(non_digits) / 8;
       // The n digits moved to the top bytes, zeros in front of them.
-      if (n != 0) m = m * kPow10U64[static_cast<std::size_t>(n)] +
-                      EightDigitsValue(values << (64 - 8 * n));
+      if (n != 0)
+        m = m * kPow10U64[static_cast<std::size_t>(n)] + EightDigitsValue(values << (64 - 8 * n));
       return p + n;
     }
   }
@@ -1035,13 +1046,12 @@ constexpr uint32_t EightDigitsValue(uint64_t values) {
         if (f < 8 && n + f > 0 && fraction_start[f] != 'E' && fraction_start[f] != 'e') {
           // Up to eight digits in all go into one word: the integer digits in front of
           // the fraction digits, at its top.
-          const uint64_t m =
-              n + f <= 8
-                  ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
-                                     ((fraction << (56 - 8 * f)) << 8))
-                  : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
-                            kPow10U64[static_cast<std::size_t>(f)] +
-                        EightDigitsValue((fraction << (56 - 8 * f)) << 8);
+          const uint64_t m = n + f <= 8
+                                 ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
+                                                    ((fraction << (56 - 8 * f)) << 8))
+                                 : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                                           kPow10U64[static_cast<std::size_t>(f)] +
+                                       EightDigitsValue((fraction << (56 - 8 * f)) << 8);
           result = {static_cast<std::size_t>(fraction_start + f - begin), true, {}};
           return m == 0 || Scale(m, -f, negative, result.value);
         }
@@ -1263,12 +1273,11 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
             std::memcpy(&word, t + at + 1, 8);
             const uint64_t fraction = f > 0 ? word ^ kAsciiZeros : 0;
             const uint64_t m =
-                n + f <= 8
-                    ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
-                                       ((fraction << (56 - 8 * f)) << 8))
-                    : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
-                              kPow10U64[static_cast<std::size_t>(f)] +
-                          EightDigitsValue((fraction << (56 - 8 * f)) << 8);
+                n + f <= 8 ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
+                                              ((fraction << (56 - 8 * f)) << 8))
+                           : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                                     kPow10U64[static_cast<std::size_t>(f)] +
+                                 EightDigitsValue((fraction << (56 - 8 * f)) << 8);
             uint64_t value = 0;
             if (m == 0 || ScaleDown(m, f, negative, value)) {
               out[taken.count++] = Real6FromWord(value);
@@ -1352,8 +1361,8 @@ char* WriteFormatReal(char* out, const Real6& x, int width, int decimals) {
   return out + t.pad + t.length;
 }
 
-char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width,
-                     int decimals, int gap) {
+char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width, int decimals,
+                     int gap) {
   if (decimals >= 0 || width < kCommonTextMax) {
     for (std::size_t i = 0; i < count; ++i) {
       for (int g = 0; g < gap; ++g) *out++ = ' ';

@@ -100,8 +100,8 @@ inline constexpr int kFormatRoom = 336;
 char* WriteFormatReal(char* out, const Real6& x, int width, int decimals);
 // Writes `count` values at `out`, each as `gap` blanks and then WriteFormatReal's text, and
 // returns the end. `out` must have room for count * (gap + kFormatRoom) characters.
-char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width,
-                     int decimals, int gap);
+char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width, int decimals,
+                     int gap);
 
 // The readers and writers above take fast paths: the common texts are scanned eight digits
 // at a time and scaled by one exact double operation or 128-bit integers, and digits are

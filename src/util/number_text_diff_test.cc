@@ -32,8 +32,8 @@ long Count() {
 
 std::string Hex(const Real6& x) {
   char text[20];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", x.bytes[0], x.bytes[1],
-                x.bytes[2], x.bytes[3], x.bytes[4], x.bytes[5]);
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", x.bytes[0], x.bytes[1], x.bytes[2],
+                x.bytes[3], x.bytes[4], x.bytes[5]);
   return text;
 }
 
@@ -109,8 +109,9 @@ class TextMaker {
         s += Below(4) == 0 ? Digits(Below(5)) : std::to_string(Below(80));
       }
     }
-    if (Below(8) == 0) s.insert(static_cast<std::size_t>(Below(static_cast<int>(s.size()) + 1)), 1,
-                                kOdd[static_cast<std::size_t>(Below(static_cast<int>(kOdd.size())))]);
+    if (Below(8) == 0)
+      s.insert(static_cast<std::size_t>(Below(static_cast<int>(s.size()) + 1)), 1,
+               kOdd[static_cast<std::size_t>(Below(static_cast<int>(kOdd.size())))]);
     if (Below(4) == 0) s += Below(2) == 0 ? " 5" : "x";
     return s;
   }
@@ -128,7 +129,8 @@ class TextMaker {
   // by one either way. `away`, when given, is set to the neighbour of larger magnitude for
   // an exact halfway point, else to six zero bytes.
   std::string Halfway(Real6* away = nullptr) {
-    const std::uint64_t odd = (std::uint64_t{1} << 40) | (rng_() & ((std::uint64_t{1} << 40) - 1)) | 1;
+    const std::uint64_t odd =
+        (std::uint64_t{1} << 40) | (rng_() & ((std::uint64_t{1} << 40) - 1)) | 1;
     const int e = Below(71) - 30;
     std::string text;
     if (e >= 0) {
@@ -141,13 +143,14 @@ class TextMaker {
     const bool negative = Below(2) == 0;
     if (away != nullptr) {
       *away = {};
-      const bool in_range = DoubleToReal6(
-          std::ldexp(static_cast<double>(odd + 1), e) * (negative ? -1 : 1), *away);
+      const bool in_range =
+          DoubleToReal6(std::ldexp(static_cast<double>(odd + 1), e) * (negative ? -1 : 1), *away);
       EXPECT_TRUE(in_range);
     }
     if (Below(3) == 0) {
       if (away != nullptr) *away = {};
-      const std::size_t last = text.find('E') == std::string::npos ? text.size() - 1 : text.find('E') - 1;
+      const std::size_t last =
+          text.find('E') == std::string::npos ? text.size() - 1 : text.find('E') - 1;
       char& c = text[last];
       c = c == '9' ? '8' : (c == '0' ? '1' : static_cast<char>(c + (Below(2) == 0 ? 1 : -1)));
     }
@@ -162,7 +165,8 @@ class TextMaker {
       case 2: return "1.4693679" + Digits(Below(10)) + "E-39";  // half the smallest
       case 3: return Digits(1 + Below(19)) + "E" + std::to_string(Below(39));
       case 4: return "0." + Digits(Below(25)) + "E-" + std::to_string(40 + Below(30));
-      default: return Digits(Below(6)) + "." + Digits(Below(19)) + "E-" + std::to_string(50 + Below(14));
+      default:
+        return Digits(Below(6)) + "." + Digits(Below(19)) + "E-" + std::to_string(50 + Below(14));
     }
   }
 
@@ -222,7 +226,8 @@ TEST(NumberTextDiff, HalfwayTextsRoundAwayFromZero) {
   // where a product by an inexact power of ten must not decide.
   std::mt19937_64 rng(5150);
   for (long i = 0; i < Count(); ++i) {
-    const std::uint64_t odd = (std::uint64_t{1} << 40) | (rng() & ((std::uint64_t{1} << 40) - 1)) | 1;
+    const std::uint64_t odd =
+        (std::uint64_t{1} << 40) | (rng() & ((std::uint64_t{1} << 40) - 1)) | 1;
     const double midpoint = std::ldexp(static_cast<double>(odd), static_cast<int>(rng() % 60) - 60);
     char text[64];
     std::snprintf(text, sizeof text, "%.*e", 13 + static_cast<int>(rng() % 3), midpoint);
@@ -311,9 +316,11 @@ TEST(NumberTextDiff, WritingARowAgreesWithTheReference) {
     const int gap = make.Below(3);
     std::string expected;
     for (const Real6& x : row)
-      expected += std::string(static_cast<std::size_t>(gap), ' ') + FormatRealReference(x, width, decimals);
+      expected +=
+          std::string(static_cast<std::size_t>(gap), ' ') + FormatRealReference(x, width, decimals);
     std::vector<char> room(row.size() * static_cast<std::size_t>(gap + kFormatRoom));
-    const char* const end = WriteFormatRow(room.data(), row.data(), row.size(), width, decimals, gap);
+    const char* const end =
+        WriteFormatRow(room.data(), row.data(), row.size(), width, decimals, gap);
     ASSERT_EQ(std::string(room.data(), static_cast<std::size_t>(end - room.data())), expected)
         << width << ":" << decimals;
   }

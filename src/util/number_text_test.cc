@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,12 +102,16 @@ int CompareDecimal(const Decimal& a, const Decimal& b) {  // both positive
 
 // The first n digits of d rounded half away from zero (n >= 1); one digit more on a carry.
 std::string RoundDigits(const Decimal& d, int n) {
-  std::string r = d.digits.substr(0, static_cast<std::size_t>(std::min<int>(n, static_cast<int>(d.digits.size()))));
+  std::string r = d.digits.substr(
+      0, static_cast<std::size_t>(std::min<int>(n, static_cast<int>(d.digits.size()))));
   r.resize(static_cast<std::size_t>(n), '0');
   if (static_cast<int>(d.digits.size()) > n && d.digits[static_cast<std::size_t>(n)] >= '5') {
     int i = n - 1;
     while (i >= 0 && r[static_cast<std::size_t>(i)] == '9') r[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) r.insert(r.begin(), '1'); else ++r[static_cast<std::size_t>(i)];
+    if (i < 0)
+      r.insert(r.begin(), '1');
+    else
+      ++r[static_cast<std::size_t>(i)];
   }
   return r;
 }
@@ -158,7 +162,8 @@ std::string ReferenceScientific(const Real6& x, int digits) {
 Real6 RandomReal6(std::mt19937_64& rng) {
   const std::uint64_t bits = rng();
   Real6 r;
-  for (int k = 0; k < 6; ++k) r.bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
+  for (int k = 0; k < 6; ++k)
+    r.bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
   if (r.bytes[0] == 0) r.bytes[0] = 1;
   return r;
 }
@@ -179,12 +184,31 @@ TEST(TextToReal, ReadsValidTexts) {
     const char* text;
     double value;  // exact in a Real6
   } kCases[] = {
-      {"  12.5", 12.5}, {"12", 12}, {"12.", 12}, {".5", 0.5}, {"-.5", -0.5}, {"+.5", 0.5},
-      {".", 0}, {"-.", 0}, {"-0", 0}, {"-0.000", 0}, {"0E38", 0}, {"1E-63", 0},
-      {"0.00000000001E-63", 0}, {"1E-40", 0}, {".E5", 0}, {"1E$A", 1e10}, {"1e$a", 1e10},
-      {"2.5e+3", 2500}, {"-2e3", -2000}, {"1E+$10", 1e16}, {"25E-1", 2.5},
-      {"00000000000000000000000000000000000000000000000001", 1}, {"0.5E0", 0.5},
-      {"1E-$3F", 0}, {"0.00000000000000000000000000000000000000000000000000000000000000001E-9", 0},
+      {"  12.5", 12.5},
+      {"12", 12},
+      {"12.", 12},
+      {".5", 0.5},
+      {"-.5", -0.5},
+      {"+.5", 0.5},
+      {".", 0},
+      {"-.", 0},
+      {"-0", 0},
+      {"-0.000", 0},
+      {"0E38", 0},
+      {"1E-63", 0},
+      {"0.00000000001E-63", 0},
+      {"1E-40", 0},
+      {".E5", 0},
+      {"1E$A", 1e10},
+      {"1e$a", 1e10},
+      {"2.5e+3", 2500},
+      {"-2e3", -2000},
+      {"1E+$10", 1e16},
+      {"25E-1", 2.5},
+      {"00000000000000000000000000000000000000000000000001", 1},
+      {"0.5E0", 0.5},
+      {"1E-$3F", 0},
+      {"0.00000000000000000000000000000000000000000000000000000000000000001E-9", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -205,17 +229,40 @@ TEST(TextToReal, ReportsTheFirstCharacterNotTaken) {
     const char* text;
     int error_pos;
   } kCases[] = {
-      {"", 1}, {"   ", 4}, {"+", 2}, {"-", 2}, {"+-1", 2}, {"x", 1}, {"E5", 1},
-      {"12.5 ", 5}, {"1 ", 2}, {"1,5", 2}, {"12a", 3}, {"\t1", 1}, {"1\t", 2},
-      {"1.5.2", 4}, {"1e", 3}, {"1E+", 4}, {"1E-", 4}, {"1Ex", 3}, {"1E$", 4},
-      {"1E+$", 5}, {"1E$G", 4}, {"1e5e", 4}, {"1E5 ", 4},
-      {"1E64", 5}, {"1E-64", 6}, {"1E$40", 6}, {"1E0000000064", 13},
-      {"1E39", 5},           // scale above 38
+      {"", 1},
+      {"   ", 4},
+      {"+", 2},
+      {"-", 2},
+      {"+-1", 2},
+      {"x", 1},
+      {"E5", 1},
+      {"12.5 ", 5},
+      {"1 ", 2},
+      {"1,5", 2},
+      {"12a", 3},
+      {"\t1", 1},
+      {"1\t", 2},
+      {"1.5.2", 4},
+      {"1e", 3},
+      {"1E+", 4},
+      {"1E-", 4},
+      {"1Ex", 3},
+      {"1E$", 4},
+      {"1E+$", 5},
+      {"1E$G", 4},
+      {"1e5e", 4},
+      {"1E5 ", 4},
+      {"1E64", 5},
+      {"1E-64", 6},
+      {"1E$40", 6},
+      {"1E0000000064", 13},
+      {"1E39", 5},                 // scale above 38
       {"0.000000000001E-63", 19},  // scale below -74
-      {"0.1E-74", 8},                // exponent below -63
-      {"1000E36", 8},        // 1E39: too large
-      {"0.5E39", 7},         // 5E38: too large
-      {"1E39 ", 5}, {"1E-80x", 6},
+      {"0.1E-74", 8},              // exponent below -63
+      {"1000E36", 8},              // 1E39: too large
+      {"0.5E39", 7},               // 5E38: too large
+      {"1E39 ", 5},
+      {"1E-80x", 6},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -299,8 +346,8 @@ TEST(TextToReal, HalfwayTextsOfRandomNeighboursRoundAway) {
     r.bytes[0] = static_cast<std::uint8_t>(140 + rng() % 111);  // midpoints of up to 38 digits
     r.bytes[5] &= 0x7F;
     const Real6Parts p = SplitReal6(r);
-    const Decimal mid = ExactDecimal(std::ldexp(2.0 * static_cast<double>(p.significand) + 1,
-                                                p.exponent - 169));
+    const Decimal mid =
+        ExactDecimal(std::ldexp(2.0 * static_cast<double>(p.significand) + 1, p.exponent - 169));
     ASSERT_LE(mid.digits.size(), 38u);
     const int n = mid.exponent - static_cast<int>(mid.digits.size()) + 1;
     // mid = D * 10^n. D * 10^k - 1 and D * 10^k + 1 at 10^(n - k) lie within a unit of the
@@ -328,13 +375,18 @@ std::string WriteText(std::mt19937_64& rng, const std::string& m, int n) {
   // Keep the exponent within -63..63.
   places = std::clamp(places, -63 - n, 63 - n);
   std::string digits = m;
-  if (places > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
+  if (places > static_cast<int>(digits.size()))
+    digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
   std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
-  if (places > 0 || rng() % 4 == 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(places));
+  if (places > 0 || rng() % 4 == 0)
+    text += "." + digits.substr(digits.size() - static_cast<std::size_t>(places));
   const int exponent = n + places;
   if (exponent != 0 || rng() % 3 == 0) {
     text += rng() % 2 ? "E" : "e";
-    if (exponent < 0) text += "-"; else if (rng() % 2) text += "+";
+    if (exponent < 0)
+      text += "-";
+    else if (rng() % 2)
+      text += "+";
     char number[16];
     std::snprintf(number, sizeof number, rng() % 4 == 0 ? "$%X" : "%d", std::abs(exponent));
     text += number;
@@ -349,10 +401,12 @@ TEST(TextToReal, IsExactAgainstDecimalReference) {
     // Mostly table-like texts of up to 12 significant digits and scale within +-17, then
     // long ones over the whole range.
     const bool table_like = i % 4 != 0;
-    const int length = table_like ? 1 + static_cast<int>(rng() % 12) : 1 + static_cast<int>(rng() % 38);
+    const int length =
+        table_like ? 1 + static_cast<int>(rng() % 12) : 1 + static_cast<int>(rng() % 38);
     std::string m(1, static_cast<char>('1' + rng() % 9));
     for (int k = 1; k < length; ++k) m += static_cast<char>('0' + rng() % 10);
-    const int n = table_like ? static_cast<int>(rng() % 35) - 17 : static_cast<int>(rng() % 113) - 74;
+    const int n =
+        table_like ? static_cast<int>(rng() % 35) - 17 : static_cast<int>(rng() % 113) - 74;
     const std::string text = WriteText(rng, m, n);
     const RealParse p = TextToReal(text);
     SCOPED_TRACE(text);
@@ -382,17 +436,43 @@ TEST(TextToInteger, ReadsDecimalAndHexadecimal) {
     std::int32_t value;
     int error_pos;
   } kCases[] = {
-      {"  42", 42, 0}, {"-42", -42, 0}, {"+7", 7, 0}, {"0", 0, 0}, {"-0", 0, 0},
-      {"$1F", 31, 0}, {"$1f", 31, 0}, {"-$10", -16, 0}, {"+$a", 10, 0},
-      {"2147483647", 2147483647, 0}, {"-2147483647", -2147483647, 0},
+      {"  42", 42, 0},
+      {"-42", -42, 0},
+      {"+7", 7, 0},
+      {"0", 0, 0},
+      {"-0", 0, 0},
+      {"$1F", 31, 0},
+      {"$1f", 31, 0},
+      {"-$10", -16, 0},
+      {"+$a", 10, 0},
+      {"2147483647", 2147483647, 0},
+      {"-2147483647", -2147483647, 0},
       {"000000000002147483647", 2147483647, 0},
-      {"$7FFFFFFF", 2147483647, 0}, {"$FFFFFFFF", -1, 0}, {"$80000000", INT32_MIN, 0},
-      {"-$80000000", INT32_MIN, 0}, {"-$FFFFFFFF", 1, 0}, {"$000000000FFFFFFFF", -1, 0},
+      {"$7FFFFFFF", 2147483647, 0},
+      {"$FFFFFFFF", -1, 0},
+      {"$80000000", INT32_MIN, 0},
+      {"-$80000000", INT32_MIN, 0},
+      {"-$FFFFFFFF", 1, 0},
+      {"$000000000FFFFFFFF", -1, 0},
       // Failures: value 0, the first character not taken.
-      {"", 0, 1}, {"   ", 0, 4}, {"42 ", 0, 3}, {"+", 0, 2}, {"-", 0, 2}, {"$", 0, 2},
-      {"-$", 0, 3}, {"$G", 0, 2}, {"12.0", 0, 3}, {"1e3", 0, 2}, {"x", 0, 1},
-      {"2147483648", 0, 10}, {"-2147483648", 0, 11}, {"21474836470", 0, 11},
-      {"99999999999", 0, 10}, {"$100000000", 0, 10}, {"$123456789", 0, 10}, {"\t1", 0, 1},
+      {"", 0, 1},
+      {"   ", 0, 4},
+      {"42 ", 0, 3},
+      {"+", 0, 2},
+      {"-", 0, 2},
+      {"$", 0, 2},
+      {"-$", 0, 3},
+      {"$G", 0, 2},
+      {"12.0", 0, 3},
+      {"1e3", 0, 2},
+      {"x", 0, 1},
+      {"2147483648", 0, 10},
+      {"-2147483648", 0, 11},
+      {"21474836470", 0, 11},
+      {"99999999999", 0, 10},
+      {"$100000000", 0, 10},
+      {"$123456789", 0, 10},
+      {"\t1", 0, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -410,8 +490,9 @@ TEST(ReadIntegerText, HoldsEachNotationToItsBound) {
     int error_pos;
   } kCases[] = {
       {"65535", 65535, false, 0}, {"-$FFFF", 65535, true, 0}, {"+$0000FFFF", 65535, false, 0},
-      {"65536", 0, false, 5}, {"$10000", 0, false, 6}, {"-$FFFFFFF7", 0, false, 7},
-      {"99999", 0, false, 5}, {" 5", 0, false, 1}, {"5 ", 0, false, 2}, {"", 0, false, 1},
+      {"65536", 0, false, 5},     {"$10000", 0, false, 6},    {"-$FFFFFFF7", 0, false, 7},
+      {"99999", 0, false, 5},     {" 5", 0, false, 1},        {"5 ", 0, false, 2},
+      {"", 0, false, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -439,11 +520,21 @@ TEST(RealToText, WritesWorkedExamples) {
       {"0", 10, -1, " 0.000E+00"},
       {"-2.5E-7", 9, -1, "-2.50E-07"},
       // Halves away from zero, with ties that a Real6 holds exactly.
-      {"0.125", 0, 2, "0.13"}, {"0.12499", 0, 2, "0.12"}, {"-0.125", 0, 2, "-0.13"},
-      {"2.5", 0, 0, "3"}, {"-2.5", 0, 0, "-3"}, {"0.5", 0, 0, "1"}, {"0.49999", 0, 0, "0"},
-      {"0.004", 0, 2, "0.00"}, {"0.0049", 0, 2, "0.00"}, {"0.005", 0, 2, "0.01"},
-      {"0.0004", 0, 2, "0.00"}, {"-0.0004", 5, 2, "-0.00"},
-      {"9.75", 0, -1, " 9.8E+00"}, {"9.96", 8, -1, " 1.0E+01"}, {"-9.96", 0, -1, "-1.0E+01"},
+      {"0.125", 0, 2, "0.13"},
+      {"0.12499", 0, 2, "0.12"},
+      {"-0.125", 0, 2, "-0.13"},
+      {"2.5", 0, 0, "3"},
+      {"-2.5", 0, 0, "-3"},
+      {"0.5", 0, 0, "1"},
+      {"0.49999", 0, 0, "0"},
+      {"0.004", 0, 2, "0.00"},
+      {"0.0049", 0, 2, "0.00"},
+      {"0.005", 0, 2, "0.01"},
+      {"0.0004", 0, 2, "0.00"},
+      {"-0.0004", 5, 2, "-0.00"},
+      {"9.75", 0, -1, " 9.8E+00"},
+      {"9.96", 8, -1, " 1.0E+01"},
+      {"-9.96", 0, -1, "-1.0E+01"},
       // At most 11 significant digits; the places beyond are written as 0.
       {"0.333333333333333", 0, 15, "0.33333333333"},
       {"0.666666666666666", 0, 11, "0.66666666667"},
@@ -453,11 +544,17 @@ TEST(RealToText, WritesWorkedExamples) {
       {"-1E20", 0, 1, "-100000000000000000000.0"},
       {"1.7014118346E38", 0, 0, "170141183460000000000000000000000000000"},
       {"1E-38", 0, 11, "0.00000000000"},
-      {"0", 0, 0, "0"}, {"0", 0, 3, "0.000"}, {"0", 5, 0, "    0"}, {"-0", 0, 1, "0.0"},
+      {"0", 0, 0, "0"},
+      {"0", 0, 3, "0.000"},
+      {"0", 5, 0, "    0"},
+      {"-0", 0, 1, "0.0"},
       // Digits and widths of the scientific form.
-      {"3.14159", 7, -1, " 3.1E+00"}, {"3.14159", -5, -1, " 3.1E+00"},
-      {"3.14159", 20, -1, "    3.1415900000E+00"}, {"-3.14159", 12, -1, "-3.14159E+00"},
-      {"1E-38", 10, -1, " 1.000E-38"}, {"1.7014118346E38", 17, -1, " 1.7014118346E+38"},
+      {"3.14159", 7, -1, " 3.1E+00"},
+      {"3.14159", -5, -1, " 3.1E+00"},
+      {"3.14159", 20, -1, "    3.1415900000E+00"},
+      {"-3.14159", 12, -1, "-3.14159E+00"},
+      {"1E-38", 10, -1, " 1.000E-38"},
+      {"1.7014118346E38", 17, -1, " 1.7014118346E+38"},
       {"2.9387358770557E-39", 17, -1, " 2.9387358771E-39"},
       // A longer text stays whole.
       {"123.456", 3, 2, "123.46"},
@@ -479,7 +576,8 @@ TEST(RealToText, MatchesExactDecimalReference) {
     if (i % 3 == 1) x = T("1E" + std::to_string(static_cast<int>(rng() % 77) - 38));
     SCOPED_TRACE(testing::Message() << Real6ToDouble(x));
     for (int d = 0; d <= 11; ++d) ASSERT_EQ(RealToText(x, 0, d), ReferenceFixed(x, d)) << d;
-    for (int s = 2; s <= 11; ++s) ASSERT_EQ(RealToText(x, s + 6, -1), ReferenceScientific(x, s)) << s;
+    for (int s = 2; s <= 11; ++s)
+      ASSERT_EQ(RealToText(x, s + 6, -1), ReferenceScientific(x, s)) << s;
   }
 }
 
@@ -503,8 +601,13 @@ TEST(IntegerToText, WritesDigitsAndPadding) {
     int width;
     const char* text;
   } kCases[] = {
-      {0, 0, "0"}, {42, 0, "42"}, {-5, 4, "  -5"}, {12345, 3, "12345"}, {7, -3, "7"},
-      {2147483647, 0, "2147483647"}, {INT32_MIN, 12, " -2147483648"},
+      {0, 0, "0"},
+      {42, 0, "42"},
+      {-5, 4, "  -5"},
+      {12345, 3, "12345"},
+      {7, -3, "7"},
+      {2147483647, 0, "2147483647"},
+      {INT32_MIN, 12, " -2147483648"},
   };
   for (const auto& c : kCases) EXPECT_EQ(IntegerToText(c.value, c.width), c.text);
   EXPECT_EQ(IntegerToText(1, 1000).size(), 255u);
@@ -522,8 +625,11 @@ TEST(NextNumber, CutsTokensOffALine) {
     std::vector<Token> tokens;
   } kCases[] = {
       {"  1.5   -2e3 x 7",
-       {{true, "1.5", "-2e3 x 7"}, {true, "-2000", "x 7"}, {false, "0", "7"},
-        {true, "7", ""}, {false, "0", ""}}},
+       {{true, "1.5", "-2e3 x 7"},
+        {true, "-2000", "x 7"},
+        {false, "0", "7"},
+        {true, "7", ""},
+        {false, "0", ""}}},
       {"1.5E 3", {{false, "0", "3"}, {true, "3", ""}}},
       {"12abc 5", {{true, "12", "abc 5"}, {false, "0", "5"}, {true, "5", ""}}},
       {"1,5", {{true, "1", ",5"}, {false, "0", ""}}},
@@ -595,11 +701,18 @@ TEST(CompactReal, DropsTrailingZerosOfElevenDecimals) {
     int width, decimals;
     const char* text;
   } kCases[] = {
-      {"12.5", 15, -1, "12.5"}, {"100", 15, -1, "100"}, {"0.2", 15, -1, "0.2"},
-      {"0.333333333333", 0, -1, "0.33333333333"}, {"1.23456789E-9", 15, -1, "0.00000000123"},
-      {"0", 15, -1, "0"}, {"4.9E-12", 15, -1, "0"}, {"-4.9E-12", 15, -1, "-0"},
-      {"5.1E-12", 15, -1, "0.00000000001"}, {"-1E20", 3, -1, "-100000000000000000000"},
-      {"3.14159", 8, 2, "    3.14"}, {"3.14159", 0, 0, "3"},
+      {"12.5", 15, -1, "12.5"},
+      {"100", 15, -1, "100"},
+      {"0.2", 15, -1, "0.2"},
+      {"0.333333333333", 0, -1, "0.33333333333"},
+      {"1.23456789E-9", 15, -1, "0.00000000123"},
+      {"0", 15, -1, "0"},
+      {"4.9E-12", 15, -1, "0"},
+      {"-4.9E-12", 15, -1, "-0"},
+      {"5.1E-12", 15, -1, "0.00000000001"},
+      {"-1E20", 3, -1, "-100000000000000000000"},
+      {"3.14159", 8, 2, "    3.14"},
+      {"3.14159", 0, 0, "3"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.x);
@@ -631,11 +744,13 @@ TEST(FormatReal, WritesWorkedExamples) {
       {"-1.5E-12", 15, -1, "-0"},
       {"0", 0, -1, "0E+00"},
       // Width 0 and decimals -1: every non-zero value in the compact scientific form.
-      {"12.5", 0, -1, "1.25E+01"}, {"-1", 0, -1, "-1E+00"}, {"0.1", 0, -1, "1E-01"},
+      {"12.5", 0, -1, "1.25E+01"},
+      {"-1", 0, -1, "-1E+00"},
+      {"0.1", 0, -1, "1E-01"},
       {"100000000000000", 15, -1, "100000000000000"},
       {"1.23456789012E-5", 15, -1, "0.00001234568"},
       {"-1.2345678901E15", 15, -1, "-1.2345678901E+15"},
-      {"3.14159", 2, 2, " 3.1E+00"},    // the fixed text is too long; K = min(8, 2)
+      {"3.14159", 2, 2, " 3.1E+00"},  // the fixed text is too long; K = min(8, 2)
       {"3.14159", -1, 2, " 3.1E+00"},
   };
   for (const auto& c : kCases) {
@@ -653,7 +768,7 @@ TEST(FormatReal, ComparesWithTheNearestReal6OfTenToTheMinusD) {
   static const struct {
     const char* x;
     int decimals;
-    const char* at, *below;
+    const char *at, *below;
   } kCases[] = {
       {"1", 0, "         1", "   1.0E+00"},
       {"0.01", 2, "      0.01", "   1.0E-02"},
@@ -664,7 +779,8 @@ TEST(FormatReal, ComparesWithTheNearestReal6OfTenToTheMinusD) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.x);
     const int width = c.decimals == 11 ? 16 : 10;
-    EXPECT_EQ(FormatReal(T(c.x), width, c.decimals), std::string(static_cast<std::size_t>(width) - std::strlen(c.at), ' ') + c.at);
+    EXPECT_EQ(FormatReal(T(c.x), width, c.decimals),
+              std::string(static_cast<std::size_t>(width) - std::strlen(c.at), ' ') + c.at);
     EXPECT_EQ(FormatReal(OneUnitSmaller(T(c.x)), width, c.decimals), c.below);
   }
 }

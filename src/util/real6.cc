@@ -22,12 +22,13 @@ bool DoubleToReal6(double value, Real6& out) {
   if (biased == 0x7FF) return false;  // infinity or NaN
   // Zero and the double's subnormals (below 2^-1022) are far below 2^-128.
   if (biased == 0) return true;
-  const std::uint64_t significand53 = (bits & ((std::uint64_t{1} << 52) - 1)) |
-                                      (std::uint64_t{1} << 52);
+  const std::uint64_t significand53 =
+      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   // The 41 leading bits of the 53; the twelve below them do not matter to halves rounded
   // away from zero.
   std::uint64_t word = 0;
-  const bool in_range = RoundToReal6(significand53 >> 12, biased - 1023 - 40, (bits >> 63) != 0, word);
+  const bool in_range =
+      RoundToReal6(significand53 >> 12, biased - 1023 - 40, (bits >> 63) != 0, word);
   out = Real6FromWord(word);
   return in_range;
 }

@@ -31,7 +31,6 @@ double Real6ToDouble(const Real6& r);
 // NaNs count as overflow. On false `out` is six zero bytes.
 bool DoubleToReal6(double value, Real6& out);
 
-
 // Numeric comparison: negative, 0 or positive. Every zero equals every other zero.
 int CompareReal6(const Real6& a, const Real6& b);
 
@@ -57,11 +56,10 @@ inline constexpr std::uint64_t kReal6Hidden = std::uint64_t{1} << 39;
 constexpr Real6Parts SplitReal6(const Real6& r) {
   const auto& b = r.bytes;
   if (b[0] == 0) return {};
-  const std::uint64_t fraction = static_cast<std::uint64_t>(b[1]) |
-                                 static_cast<std::uint64_t>(b[2]) << 8 |
-                                 static_cast<std::uint64_t>(b[3]) << 16 |
-                                 static_cast<std::uint64_t>(b[4]) << 24 |
-                                 static_cast<std::uint64_t>(b[5] & 0x7F) << 32;
+  const std::uint64_t fraction =
+      static_cast<std::uint64_t>(b[1]) | static_cast<std::uint64_t>(b[2]) << 8 |
+      static_cast<std::uint64_t>(b[3]) << 16 | static_cast<std::uint64_t>(b[4]) << 24 |
+      static_cast<std::uint64_t>(b[5] & 0x7F) << 32;
   return {(b[5] & 0x80) != 0, b[0], kReal6Hidden | fraction};
 }
 
@@ -106,9 +104,9 @@ constexpr bool RoundToReal6(std::uint64_t q, int exponent2, bool negative, std::
 
 // A key that orders magnitudes: 0 for zero, else exponent * 2^39 + fraction.
 constexpr std::uint64_t Real6MagnitudeKey(const Real6Parts& p) {
-  return p.exponent == 0 ? 0
-                         : (static_cast<std::uint64_t>(p.exponent) << 39) |
-                               (p.significand - kReal6Hidden);
+  return p.exponent == 0
+             ? 0
+             : (static_cast<std::uint64_t>(p.exponent) << 39) | (p.significand - kReal6Hidden);
 }
 
 }  // namespace vamro

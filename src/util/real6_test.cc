@@ -80,11 +80,10 @@ TEST(Real6, RoundsHalvesAwayFromZeroAt40Bits) {
     double offset_in_ulps;
     Bytes bytes;
   } kCases[] = {
-      {0.5 - P2(-13), {0x81, 0, 0, 0, 0, 0}},     // just below the tie
-      {0.5, {0x81, 1, 0, 0, 0, 0}},               // the tie
-      {0.5 + P2(-13), {0x81, 1, 0, 0, 0, 0}},     // just above
-      {1.5, {0x81, 2, 0, 0, 0, 0}},
-      {2.5 - P2(-12), {0x81, 2, 0, 0, 0, 0}},
+      {0.5 - P2(-13), {0x81, 0, 0, 0, 0, 0}},  // just below the tie
+      {0.5, {0x81, 1, 0, 0, 0, 0}},            // the tie
+      {0.5 + P2(-13), {0x81, 1, 0, 0, 0, 0}},  // just above
+      {1.5, {0x81, 2, 0, 0, 0, 0}},           {2.5 - P2(-12), {0x81, 2, 0, 0, 0, 0}},
       {2.5, {0x81, 3, 0, 0, 0, 0}},
   };
   for (const auto& c : kCases) {
@@ -102,8 +101,9 @@ TEST(Real6, RoundsHalvesAwayFromZeroAt40Bits) {
 TEST(Real6, LimitsOfTheRange) {
   Real6 r;
   // Tiny values become six zero bytes, whatever their sign.
-  for (double v : {1e-39, -1e-39, P2(-129), -P2(-129), P2(-128) * (1 - P2(-40)) - P2(-180),
-                   std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min()}) {
+  for (double v :
+       {1e-39, -1e-39, P2(-129), -P2(-129), P2(-128) * (1 - P2(-40)) - P2(-180),
+        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min()}) {
     SCOPED_TRACE(v);
     ASSERT_TRUE(DoubleToReal6(v, r));
     EXPECT_EQ(r, kReal6Zero);
@@ -117,9 +117,9 @@ TEST(Real6, LimitsOfTheRange) {
   const double largest = (2 - P2(-39)) * P2(126);
   EXPECT_TRUE(DoubleToReal6(largest + P2(86) - P2(74), r));  // below the tie: stays largest
   EXPECT_EQ(Real6ToDouble(r), largest);
-  for (double v : {2e38, -2e38, largest + P2(86), P2(127), 1e300,
-                   std::numeric_limits<double>::infinity(),
-                   std::numeric_limits<double>::quiet_NaN()}) {
+  for (double v :
+       {2e38, -2e38, largest + P2(86), P2(127), 1e300, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(v);
     EXPECT_FALSE(DoubleToReal6(v, r));
     EXPECT_EQ(r, kReal6Zero);
@@ -131,8 +131,8 @@ TEST(Real6, ComparesAsNumbers) {
   static const struct {
     double a, b;
   } kOrdered[] = {
-      {-2.0, -1.5}, {-1.0, -0.5}, {-1e-30, 0.0}, {0.0, 1e-30}, {0.5, 1.0},
-      {1.0, 1.0000000000018}, {1.5, 2.0}, {-1e30, 1e30}, {P2(-128), 1e38},
+      {-2.0, -1.5},           {-1.0, -0.5}, {-1e-30, 0.0}, {0.0, 1e-30},     {0.5, 1.0},
+      {1.0, 1.0000000000018}, {1.5, 2.0},   {-1e30, 1e30}, {P2(-128), 1e38},
   };
   for (const auto& c : kOrdered) {
     SCOPED_TRACE(testing::Message() << c.a << " < " << c.b);
@@ -148,8 +148,8 @@ TEST(Real6, ComparesAsNumbers) {
 // Reference rounding of a double (normal, positive) to 40 bits, halves away, through frexp.
 double RoundTo40Bits(double v) {
   int e;
-  const double m = std::frexp(v, &e);            // [0.5, 1)
-  const double scaled = std::ldexp(m, 40);       // exact: at most 53 bits
+  const double m = std::frexp(v, &e);       // [0.5, 1)
+  const double scaled = std::ldexp(m, 40);  // exact: at most 53 bits
   const double kept = std::floor(scaled);
   return std::ldexp(kept + (scaled - kept >= 0.5 ? 1 : 0), e - 40);
 }
@@ -159,7 +159,8 @@ TEST(Real6Property, RandomPatternsRoundTripAndEncodingRoundsToNearest) {
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t bits = rng();
     Bytes b;
-    for (int k = 0; k < 6; ++k) b[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
+    for (int k = 0; k < 6; ++k)
+      b[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
     if (b[0] == 0) b[0] = 1;
     const double v = Real6ToDouble(R(b));
     ASSERT_EQ(Encode(v).bytes, b) << v;

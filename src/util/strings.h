@@ -11,9 +11,7 @@ namespace vamro {
 // "a".."z" and the Danish letters æ ø å (0x91 0x9B 0x86) to their capitals; every other byte
 // unchanged.
 std::uint8_t NatUpCase(std::uint8_t c);
-inline char NatUpCase(char c) {
-  return static_cast<char>(NatUpCase(static_cast<std::uint8_t>(c)));
-}
+inline char NatUpCase(char c) { return static_cast<char>(NatUpCase(static_cast<std::uint8_t>(c))); }
 std::string NatUpperString(std::string_view s);
 
 // N copies of c; N <= 0 gives the empty text. Counts above 255 are cut to 255.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace vamro {
 namespace {
 
@@ -14,15 +13,13 @@ TEST(NatUpCase, FoldsOnlyAsciiLettersAndTheDanishOnes) {
     std::uint8_t in, out;
   } kCases[] = {
       {'a', 'A'},   {'z', 'Z'},   {'m', 'M'},   {'A', 'A'},   {'Z', 'Z'},   {'1', '1'},
-      {'`', '`'},   {'{', '{'},   {'@', '@'},   {' ', ' '},   {0x00, 0x00},
-      {0x91, 0x92},  // æ Æ
-      {0x9B, 0x9D},  // ø Ø
-      {0x86, 0x8F},  // å Å
-      {0x92, 0x92}, {0x9D, 0x9D}, {0x8F, 0x8F},
-      {0x84, 0x84},  // ä stays
-      {0x94, 0x94},  // ö stays
-      {0x81, 0x81},  // ü stays
-      {0x82, 0x82},  // é stays
+      {'`', '`'},   {'{', '{'},   {'@', '@'},   {' ', ' '},   {0x00, 0x00}, {0x91, 0x92},  // æ Æ
+      {0x9B, 0x9D},                                                                        // ø Ø
+      {0x86, 0x8F},                                                                        // å Å
+      {0x92, 0x92}, {0x9D, 0x9D}, {0x8F, 0x8F}, {0x84, 0x84},  // ä stays
+      {0x94, 0x94},                                            // ö stays
+      {0x81, 0x81},                                            // ü stays
+      {0x82, 0x82},                                            // é stays
       {0xFF, 0xFF},
   };
   for (const auto& c : kCases) {

@@ -90,7 +90,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t need = b < 0x80 ? 1 : b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+    const std::size_t need = b < 0x80                ? 1
+                             : b >= 0xF0 && b < 0xF5 ? 4
+                             : b >= 0xE0             ? 3
+                             : b >= 0xC2             ? 2
+                                                     : 0;
     if (need == 0 || i + need > utf8.size()) {  // malformed: dropped
       ++i;
       continue;

@@ -19,8 +19,8 @@ TEST(Utf16, CharactersCodePage865LacksAreReportedAndSubstituted) {
     std::u16string in;
     std::string dropped, substituted;
   } kCases[] = {
-      {u"a\u20ACb", "ab", "a?b"},                  // euro sign
-      {u"x\U0001F600y", "xy", "x?y"},             // outside the basic plane
+      {u"a\u20ACb", "ab", "a?b"},                                     // euro sign
+      {u"x\U0001F600y", "xy", "x?y"},                                 // outside the basic plane
       {std::u16string(u"p") + char16_t(0xD800) + u"q", "pq", "p?q"},  // lone surrogate
   };
   for (const auto& c : kCases) {

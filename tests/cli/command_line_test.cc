@@ -278,7 +278,8 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
 }
 
 TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
-  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX permissions, and Wine runs only as the owner of its prefix";
+  if (ProgramRunsUnderWine())
+    GTEST_SKIP() << "POSIX permissions, and Wine runs only as the owner of its prefix";
   // Root reads and writes everything: a root test run runs the program as nobody.
   CliOptions options;
   options.as_nobody = ::geteuid() == 0;

@@ -42,9 +42,7 @@ std::size_t OpenDescriptors() {
 
 class Names : public AsciiToTableObserver {
  public:
-  std::optional<std::string> NamesForRow(std::string_view, std::uint16_t) override {
-    return "a,b";
-  }
+  std::optional<std::string> NamesForRow(std::string_view, std::uint16_t) override { return "a,b"; }
 };
 
 class DefaultFormat : public TableToAsciiObserver {
@@ -69,9 +67,9 @@ std::string ModelRecord(char letter) {
 
 struct Scenario {
   std::string name;
-  Files before;                         // the directory at the start
-  std::set<std::string> inputs;         // files that must never change
-  bool when_complete = false;           // outputs under temporary names until complete
+  Files before;                                     // the directory at the start
+  std::set<std::string> inputs;                     // files that must never change
+  bool when_complete = false;                       // outputs under temporary names until complete
   std::function<void(const std::string& dir)> run;  // in the directory as current directory;
                                                     // none for the model list
 };
@@ -104,7 +102,10 @@ std::vector<Scenario> Scenarios() {
                {"T.TXT", "old text\r\n"}};
       fs::current_path(saved);
     }
-    all.push_back({"VamroII to ASCII" + suffix, table, {"T.DEF", "T.TAB"}, complete,
+    all.push_back({"VamroII to ASCII" + suffix,
+                   table,
+                   {"T.DEF", "T.TAB"},
+                   complete,
                    [policy](const std::string&) {
                      TableToAsciiRequest request{"T.DEF", "T.TAB", "T.TXT", {}, policy};
                      DefaultFormat format;
@@ -141,8 +142,8 @@ struct Kind {
   FileOp op;
   const char* name;
 };
-constexpr Kind kKinds[] = {{FileOp::kOpen, "open"},   {FileOp::kRead, "read"},
-                           {FileOp::kWrite, "write"}, {FileOp::kClose, "close"},
+constexpr Kind kKinds[] = {{FileOp::kOpen, "open"},     {FileOp::kRead, "read"},
+                           {FileOp::kWrite, "write"},   {FileOp::kClose, "close"},
                            {FileOp::kRename, "rename"}, {FileOp::kRemove, "remove"}};
 
 // The stop numbers a failure of this kind may give.
@@ -276,15 +277,15 @@ TEST_P(FaultSweep, EveryOperationFailedInTurn) {
 }
 
 std::string SweepName(const ::testing::TestParamInfo<std::size_t>& param) {
-  const char* const kSweepNames[] = {"AsciiToTableInPlace", "TableToAsciiInPlace",
-                                     "AsciiToTableWhenComplete", "TableToAsciiWhenComplete",
-                                     "ModelList", "LargeTableInPlace",
-                                     "LargeTableWhenComplete"};
+  const char* const kSweepNames[] = {
+      "AsciiToTableInPlace",      "TableToAsciiInPlace", "AsciiToTableWhenComplete",
+      "TableToAsciiWhenComplete", "ModelList",           "LargeTableInPlace",
+      "LargeTableWhenComplete"};
   return kSweepNames[param.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep,
-                         ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u), SweepName);
+INSTANTIATE_TEST_SUITE_P(Conversions, FaultSweep, ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u),
+                         SweepName);
 
 }  // namespace
 }  // namespace vamro

@@ -55,13 +55,14 @@ TEST(ModelDialog, NoMatchEndsWithoutAskingForTheLibrary) {
   for (const char* pattern : kPatterns) {
     SCOPED_TRACE(pattern);
     TempDir dir;
-    MakeDir(dir.File("DIR.MOD"));                // a directory does not match
+    MakeDir(dir.File("DIR.MOD"));                      // a directory does not match
     WriteFileBytes(dir.File(".HIDDEN.MOD"), kSample);  // nor does a hidden file
     WriteFileBytes(dir.File("OTHER.TXT"), kSample);
     const RunResult r = RunVamrokonv(dir.path(), "2" + std::string(pattern) + "\nLIB\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, kHead + "Ingen fil(er).\r\n");
-    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{".HIDDEN.MOD", "DIR.MOD", "OTHER.TXT"}));
+    EXPECT_EQ(ListDir(dir.path()),
+              (std::vector<std::string>{".HIDDEN.MOD", "DIR.MOD", "OTHER.TXT"}));
   }
 }
 
@@ -100,7 +101,9 @@ TEST(ModelDialog, ATargetThatIsTheSourceItselfIsNeverCreated) {
     const RunResult r = RunVamrokonv(dir.path(), "2M*\nLIB\nj\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart +
-                         "Filen 'M1.MOD' er b\x86" "de inddata og uddata.\r\n" + kDone);
+                         "Filen 'M1.MOD' er b\x86"
+                         "de inddata og uddata.\r\n" +
+                         kDone);
     EXPECT_EQ(ReadFileBytes(dir.File("M1.MOD")), kSample);
     ExpectSampleModel(dir.File("LIB"), "M2");
   }
@@ -111,8 +114,8 @@ TEST(ModelDialog, OverwriteAnswers) {
     const char* answer;
     bool overwrite;
   } kCases[] = {
-      {"J", true}, {"j", true}, {"ja", true}, {"Jxyz", true},
-      {"N", false}, {"n", false}, {"", false}, {" J", false}, {"x", false},
+      {"J", true},  {"j", true}, {"ja", true},  {"Jxyz", true}, {"N", false},
+      {"n", false}, {"", false}, {" J", false}, {"x", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
@@ -121,8 +124,7 @@ TEST(ModelDialog, OverwriteAnswers) {
     MakeDir(dir.File("LIB"));
     WriteFileBytes(dir.File("LIB/SAMPLE.MOD"), "old mod\r\n");  // no .VRD: the model exists
     WriteFileBytes(dir.File("LIB/SAMPLE.PAR"), "old par");
-    const RunResult r =
-        RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n" + std::string(c.answer) + "\n");
+    const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nLIB\n" + std::string(c.answer) + "\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart + Question("SAMPLE") + kDone);
     if (c.overwrite) {
@@ -162,9 +164,9 @@ TEST(ModelDialog, SeveralMatchesInNameOrderEachWithItsOwnQuestion) {
   }
   EXPECT_EQ(ReadFileBytes(dir.File("LIB/d.par")), "old D");
   EXPECT_EQ(ListDir(dir.File("LIB")),
-            (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "C.MOD", "C.PAR", "C.VRD",
-                                      "b.MOD", "b.PAR", "b.VRD", "d.par", "my.model.MOD",
-                                      "my.model.PAR", "my.model.VRD"}));
+            (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "C.MOD", "C.PAR", "C.VRD", "b.MOD",
+                                      "b.PAR", "b.VRD", "d.par", "my.model.MOD", "my.model.PAR",
+                                      "my.model.VRD"}));
 }
 
 TEST(ModelDialog, ARejectedLibraryIsAskedForAgain) {
@@ -175,8 +177,8 @@ TEST(ModelDialog, ARejectedLibraryIsAskedForAgain) {
   const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\nNO SUCH DIR\nPLAIN\nX:\\LIB\nLIB\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, kHead + kLibraryPrompt + NotFound("NO SUCH DIR") + kLibraryPrompt +
-                       NotFound("PLAIN") + kLibraryPrompt + NotFound("X:\\LIB") +
-                       kLibraryPrompt + kLoopStart + kDone);
+                       NotFound("PLAIN") + kLibraryPrompt + NotFound("X:\\LIB") + kLibraryPrompt +
+                       kLoopStart + kDone);
   ExpectSampleModel(dir.File("LIB"), "SAMPLE");
 }
 
@@ -190,8 +192,8 @@ TEST(ModelDialog, TheSourceDirectoryIsRefusedAsLibrary) {
     MakeDir(dir.File("LIB"));
     const RunResult r = RunVamrokonv(dir.path(), "2SAMPLE\n" + entry + "\nLIB\nj\n");
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kHead + kLibraryPrompt + IsSourceDir(entry) + kLibraryPrompt + kLoopStart +
-                         kDone);
+    EXPECT_EQ(r.out,
+              kHead + kLibraryPrompt + IsSourceDir(entry) + kLibraryPrompt + kLoopStart + kDone);
     EXPECT_EQ(ReadFileBytes(dir.File("SAMPLE.MOD")), kSample);
     EXPECT_FALSE(FileExists(dir.File("SAMPLE.VRD")));
     ExpectSampleModel(dir.File("LIB"), "SAMPLE");
@@ -208,7 +210,8 @@ TEST(ModelDialog, APatternWithADirectoryReadsTheSourcesFromThere) {
   WriteFileBytes(dir.File("SAMPLE.MOD"), "not this one");
   const RunResult r = RunVamrokonv(dir.path(), "2SRC/S*\nSRC\nLIB\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kHead + kLibraryPrompt + IsSourceDir("SRC") + kLibraryPrompt + kLoopStart + kDone);
+  EXPECT_EQ(r.out,
+            kHead + kLibraryPrompt + IsSourceDir("SRC") + kLibraryPrompt + kLoopStart + kDone);
   ExpectSampleModel(dir.File("LIB"), "SAMPLE");
   EXPECT_EQ(ListDir(dir.File("SRC")), std::vector<std::string>{"SAMPLE.MOD"});
 
@@ -224,9 +227,15 @@ TEST(ModelDialog, APatternWithADirectoryReadsTheSourcesFromThere) {
 
 TEST(ModelDialog, LibraryEntriesReachTheSameDirectory) {
   TempDir dir;
-  const std::string kEntries[] = {"LIB",     "LIB/",         "LIB\\", "lib",
-                                  "./LIB",   "SUB/../LIB",   "SUB\\..\\Lib\\",
-                                  dir.File("LIB"), dir.File("LIB") + "/"};
+  const std::string kEntries[] = {"LIB",
+                                  "LIB/",
+                                  "LIB\\",
+                                  "lib",
+                                  "./LIB",
+                                  "SUB/../LIB",
+                                  "SUB\\..\\Lib\\",
+                                  dir.File("LIB"),
+                                  dir.File("LIB") + "/"};
   for (const std::string& entry : kEntries) {
     SCOPED_TRACE("entry '" + entry + "'");
     WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
@@ -341,7 +350,9 @@ TEST(ModelDialog, ALibraryLinkToAnotherSourceIsRefused) {
   const RunResult r = RunVamrokonv(dir.path(), "2*\nLIB\nj\nj\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, kHead + kLibraryPrompt + kLoopStart +
-                       "Filen 'B.MOD' er b\x86" "de inddata og uddata.\r\n" + kDone);
+                       "Filen 'B.MOD' er b\x86"
+                       "de inddata og uddata.\r\n" +
+                       kDone);
   EXPECT_EQ(ReadFileBytes(dir.File("B.MOD")), kSample);
   EXPECT_EQ(ReadFileBytes(dir.File("A.MOD")), AsText(a));
   ExpectSampleModel(dir.File("LIB"), "B");
@@ -377,12 +388,12 @@ TEST(ModelDialog, AFailedReplacementKeepsTheOldModel) {
     bool needs_permissions;
   } kCases[] = {
       {"short source",
-       [](const TempDir& d) { WriteFileBytes(d.File("SAMPLE.MOD"), kSample.substr(0, 2485)); },
-       100, false},
+       [](const TempDir& d) { WriteFileBytes(d.File("SAMPLE.MOD"), kSample.substr(0, 2485)); }, 100,
+       false},
       {"empty source", [](const TempDir& d) { WriteFileBytes(d.File("SAMPLE.MOD"), ""); }, 100,
        false},
-      {"unreadable source", [](const TempDir& d) { ::chmod(d.File("SAMPLE.MOD").c_str(), 0); },
-       5, true},
+      {"unreadable source", [](const TempDir& d) { ::chmod(d.File("SAMPLE.MOD").c_str(), 0); }, 5,
+       true},
       {"read-only .VRD", [](const TempDir& d) { ::chmod(d.File("LIB/SAMPLE.VRD").c_str(), 0444); },
        5, true},
   };
@@ -430,9 +441,7 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB"));
   WriteFileBytes(dir.File("LIB/SAMPLE.PAR"), "old");
-  const struct {
-    const char* input;
-  } kCases[] = {{"2SAMPLE"}, {"2SAMPLE\n"}, {"2SAMPLE\nLIB\n"}};
+  const struct { const char* input; } kCases[] = {{"2SAMPLE"}, {"2SAMPLE\n"}, {"2SAMPLE\nLIB\n"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.input);
     const RunResult r = RunVamrokonv(dir.path(), c.input);
@@ -446,7 +455,9 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
 void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
 
 TEST(ModelDialogTerminal, TextsAtTheirPositions) {
-  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
+  if (ProgramRunsUnderWine())
+    GTEST_SKIP()
+        << "Wine's console draws neither the bell nor overwritten blanks as a terminal does";
   TempDir dir;
   WriteFileBytes(dir.File("SAMPLE.MOD"), kSample);
   MakeDir(dir.File("LIB"));
@@ -568,7 +579,8 @@ TEST(ModelDialogTerminal, NoMatchIsReportedOnLine13WithoutAWait) {
 }
 
 TEST(ModelDialogTerminal, AFailedReturnToTheStartDirectoryStopsBeforeAnyModel) {
-  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
+  if (ProgramRunsUnderWine())
+    GTEST_SKIP() << "Windows holds the current directory: it cannot be renamed away";
   // The start directory is renamed while the library is asked for: the way back fails, and
   // the stop comes at the next output, before any source is read from the wrong directory.
   TempDir root;

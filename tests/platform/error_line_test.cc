@@ -22,8 +22,8 @@ struct StreamsRun {
 // Runs the program in `dir` with `keys` as standard input, both output streams to files.
 StreamsRun RunWithStderr(const TempDir& dir, const std::string& keys) {
   WriteFileBytes(dir.File(".keys"), keys);
-  const std::string command = "cd '" + dir.path() + "' && '" + VamrokonvPath() +
-                              "' <.keys >.out 2>.err";
+  const std::string command =
+      "cd '" + dir.path() + "' && '" + VamrokonvPath() + "' <.keys >.out 2>.err";
   const int status = std::system(command.c_str());
   StreamsRun r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,12 +49,13 @@ TEST(ErrorLine, NamesTheFileAndTheReason) {
     std::string err;
   } kCases[] = {
       {"a full disk",
-       [](const TempDir& d) { ASSERT_EQ(::symlink("/dev/full", d.File("B.TXT").c_str()), 0); },
-       101, "vamrokonv: Filen 'B.TXT' kunne ikke skrives: disken er fuld.\n"},
+       [](const TempDir& d) { ASSERT_EQ(::symlink("/dev/full", d.File("B.TXT").c_str()), 0); }, 101,
+       "vamrokonv: Filen 'B.TXT' kunne ikke skrives: disken er fuld.\n"},
       {"a directory as the output",
        [](const TempDir& d) { std::filesystem::create_directory(d.File("B.TXT")); }, 5,
        // Redirected, standard error gets code page 865 bytes, as standard output does.
-       "vamrokonv: Filen 'B.TXT' kunne ikke \x86" "bnes: navnet er en mappe.\n"},  // åbnes
+       "vamrokonv: Filen 'B.TXT' kunne ikke \x86"
+       "bnes: navnet er en mappe.\n"},  // åbnes
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

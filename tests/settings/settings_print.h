@@ -15,11 +15,11 @@ inline void PrintTo(const SettingsRecord& s, std::ostream* os) {
   for (int n = 1; n <= 9; ++n) *os << ' ' << s.GraphColor[static_cast<std::size_t>(n)];
   *os << ", GraphPattern " << s.GraphPattern << ", ExtComper " << s.ExtComper << ", ModelDir «"
       << s.ModelDir << "», Editor «" << s.Editor << "», ArrayFile «" << s.ArrayFile
-      << "», ArrFileExt «" << s.ArrFileExt << "», ArrDefExt «" << s.ArrDefExt
-      << "», GraphDriver " << s.GraphDriver << ", GraphMode " << s.GraphMode << ", VgaHighValues "
-      << s.VgaHighValues[1] << ' ' << s.VgaHighValues[2] << ' ' << s.VgaHighValues[3]
-      << ", MachineValueA " << s.MachineValueA << ", MachineValueB " << s.MachineValueB
-      << ", IntegrationFlags " << int{s.IntegrationFlags} << "}";
+      << "», ArrFileExt «" << s.ArrFileExt << "», ArrDefExt «" << s.ArrDefExt << "», GraphDriver "
+      << s.GraphDriver << ", GraphMode " << s.GraphMode << ", VgaHighValues " << s.VgaHighValues[1]
+      << ' ' << s.VgaHighValues[2] << ' ' << s.VgaHighValues[3] << ", MachineValueA "
+      << s.MachineValueA << ", MachineValueB " << s.MachineValueB << ", IntegrationFlags "
+      << int{s.IntegrationFlags} << "}";
 }
 
 }  // namespace vamro

@@ -23,8 +23,8 @@ TEST(SettingsRun, NamedFileThatCannotBeOpenedStopsBeforeTheMenu) {
     std::string parameter;
   } kCases[] = {
       {{}, "nope"},
-      {{"x.SET"}, "x.SET"},       // looked for as x.SET.SET
-      {{"Lab.cfg"}, "Lab"},       // the extension is always .SET
+      {{"x.SET"}, "x.SET"},  // looked for as x.SET.SET
+      {{"Lab.cfg"}, "Lab"},  // the extension is always .SET
       {{}, "sub\\deeper\\name"},
   };
   for (const auto& c : kCases) {
@@ -109,18 +109,25 @@ TEST(SettingsRun, SettingsGiveTheTableFilesTheirExtensions) {
     std::string definition_name, data_name;
   } kCases[] = {
       {"default file, any case", "vamroii.set", "ARRFILEEX:DAT\r\n", {}, "T1.DEF", "T1.DAT"},
-      {"named file", "Lab.SET", "arrfileex : dat\r\nARRDEFEXT:dfn\r\n", {"Lab"}, "T1.DFN",
+      {"named file",
+       "Lab.SET",
+       "arrfileex : dat\r\nARRDEFEXT:dfn\r\n",
+       {"Lab"},
+       "T1.DFN",
        "T1.DAT"},
-      {"named file found whatever its case", "lab.set", "ARRDEFEXTENSION:TBLX", {"LAB"},
-       "T1.TBL", "T1.TAB"},
+      {"named file found whatever its case",
+       "lab.set",
+       "ARRDEFEXTENSION:TBLX",
+       {"LAB"},
+       "T1.TBL",
+       "T1.TAB"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const ConversionRun run =
         ConvertT1(c.settings_name, c.settings, c.args, c.definition_name, c.data_name);
     EXPECT_EQ(run.exit_code, 0);
-    std::vector<std::string> expected = {c.definition_name, c.data_name, "T1.TXT",
-                                         c.settings_name};
+    std::vector<std::string> expected = {c.definition_name, c.data_name, "T1.TXT", c.settings_name};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(run.entries, expected);
     // Only the names change: the files hold what the default names hold.

@@ -65,8 +65,14 @@ TEST(MainMenu, AParameterCodePage865CannotSpellNeverOpensAnotherFile) {
     std::string parameter;
     bool malformed;  // Wine turns malformed UTF-8 into UTF-16 its own way
   } kCases[] = {
-      {"a CJK character", "a\xe6\x97\xa5" "b", false},
-      {"an overlong NUL, which would cut the name after a", "a\xc0\x80" "b", true},
+      {"a CJK character",
+       "a\xe6\x97\xa5"
+       "b",
+       false},
+      {"an overlong NUL, which would cut the name after a",
+       "a\xc0\x80"
+       "b",
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +135,8 @@ TEST(MainMenu, OnATerminalTextsStandAtTheirPlacesAndTheModeIsRestored) {
 }
 
 TEST(MainMenu, OnATerminalAFunctionKeyIsReadAsOneKey) {
-  if (ProgramRunsUnderWine()) GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
+  if (ProgramRunsUnderWine())
+    GTEST_SKIP() << "Wine's console does not decode this terminal's sequence into a key";
   TempDir dir;
   PtySession pty(dir.path());
   ASSERT_TRUE(pty.WaitForText("Tast nr :"));
@@ -212,7 +219,9 @@ TEST(MainMenu, ALineIsTypedWithEchoAndEditingEvenOnATerminalFoundInRawMode) {
   ASSERT_TRUE(pty.WaitForText("Tast nr :"));
   pty.Send("2");
   ASSERT_TRUE(pty.WaitForText("VamroI model(ler)")) << pty.screen().Dump();
-  pty.Send("abx\x7f" "c");
+  pty.Send(
+      "abx\x7f"
+      "c");
   EXPECT_TRUE(pty.WaitForText("[uden efternavn] abc", 2000)) << pty.screen().Dump();
   pty.Send("\r");
   EXPECT_EQ(pty.WaitForExit(), 0);

@@ -151,8 +151,13 @@ TEST(TerminalSession, TheTestScreenFailsOnAControlSequenceItDoesNotKnow) {
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "the screen takes Wine's console sequences there";
   // What the program writes to a terminal is checked through this screen: a stray sequence
   // in its output must fail the test, not vanish.
-  static const char* const kUnknown[] = {"\x1b[5n", "\x1b[?25l", "\x1b" "7", "\x1b[1J",
-                                         "\x1b[1;2;3H", "\x1b[1m"};
+  static const char* const kUnknown[] = {"\x1b[5n",
+                                         "\x1b[?25l",
+                                         "\x1b"
+                                         "7",
+                                         "\x1b[1J",
+                                         "\x1b[1;2;3H",
+                                         "\x1b[1m"};
   for (const char* sequence : kUnknown) {
     SCOPED_TRACE(sequence + 1);
     Screen screen;

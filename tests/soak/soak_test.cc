@@ -35,8 +35,8 @@ namespace {
 
 // Exit codes a session may end with: the orderly stop, a break or the end of input, and the
 // DOS error numbers of run-time errors.
-const std::set<int> kAllowedExitCodes = {0,   2,   3,   4,   5,   15,  18,  100, 101, 103, 150,
-                                         152, 160, 161, 162, 200, 203, 205, 207, 255};
+const std::set<int> kAllowedExitCodes = {0,   2,   3,   4,   5,   15,  18,  100, 101, 103,
+                                         150, 152, 160, 161, 162, 200, 203, 205, 207, 255};
 // The exit code of a forked session that ended with a descriptor still open.
 constexpr int kDescriptorLeft = 199;
 // The exit code the sanitizers end the program with (never a DOS error number).
@@ -77,9 +77,13 @@ std::string Junk(Random& r, int max_length) {
 
 std::string NumberText(Random& r) {
   static const std::vector<std::string> kForms = {
-      "0", "1", "-2.5", "12.5", ".5", "1e3", "-2E-7", "1E$A", "1.7E38", "1E39", "3E-39",
-      "99999999999999", "0.2", "x", "1,5", "12abc", "1\t2", "-", ".", "$1F", "1e", "+7"};
-  if (r.Chance(60)) return std::to_string(r.Int(-100000, 100000)) + (r.Chance(50) ? "." + std::to_string(r.Int(0, 999)) : "");
+      "0",     "1",    "-2.5",   "12.5",  ".5",    "1e3",
+      "-2E-7", "1E$A", "1.7E38", "1E39",  "3E-39", "99999999999999",
+      "0.2",   "x",    "1,5",    "12abc", "1\t2",  "-",
+      ".",     "$1F",  "1e",     "+7"};
+  if (r.Chance(60))
+    return std::to_string(r.Int(-100000, 100000)) +
+           (r.Chance(50) ? "." + std::to_string(r.Int(0, 999)) : "");
   return r.Pick(kForms);
 }
 
@@ -89,7 +93,16 @@ std::string LineEnd(Random& r) {
 }
 
 std::string NamesList(Random& r, int names) {
-  static const std::vector<std::string> kNames = {"t", "x", "y", "TIME", "\x91" "ble", "\x9bl", "a1", "", "1st"};
+  static const std::vector<std::string> kNames = {"t",
+                                                  "x",
+                                                  "y",
+                                                  "TIME",
+                                                  "\x91"
+                                                  "ble",
+                                                  "\x9bl",
+                                                  "a1",
+                                                  "",
+                                                  "1st"};
   std::string s = r.Chance(20) ? " " : "";
   for (int i = 0; i < names; ++i) {
     if (i > 0) s += r.Chance(50) ? " " : r.Chance(50) ? "," : " , ";
@@ -109,7 +122,8 @@ std::string AsciiTable(Random& r) {
       continue;
     }
     const int n = r.Chance(85) ? columns : r.Int(0, columns + 3);
-    for (int k = 0; k < n; ++k) t += std::string(static_cast<std::size_t>(r.Int(1, 3)), ' ') + NumberText(r);
+    for (int k = 0; k < n; ++k)
+      t += std::string(static_cast<std::size_t>(r.Int(1, 3)), ' ') + NumberText(r);
     if (r.Chance(3)) t += std::string(300, '7');
     t += LineEnd(r);
   }
@@ -130,10 +144,12 @@ std::string Real6Bytes(Random& r) {
 void TablePair(Random& r, std::string& def, std::string& tab) {
   const int points = r.Int(0, 20);
   const int columns = r.Int(1, 5);
-  def = "Points" + std::string(static_cast<std::size_t>(r.Int(1, 6)), ' ') + std::to_string(points) + "\r\n";
+  def = "Points" + std::string(static_cast<std::size_t>(r.Int(1, 6)), ' ') +
+        std::to_string(points) + "\r\n";
   if (r.Chance(10)) def = Junk(r, 20) + "\r\n";
   std::string names = "Variables ";
-  for (int i = 0; i < columns; ++i) names += (i > 0 ? "," : "") + std::string(1, static_cast<char>('A' + i));
+  for (int i = 0; i < columns; ++i)
+    names += (i > 0 ? "," : "") + std::string(1, static_cast<char>('A' + i));
   if (r.Chance(90)) def += names + (r.Chance(80) ? "\r\n" : "");
   int records = points * columns;
   if (r.Chance(15)) records = r.Int(0, records + 5);
@@ -164,9 +180,13 @@ std::string VamroIModel(Random& r) {
 
 std::string SettingsText(Random& r) {
   static const std::vector<std::string> kLines = {
-      "ARRFILEEX:DAT", "ARRDEFEXT:", "ARRDEFEXT:TXT", "ARRFILEEX:tabular", "pen color : light red",
-      "GRAPHICS:VGA,LOW", "GRAPHICS:ATT400,HIG", "PRINTER:EPSON", "GRAPHCOLOR 3:yellow",
-      "MODELDIR:c:\\my models\\x", "INTEGRATI:RK4", "EDITOR:vi", "EXTCOMPER:NO", "COLOR:RED"};
+      "ARRFILEEX:DAT",         "ARRDEFEXT:",
+      "ARRDEFEXT:TXT",         "ARRFILEEX:tabular",
+      "pen color : light red", "GRAPHICS:VGA,LOW",
+      "GRAPHICS:ATT400,HIG",   "PRINTER:EPSON",
+      "GRAPHCOLOR 3:yellow",   "MODELDIR:c:\\my models\\x",
+      "INTEGRATI:RK4",         "EDITOR:vi",
+      "EXTCOMPER:NO",          "COLOR:RED"};
   std::string s;
   const int n = r.Int(0, 8);
   for (int i = 0; i < n; ++i) s += (r.Chance(85) ? r.Pick(kLines) : Junk(r, 40)) + LineEnd(r);
@@ -209,7 +229,7 @@ Session MakeSession(std::uint32_t seed) {
   if (r.Chance(70)) {
     s.dirs.push_back("LIB");
     if (r.Chance(30)) s.files.push_back({"LIB/M1.PAR", Junk(r, 112)});  // asks before overwriting
-    if (r.Chance(10)) s.dirs.push_back("LIB/M2.VRD");                  // cannot be written
+    if (r.Chance(10)) s.dirs.push_back("LIB/M2.VRD");                   // cannot be written
   }
   if (r.Chance(30)) s.dirs.push_back("SUB");
   if (r.Chance(20)) s.files.push_back({"SUB/T3.TXT", AsciiTable(r)});
@@ -220,15 +240,15 @@ Session MakeSession(std::uint32_t seed) {
   }
   s.terminal = r.Chance(25);
 
-  static const std::vector<std::string> kFileNames = {
-      "T1", "T2", "tab", "T1.PRN", "T1.", "T2.DAT", "x.DEF", "x.TAB", "T1.TXT", "M1", "SUB/T3",
-      "", "nope", "T1.DIR.X", "t1"};
+  static const std::vector<std::string> kFileNames = {"T1",     "T2",    "tab",   "T1.PRN",   "T1.",
+                                                      "T2.DAT", "x.DEF", "x.TAB", "T1.TXT",   "M1",
+                                                      "SUB/T3", "",      "nope",  "T1.DIR.X", "t1"};
   static const std::vector<std::string> kPatterns = {"M*", "M1", "*", "NOPE", "?2", "m1", ""};
   static const std::vector<std::string> kLibraries = {"LIB", "LIB\\", "", "NOPE", "SUB", "lib"};
-  static const std::vector<std::string> kFormats = {"12:3", "8 : 2", "", "15", ":3", "0:-1", "300:11",
-                                                    "abc", "5:40", "-3:2"};
-  static const std::vector<std::string> kStrayKeys = {"x", "4", "\x1b", "\x1b[A", "\x1bOP", "\x1b[15~",
-                                                      "\r", "\x91", "\x03", std::string(1, '\0')};
+  static const std::vector<std::string> kFormats = {"12:3", "8 : 2",  "",    "15",   ":3",
+                                                    "0:-1", "300:11", "abc", "5:40", "-3:2"};
+  static const std::vector<std::string> kStrayKeys = {
+      "x", "4", "\x1b", "\x1b[A", "\x1bOP", "\x1b[15~", "\r", "\x91", "\x03", std::string(1, '\0')};
   auto line = [&](const std::string& text) { s.keys += text + LineEnd(r); };
   auto stray = [&]() {
     while (r.Chance(30)) s.keys += r.Pick(kStrayKeys);
@@ -246,8 +266,8 @@ Session MakeSession(std::uint32_t seed) {
       // Mostly a table the directory holds, so that most passes convert something.
       const std::vector<std::string>& held = to_table ? ascii_tables : vamro_tables;
       line(!held.empty() && r.Chance(70) ? r.Pick(held)
-           : r.Chance(90)                 ? r.Pick(kFileNames)
-                                          : Junk(r, 12));
+           : r.Chance(90)                ? r.Pick(kFileNames)
+                                         : Junk(r, 12));
       if (r.Chance(75)) {
         line(to_table ? NamesList(r, r.Int(0, 6)) : r.Pick(kFormats));
       } else {
@@ -259,7 +279,8 @@ Session MakeSession(std::uint32_t seed) {
     // Model conversion: a pattern, library entries until one is accepted, overwrite answers.
     s.keys += "2";
     line(r.Pick(kPatterns));
-    for (int rejected = r.Int(0, 2); rejected > 0; --rejected) line(r.Chance(50) ? "NOPE" : Junk(r, 20));
+    for (int rejected = r.Int(0, 2); rejected > 0; --rejected)
+      line(r.Chance(50) ? "NOPE" : Junk(r, 20));
     line(r.Chance(60) ? "LIB" : r.Pick(kLibraries));
     for (int answers = r.Int(0, 6); answers > 0; --answers)
       line(r.Chance(50) ? "J" : r.Chance(50) ? "n" : r.Chance(50) ? " J" : Junk(r, 10));
@@ -267,7 +288,8 @@ Session MakeSession(std::uint32_t seed) {
     s.keys += std::string(1, r.Byte());
   }
   // Now and then the script is disturbed: cut short, or a stray key or line put anywhere.
-  if (r.Chance(15)) s.keys.resize(static_cast<std::size_t>(r.Int(0, static_cast<int>(s.keys.size()))));
+  if (r.Chance(15))
+    s.keys.resize(static_cast<std::size_t>(r.Int(0, static_cast<int>(s.keys.size()))));
   for (int k = r.Chance(15) ? r.Int(1, 3) : 0; k > 0; --k) {
     const auto at = static_cast<std::size_t>(r.Int(0, static_cast<int>(s.keys.size())));
     s.keys.insert(at, r.Chance(50) ? r.Pick(kStrayKeys) : Junk(r, 30) + "\r");
@@ -278,7 +300,8 @@ Session MakeSession(std::uint32_t seed) {
 void SetUpDirectory(const Session& s, const TempDir& dir) {
   for (const std::string& d : s.dirs) ::mkdir(dir.File(d).c_str(), 0755);
   for (const auto& [name, bytes] : s.files) {
-    if (name.find('/') != std::string::npos) ::mkdir(dir.File(name.substr(0, name.find('/'))).c_str(), 0755);
+    if (name.find('/') != std::string::npos)
+      ::mkdir(dir.File(name.substr(0, name.find('/'))).c_str(), 0755);
     WriteFileBytes(dir.File(name), bytes);
   }
 }
@@ -339,9 +362,12 @@ TEST(Soak, RandomSessionsEndCleanly) {
   const bool verbose = EnvNumber("VAMRO_SOAK_VERBOSE", 0) != 0;  // each session's keys and end
   // The program's sanitizers write their reports into a directory of their own.
   TempDir logs;
-  const std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
-  const std::string ubsan = std::getenv("UBSAN_OPTIONS") != nullptr ? std::getenv("UBSAN_OPTIONS") : "";
-  const std::string common = ":log_path=" + logs.path() + "/report:exitcode=" + std::to_string(kSanitizerExit);
+  const std::string asan =
+      std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+  const std::string ubsan =
+      std::getenv("UBSAN_OPTIONS") != nullptr ? std::getenv("UBSAN_OPTIONS") : "";
+  const std::string common =
+      ":log_path=" + logs.path() + "/report:exitcode=" + std::to_string(kSanitizerExit);
   ::setenv("ASAN_OPTIONS", (asan + ":detect_leaks=1" + common).c_str(), 1);
   ::setenv("UBSAN_OPTIONS", (ubsan + ":print_stacktrace=1:halt_on_error=1" + common).c_str(), 1);
 
@@ -361,17 +387,21 @@ TEST(Soak, RandomSessionsEndCleanly) {
       const RunResult r = RunVamrokonv(dir.path(), s.keys, options);
       ++exit_codes[r.exit_code];
       if (verbose) {
-        std::printf("seed %u: exit %d, keys %s\n  ...%s\n", seed, r.exit_code,
-                    ::testing::PrintToString(s.keys).c_str(),
-                    ::testing::PrintToString(r.out.substr(r.out.size() > 160 ? r.out.size() - 160 : 0)).c_str());
+        std::printf(
+            "seed %u: exit %d, keys %s\n  ...%s\n", seed, r.exit_code,
+            ::testing::PrintToString(s.keys).c_str(),
+            ::testing::PrintToString(r.out.substr(r.out.size() > 160 ? r.out.size() - 160 : 0))
+                .c_str());
       }
       if (Snapshot(dir.path()) != files_before) ++wrote_files;
       const std::string reports = SanitizerReports(logs.path());
       const bool ok = kAllowedExitCodes.count(r.exit_code) != 0 && reports.empty();
       EXPECT_TRUE(ok) << "seed " << seed << ": the program ended with " << r.exit_code
-                      << " (-1: no end in time)\n" << reports;
+                      << " (-1: no end in time)\n"
+                      << reports;
       if (!ok) ++failures;
-      for (const std::string& name : ListDir(logs.path())) ::unlink((logs.path() + "/" + name).c_str());
+      for (const std::string& name : ListDir(logs.path()))
+        ::unlink((logs.path() + "/" + name).c_str());
     }
     {
       TempDir dir;

@@ -179,7 +179,8 @@ RunResult RunVamrokonv(const std::string& dir, std::string_view input, const Run
   ::close(out_pipe[1]);
   ::fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
   // A child that stops reading must not kill the test with SIGPIPE.
-  struct sigaction ign {}, old {};
+  struct sigaction ign {
+  }, old{};
   ign.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ign, &old);
 
@@ -278,7 +279,8 @@ void Screen::Feed(std::string_view bytes) {
         return;
       }
       if (data[i + 1] != '[') {
-        ADD_FAILURE() << "the screen got an unknown control sequence: " << Escaped(data.substr(i, 2));
+        ADD_FAILURE() << "the screen got an unknown control sequence: "
+                      << Escaped(data.substr(i, 2));
         i += 2;
         continue;
       }
@@ -335,13 +337,17 @@ void Screen::Feed(std::string_view bytes) {
     } else if (b < 0x80) {
       Put(b);
     } else {
-      std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+      std::size_t need = (b & 0xE0) == 0xC0   ? 2
+                         : (b & 0xF0) == 0xE0 ? 3
+                         : (b & 0xF8) == 0xF0 ? 4
+                                              : 1;
       if (i + need > data.size()) {
         pending_ = data.substr(i);
         return;
       }
       char32_t c = need == 2 ? (b & 0x1Fu) : need == 3 ? (b & 0x0Fu) : (b & 0x07u);
-      for (std::size_t k = 1; k < need; ++k) c = (c << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3Fu);
+      for (std::size_t k = 1; k < need; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3Fu);
       Put(need == 1 ? U'?' : c);
       i += need;
       continue;
@@ -385,8 +391,8 @@ std::string ModeText(int fd) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "i=%x o=%x c=%x l=%x min=%d time=%d",
                 static_cast<unsigned>(t.c_iflag), static_cast<unsigned>(t.c_oflag),
-                static_cast<unsigned>(t.c_cflag), static_cast<unsigned>(t.c_lflag),
-                t.c_cc[VMIN], t.c_cc[VTIME]);
+                static_cast<unsigned>(t.c_cflag), static_cast<unsigned>(t.c_lflag), t.c_cc[VMIN],
+                t.c_cc[VTIME]);
   return buf;
 }
 
@@ -439,8 +445,7 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
   // Taken before the program exists, so that it cannot have changed the mode yet.
   mode_at_start_ = ModeText(master_);
   int report[2] = {-1, -1};
-  if (setup.job_control && ::pipe2(report, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+  if (setup.job_control && ::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {

@@ -41,9 +41,9 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::vector<std::string> args;        // program parameters
-  std::string stdout_path;              // when set, standard output goes to this file
-  int timeout_ms = 10000;               // the process is killed after this
+  std::vector<std::string> args;  // program parameters
+  std::string stdout_path;        // when set, standard output goes to this file
+  int timeout_ms = 10000;         // the process is killed after this
 };
 
 // Runs the built program with `dir` as current directory and `input` as standard input (a

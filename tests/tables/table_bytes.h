@@ -19,7 +19,8 @@ inline std::string Real6Bytes(double v) {
   const double m = std::frexp(std::fabs(v), &e);  // |v| = m * 2^e, 0.5 <= m < 1
   const auto fraction = static_cast<std::uint64_t>(std::ldexp(2 * m - 1, 39));
   out[0] = static_cast<char>(128 + e);
-  for (int i = 1; i <= 5; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((fraction >> (8 * (i - 1))) & 0xFF);
+  for (int i = 1; i <= 5; ++i)
+    out[static_cast<std::size_t>(i)] = static_cast<char>((fraction >> (8 * (i - 1))) & 0xFF);
   if (v < 0) out[5] = static_cast<char>(static_cast<unsigned char>(out[5]) | 0x80);
   return out;
 }

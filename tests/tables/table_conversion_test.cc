@@ -27,7 +27,9 @@ const std::string kSubmenu =
 const std::string kStop = kSubmenu + "3";
 const std::string kToTable = "Konverterer ASCII til VamroII-format ...\r\n";
 const std::string kToAscii = "Konverterer VamroII-format til ASCII ...\r\n";
-const std::string kFormatPrompt = "Hvilket format ? (l\x91" "ngde : decimaler) ";
+const std::string kFormatPrompt =
+    "Hvilket format ? (l\x91"
+    "ngde : decimaler) ";
 const std::string kMismatch = "For f\x86/mange variabler i forhold til tal.\r\n";
 
 // The submenu with a choice taken and the file name asked for.
@@ -77,9 +79,9 @@ Files With(Files files, const Files& more) {
 struct Case {
   const char* name;
   Files before;
-  std::string keys;     // behind the main menu's "1"
-  std::string out;      // standard output behind the main menu
-  Files written;        // files created or replaced; the others must be as before
+  std::string keys;  // behind the main menu's "1"
+  std::string out;   // standard output behind the main menu
+  Files written;     // files created or replaced; the others must be as before
   int exit_code = 0;
 };
 
@@ -95,29 +97,54 @@ TEST(AsciiToTable, HeaderOrFirstRowDialogueAndRows) {
   const std::string t = "time x y\r\n0 1 2\r\n1 3\r\n";
   const std::string rows = "0 1 2\r\n1 3\r\n";
   const Case kCases[] = {
-      {"header line", {{"T1.TXT", t}}, "1T1\n3", Chose('1') + kToTable + kStop,
-       {{"T1.DEF", Definition(2, "Variables TIME,X,Y")}, {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}}},
-      {"first row, names typed", {{"T1.TXT", rows}}, "1T1\nt x y\n3",
+      {"header line",
+       {{"T1.TXT", t}},
+       "1T1\n3",
+       Chose('1') + kToTable + kStop,
+       {{"T1.DEF", Definition(2, "Variables TIME,X,Y")},
+        {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}}},
+      {"first row, names typed",
+       {{"T1.TXT", rows}},
+       "1T1\nt x y\n3",
        Chose('1') + Dialogue("0 1 2") + kToTable + kStop,
        {{"T1.DEF", Definition(2, "Variables T,X,Y")}, {"T1.TAB", DataBytes({0, 1, 2, 1, 3, 0})}}},
-      {"names typed in code page 865", {{"T1.TXT", "1 2\r\n"}}, "1T1\n\x91" "ble \x9bl\n3",
+      {"names typed in code page 865",
+       {{"T1.TXT", "1 2\r\n"}},
+       "1T1\n\x91"
+       "ble \x9bl\n3",
        Chose('1') + Dialogue("1 2") + kToTable + kStop,
-       {{"T1.DEF", Definition(1, "Variables \x92" "BLE,\x9dL")}, {"T1.TAB", DataBytes({1, 2})}}},
-      {"too few names stop the program", {{"T1.TXT", rows}}, "1T1\nt x\n3",
+       {{"T1.DEF", Definition(1,
+                              "Variables \x92"
+                              "BLE,\x9dL")},
+        {"T1.TAB", DataBytes({1, 2})}}},
+      {"too few names stop the program",
+       {{"T1.TXT", rows}},
+       "1T1\nt x\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
        {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
-      {"too many names stop the program", {{"T1.TXT", rows}}, "1T1\na,b,c,d\n3",
+      {"too many names stop the program",
+       {{"T1.TXT", rows}},
+       "1T1\na,b,c,d\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
        {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
-      {"header as the program writes it", {{"T1.TXT", " A,B\r\n  1  2.5\r\n"}}, "1T1\n3",
+      {"header as the program writes it",
+       {{"T1.TXT", " A,B\r\n  1  2.5\r\n"}},
+       "1T1\n3",
        Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(1, "Variables A,B")}, {"T1.TAB", DataBytes({1, 2.5})}}},
-      {"a first name like a number makes a row", {{"T1.TXT", "1ST 2ND\r\n4 5\r\n"}}, "1T1\nn\n3",
+      {"a first name like a number makes a row",
+       {{"T1.TXT", "1ST 2ND\r\n4 5\r\n"}},
+       "1T1\nn\n3",
        Chose('1') + Dialogue("1ST 2ND") + kToTable + kStop,
        {{"T1.DEF", Definition(2, "Variables N")}, {"T1.TAB", DataBytes({1, 4})}}},
-      {"empty file", {{"T1.TXT", ""}}, "1T1\n3", Chose('1') + kToTable + kStop,
+      {"empty file",
+       {{"T1.TXT", ""}},
+       "1T1\n3",
+       Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(0, "Variables ")}, {"T1.TAB", ""}}},
-      {"empty header line: one column", {{"T1.TXT", "\r\n3 4\r\n5\r\n"}}, "1T1\n3",
+      {"empty header line: one column",
+       {{"T1.TXT", "\r\n3 4\r\n5\r\n"}},
+       "1T1\n3",
        Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(2, "Variables ")}, {"T1.TAB", DataBytes({3, 5})}}},
   };
@@ -138,7 +165,10 @@ TEST(AsciiToTable, RowsArePaddedCutOrSkipped) {
       "7 8 9\r\n"
       "end\r\n"
       "\r\n";
-  Check({"rows", {{"T1.TXT", text}}, "1T1\n3", Chose('1') + kToTable + kStop,
+  Check({"rows",
+         {{"T1.TXT", text}},
+         "1T1\n3",
+         Chose('1') + kToTable + kStop,
          {{"T1.DEF", Definition(6, "Variables A,B,C")},
           {"T1.TAB", DataBytes({1, 2, 3, 1, 2, 0, 5, 0, 0, 1, 0, 0, 12, 0, 0, 7, 8, 9})}}});
 }
@@ -155,7 +185,9 @@ TEST(AsciiToTable, EveryLineEndAndTheEndOfTheFile) {
       {"CR alone", "time x y\r0 1 2\r\r1 3\r"},
       {"mixed", "time x y\n0 1 2\r\n\r1 3"},
       {"last line without line end", "time x y\r\n0 1 2\r\n1 3"},
-      {"Ctrl-Z ends the file", "time x y\r\n0 1 2\r\n1 3\r\n\x1a" "5 6 7\r\n"},
+      {"Ctrl-Z ends the file",
+       "time x y\r\n0 1 2\r\n1 3\r\n\x1a"
+       "5 6 7\r\n"},
       {"Ctrl-Z right behind a row", "time x y\r\n0 1 2\r\n1 3\x1a\r\n5 6 7\r\n"},
   };
   for (const auto& t : kTexts) {
@@ -176,11 +208,15 @@ TEST(AsciiToTable, RowsLongerThan255CharactersKeepEveryValue) {
   for (int r = 0; r < 2; ++r)
     for (int i = 1; i <= 40; ++i) data += Real6Bytes(1000000 + i + 0.5);
   const Case kCases[] = {
-      {"header", {{"T1.TXT", names + "\r\n" + row + "\r\n" + row + "\n"}}, "1T1\n3",
+      {"header",
+       {{"T1.TXT", names + "\r\n" + row + "\r\n" + row + "\n"}},
+       "1T1\n3",
        Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
-      {"first row shown to its 255th character", {{"T1.TXT", row + "\r\n" + row}},
-       "1T1\n" + names + "\n3", Chose('1') + Dialogue(row.substr(0, 255)) + kToTable + kStop,
+      {"first row shown to its 255th character",
+       {{"T1.TXT", row + "\r\n" + row}},
+       "1T1\n" + names + "\n3",
+       Chose('1') + Dialogue(row.substr(0, 255)) + kToTable + kStop,
        {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
   };
   for (const Case& c : kCases) Check(c);
@@ -197,9 +233,14 @@ TEST(AsciiToTable, AHeaderWhoseNamesDoNotFitTheNamesLineIsRefused) {
   // as they always were.
   const std::string fits = "a b" + std::string(300, ' ');
   const Case kCases[] = {
-      {"100 names", {{"T1.TXT", header + "\r\n" + row + "\r\n"}}, "1T1\nx3",
-       Chose('1') + Refusal("Variabel-navnene fylder mere end 245 tegn.") + kStop, {}},
-      {"trailing blanks", {{"T1.TXT", fits + "\r\n1 2\r\n"}}, "1T1\n3",
+      {"100 names",
+       {{"T1.TXT", header + "\r\n" + row + "\r\n"}},
+       "1T1\nx3",
+       Chose('1') + Refusal("Variabel-navnene fylder mere end 245 tegn.") + kStop,
+       {}},
+      {"trailing blanks",
+       {{"T1.TXT", fits + "\r\n1 2\r\n"}},
+       "1T1\n3",
        Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(1, ("Variables A,B" + std::string(300, ' ')).substr(0, 255))},
         {"T1.TAB", DataBytes({1, 2})}}},
@@ -208,16 +249,24 @@ TEST(AsciiToTable, AHeaderWhoseNamesDoNotFitTheNamesLineIsRefused) {
 }
 
 TEST(AsciiToTable, TypedExtensionNamesTheInputForOnePass) {
-  const Files before = {{"T1.PRN", "a\r\n1\r\n"}, {"T1.TXT", "b\r\n2\r\n"}, {"T2.TXT", "c\r\n3\r\n"}};
-  Check({"T1.PRN then T2", before, "1T1.PRN\n1T2\n3",
+  const Files before = {
+      {"T1.PRN", "a\r\n1\r\n"}, {"T1.TXT", "b\r\n2\r\n"}, {"T2.TXT", "c\r\n3\r\n"}};
+  Check({"T1.PRN then T2",
+         before,
+         "1T1.PRN\n1T2\n3",
          Chose('1') + kToTable + Chose('1') + kToTable + kStop,
          {{"T1.DEF", Definition(1, "Variables A")},
           {"T1.TAB", DataBytes({1})},
           {"T2.DEF", Definition(1, "Variables C")},
           {"T2.TAB", DataBytes({3})}}});
-  Check({"name ending in a dot", {{"T1.TXT", "b\r\n2\r\n"}}, "1T1.\n3", Chose('1') + kToTable + kStop,
+  Check({"name ending in a dot",
+         {{"T1.TXT", "b\r\n2\r\n"}},
+         "1T1.\n3",
+         Chose('1') + kToTable + kStop,
          {{"T1.DEF", Definition(1, "Variables B")}, {"T1.TAB", DataBytes({2})}}});
-  Check({"lower-case name finds the file", {{"T1.TXT", "b\r\n2\r\n"}}, "1t1\n3",
+  Check({"lower-case name finds the file",
+         {{"T1.TXT", "b\r\n2\r\n"}},
+         "1t1\n3",
          Chose('1') + kToTable + kStop,
          {{"t1.DEF", Definition(1, "Variables B")}, {"t1.TAB", DataBytes({2})}}});
 }
@@ -237,16 +286,37 @@ TEST(AsciiToTable, SplitAtTheFirstDotAnywhereInTheName) {
 TEST(AsciiToTable, RefusalsTouchNoFile) {
   const std::string def = Definition(1, "Variables A");
   const Case kCases[] = {
-      {"missing input", {}, "1T1\nx3",
-       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
-      {"missing input named with its extension", {{"T1.TXT", "a\r\n"}}, "1T1.PRN\nx3",
-       Chose('1') + Refusal("Filen 'T1.PRN' findes ikke.") + kStop, {}},
-      {"missing input before the same-file refusal", {}, "1T1.DEF\nx3",
-       Chose('1') + Refusal("Filen 'T1.DEF' findes ikke.") + kStop, {}},
-      {"input is the definition file", {{"T1.DEF", def}}, "1T1.DEF\nx3",
-       Chose('1') + Refusal("Filen 'T1.DEF' er b\x86" "de inddata og uddata.") + kStop, {}},
-      {"input is the data file, other case", {{"t1.tab", "1\r\n"}}, "1t1.tab\nx3",
-       Chose('1') + Refusal("Filen 't1.tab' er b\x86" "de inddata og uddata.") + kStop, {}},
+      {"missing input",
+       {},
+       "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop,
+       {}},
+      {"missing input named with its extension",
+       {{"T1.TXT", "a\r\n"}},
+       "1T1.PRN\nx3",
+       Chose('1') + Refusal("Filen 'T1.PRN' findes ikke.") + kStop,
+       {}},
+      {"missing input before the same-file refusal",
+       {},
+       "1T1.DEF\nx3",
+       Chose('1') + Refusal("Filen 'T1.DEF' findes ikke.") + kStop,
+       {}},
+      {"input is the definition file",
+       {{"T1.DEF", def}},
+       "1T1.DEF\nx3",
+       Chose('1') +
+           Refusal("Filen 'T1.DEF' er b\x86"
+                   "de inddata og uddata.") +
+           kStop,
+       {}},
+      {"input is the data file, other case",
+       {{"t1.tab", "1\r\n"}},
+       "1t1.tab\nx3",
+       Chose('1') +
+           Refusal("Filen 't1.tab' er b\x86"
+                   "de inddata og uddata.") +
+           kStop,
+       {}},
   };
   for (const Case& c : kCases) Check(c);
 }
@@ -254,17 +324,25 @@ TEST(AsciiToTable, RefusalsTouchNoFile) {
 TEST(AsciiToTable, EqualExtensionsInTheSettingsAreRefused) {
   const std::string set = "ARRFILEEXT:DAT\r\nARRDEFEXT:DAT\r\n";
   const Case kCases[] = {
-      {"outputs are one file", {{"VAMROII.SET", set}, {"T1.TXT", "a\r\n1\r\n"}}, "1T1\nx3",
-       Chose('1') + Refusal("Filen 'T1.DAT' er uddata to gange.") + kStop, {}},
-      {"missing input first", {{"VAMROII.SET", set}}, "1T1\nx3",
-       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
+      {"outputs are one file",
+       {{"VAMROII.SET", set}, {"T1.TXT", "a\r\n1\r\n"}},
+       "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.DAT' er uddata to gange.") + kStop,
+       {}},
+      {"missing input first",
+       {{"VAMROII.SET", set}},
+       "1T1\nx3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop,
+       {}},
   };
   for (const Case& c : kCases) Check(c);
 }
 
 TEST(AsciiToTable, SettingsExtensionsNameTheOutputs) {
-  Check({"ARR and HDR", {{"VAMROII.SET", "ARRFILEEXT:arr\r\nARRDEFEXT:hdr\r\n"}, {"T1.TXT", "a\r\n1\r\n"}},
-         "1T1\n3", Chose('1') + kToTable + kStop,
+  Check({"ARR and HDR",
+         {{"VAMROII.SET", "ARRFILEEXT:arr\r\nARRDEFEXT:hdr\r\n"}, {"T1.TXT", "a\r\n1\r\n"}},
+         "1T1\n3",
+         Chose('1') + kToTable + kStop,
          {{"T1.HDR", Definition(1, "Variables A")}, {"T1.ARR", DataBytes({1})}}});
 }
 
@@ -278,12 +356,21 @@ TEST(AsciiToTable, MoreThan65535RowsAreRefusedAndTheOutputsRemoved) {
   for (int i = 0; i < 65535; ++i) max_data += Real6Bytes(1);
   const std::string refused = Refusal("Tabellen har mere end 65535 punkter.");
   const Case kCases[] = {
-      {"65535 rows", {{"T1.TXT", "a\r\n" + lines(65535)}}, "1T1\n3", Chose('1') + kToTable + kStop,
+      {"65535 rows",
+       {{"T1.TXT", "a\r\n" + lines(65535)}},
+       "1T1\n3",
+       Chose('1') + kToTable + kStop,
        {{"T1.DEF", Definition(65535, "Variables A")}, {"T1.TAB", max_data}}},
-      {"65536 rows", {{"T1.TXT", "a\r\n" + lines(65536)}}, "1T1\nx3",
-       Chose('1') + kToTable + refused + kStop, {}},
-      {"65536 rows, the first one shown", {{"T1.TXT", lines(65536)}}, "1T1\na\nx3",
-       Chose('1') + Dialogue("1") + kToTable + refused + kStop, {}},
+      {"65536 rows",
+       {{"T1.TXT", "a\r\n" + lines(65536)}},
+       "1T1\nx3",
+       Chose('1') + kToTable + refused + kStop,
+       {}},
+      {"65536 rows, the first one shown",
+       {{"T1.TXT", lines(65536)}},
+       "1T1\na\nx3",
+       Chose('1') + Dialogue("1") + kToTable + refused + kStop,
+       {}},
   };
   for (const Case& c : kCases) Check(c);
 }
@@ -295,32 +382,55 @@ const std::string kThird = "\x7f\xab\xaa\xaa\xaa\x2a";  // 1/3 as a Real6
 TEST(TableToAscii, WritesHeaderAndOneLinePerPoint) {
   const std::string def = Definition(2, "Variables A,B");
   const Case kCases[] = {
-      {"default format", {{"T1.DEF", def}, {"T1.TAB", DataBytes({1, 2.5, -1, 0})}}, "2T1\n\n3",
+      {"default format",
+       {{"T1.DEF", def}, {"T1.TAB", DataBytes({1, 2.5, -1, 0})}},
+       "2T1\n\n3",
        Chose('2') + kFormatPrompt + kToAscii + kStop,
        {{"T1.TXT", " A,B\r\n  1  2.5\r\n  -1  0\r\n"}}},
-      {"width 8, 2 decimals", {{"T1.DEF", Definition(1, "Variables A,B")}, {"T1.TAB", DataBytes({1.5, 2})}},
-       "2T1\n8:2\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+      {"width 8, 2 decimals",
+       {{"T1.DEF", Definition(1, "Variables A,B")}, {"T1.TAB", DataBytes({1.5, 2})}},
+       "2T1\n8:2\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
        {{"T1.TXT", " A,B\r\n      1.50      2.00\r\n"}}},
-      {"0 points", {{"T1.DEF", Definition(0, "Variables A,B")}, {"T1.TAB", ""}}, "2T1\n\n3",
-       Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A,B\r\n"}}},
-      {"count line with a blank behind the number", {{"T1.DEF", "Points 2 \r\nVariables A\r\n"},
-       {"T1.TAB", DataBytes({1, 2})}}, "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+      {"0 points",
+       {{"T1.DEF", Definition(0, "Variables A,B")}, {"T1.TAB", ""}},
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A,B\r\n"}}},
+      {"count line with a blank behind the number",
+       {{"T1.DEF", "Points 2 \r\nVariables A\r\n"}, {"T1.TAB", DataBytes({1, 2})}},
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
        {{"T1.TXT", " A\r\n"}}},
       {"names line without commas, extra records ignored",
        {{"T1.DEF", Definition(2, "Variables X Y")}, {"T1.TAB", DataBytes({1, 2, 3, 4, 5})}},
-       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
        {{"T1.TXT", " X Y\r\n  1\r\n  2\r\n"}}},
-      {"lower-case keywords, LF line ends", {{"T1.DEF", "points 1\nvariables p,q\n"},
-       {"T1.TAB", DataBytes({4, 5})}}, "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop,
+      {"lower-case keywords, LF line ends",
+       {{"T1.DEF", "points 1\nvariables p,q\n"}, {"T1.TAB", DataBytes({4, 5})}},
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
        {{"T1.TXT", " p,q\r\n  4  5\r\n"}}},
-      {"typed data extension", {{"T1.DEF", Definition(1, "Variables A")}, {"T1.DAT", DataBytes({7})}},
-       "2T1.DAT\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
-      {"settings extensions", {{"VAMROII.SET", "ARRFILEEXT:ARR\r\nARRDEFEXT:HDR\r\n"},
-       {"T1.HDR", Definition(1, "Variables A")}, {"T1.ARR", DataBytes({7})}},
-       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
-      {"an existing output is replaced", {{"T1.DEF", Definition(1, "Variables A")},
-       {"T1.TAB", DataBytes({7})}, {"T1.TXT", "old text that is longer\r\n"}},
-       "2T1\n\n3", Chose('2') + kFormatPrompt + kToAscii + kStop, {{"T1.TXT", " A\r\n  7\r\n"}}},
+      {"typed data extension",
+       {{"T1.DEF", Definition(1, "Variables A")}, {"T1.DAT", DataBytes({7})}},
+       "2T1.DAT\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A\r\n  7\r\n"}}},
+      {"settings extensions",
+       {{"VAMROII.SET", "ARRFILEEXT:ARR\r\nARRDEFEXT:HDR\r\n"},
+        {"T1.HDR", Definition(1, "Variables A")},
+        {"T1.ARR", DataBytes({7})}},
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A\r\n  7\r\n"}}},
+      {"an existing output is replaced",
+       {{"T1.DEF", Definition(1, "Variables A")},
+        {"T1.TAB", DataBytes({7})},
+        {"T1.TXT", "old text that is longer\r\n"}},
+       "2T1\n\n3",
+       Chose('2') + kFormatPrompt + kToAscii + kStop,
+       {{"T1.TXT", " A\r\n  7\r\n"}}},
   };
   for (const Case& c : kCases) Check(c);
 }
@@ -342,7 +452,9 @@ TEST(TableToAscii, FormatAnswerOfEachKind) {
       {"abc", "  0.33333333333  1.5"},
   };
   for (const auto& c : kCases) {
-    Check({c.answer, before, std::string("2T1\n") + c.answer + "\n3",
+    Check({c.answer,
+           before,
+           std::string("2T1\n") + c.answer + "\n3",
            Chose('2') + kFormatPrompt + kToAscii + kStop,
            {{"T1.TXT", std::string(" A,B\r\n") + c.row + "\r\n"}}});
   }
@@ -356,21 +468,42 @@ TEST(TableToAscii, RefusalsTouchNoFile) {
       {"definition file missing", {{"T1.TAB", tab}}, "2T1\nx3", Chose('2') + missing + kStop, {}},
       {"data file missing", {{"T1.DEF", def}}, "2T1\nx3", Chose('2') + missing + kStop, {}},
       {"both missing", {}, "2T1\nx3", Chose('2') + missing + kStop, {}},
-      {"typed data extension missing", {{"T1.DEF", def}, {"T1.TAB", tab}}, "2T1.DAT\nx3",
-       Chose('2') + Refusal("Filen (filerne) 'T1.DAT (.DEF)' findes ikke.") + kStop, {}},
-      {"data file is the output", {{"T1.DEF", def}, {"T1.TXT", tab}}, "2T1.TXT\nx3",
-       Chose('2') + Refusal("Filen 'T1.TXT' er b\x86" "de inddata og uddata.") + kStop, {}},
-      {"data file is the output, other case", {{"T1.DEF", def}, {"T1.txt", tab}}, "2T1.txt\nx3",
-       Chose('2') + Refusal("Filen 'T1.txt' er b\x86" "de inddata og uddata.") + kStop, {}},
-      {"definition file is the output", {{"VAMROII.SET", "ARRDEFEXT:TXT\r\n"}, {"T1.TXT", def},
-       {"T1.TAB", tab}}, "2T1\nx3",
-       Chose('2') + Refusal("Filen 'T1.TXT' er b\x86" "de inddata og uddata.") + kStop, {}},
+      {"typed data extension missing",
+       {{"T1.DEF", def}, {"T1.TAB", tab}},
+       "2T1.DAT\nx3",
+       Chose('2') + Refusal("Filen (filerne) 'T1.DAT (.DEF)' findes ikke.") + kStop,
+       {}},
+      {"data file is the output",
+       {{"T1.DEF", def}, {"T1.TXT", tab}},
+       "2T1.TXT\nx3",
+       Chose('2') +
+           Refusal("Filen 'T1.TXT' er b\x86"
+                   "de inddata og uddata.") +
+           kStop,
+       {}},
+      {"data file is the output, other case",
+       {{"T1.DEF", def}, {"T1.txt", tab}},
+       "2T1.txt\nx3",
+       Chose('2') +
+           Refusal("Filen 'T1.txt' er b\x86"
+                   "de inddata og uddata.") +
+           kStop,
+       {}},
+      {"definition file is the output",
+       {{"VAMROII.SET", "ARRDEFEXT:TXT\r\n"}, {"T1.TXT", def}, {"T1.TAB", tab}},
+       "2T1\nx3",
+       Chose('2') +
+           Refusal("Filen 'T1.TXT' er b\x86"
+                   "de inddata og uddata.") +
+           kStop,
+       {}},
   };
   for (const Case& c : kCases) Check(c);
 }
 
 TEST(TableToAscii, ShortDataFileIsRunTimeError100) {
-  const Files before = {{"T1.DEF", Definition(2, "Variables A,B")}, {"T1.TAB", DataBytes({1, 2, 3})}};
+  const Files before = {{"T1.DEF", Definition(2, "Variables A,B")},
+                        {"T1.TAB", DataBytes({1, 2, 3})}};
   const Outcome o = RunFresh(before, "2T1\n\n3");
   EXPECT_EQ(o.exit_code, 100);
   const std::string head = Chose('2') + kFormatPrompt + kToAscii;
@@ -402,10 +535,12 @@ TEST(TableRoundTrip, TableToAsciiAndBackKeepsEveryValue) {
     const char* answer;
     std::vector<std::string> values;
   } kCases[] = {
-      {"0", {"0", "1", "-2.5", "12345.678", "1E30", "-1.5E-30", "0.1", "3.14159", "65535",
-             "-0.001", "7E-5", "98765432101", "1E-38", "-0.33333333333"}},
-      {"", {"0", "1", "-2.5", "12345.678", "1E20", "0.1", "3.14159", "65535", "-0.001", "7E-5",
-            "98765432101", "-0.33333333333"}},
+      {"0",
+       {"0", "1", "-2.5", "12345.678", "1E30", "-1.5E-30", "0.1", "3.14159", "65535", "-0.001",
+        "7E-5", "98765432101", "1E-38", "-0.33333333333"}},
+      {"",
+       {"0", "1", "-2.5", "12345.678", "1E20", "0.1", "3.14159", "65535", "-0.001", "7E-5",
+        "98765432101", "-0.33333333333"}},
   };
   constexpr int kRows = 5, kColumns = 40;
   for (const auto& c : kCases) {
@@ -464,8 +599,11 @@ TEST(TableMenu, AnExtendedKeyAtARefusalIsOneKey) {
   // the whole key, so the submenu does not read the second half as a choice.
   const std::string missing_table = Refusal("Filen (filerne) 'T1.TAB (.DEF)' findes ikke.");
   const Case kCases[] = {
-      {"Alt+N after a missing ASCII file", {}, "1T1\n\x1bn3",
-       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop, {}},
+      {"Alt+N after a missing ASCII file",
+       {},
+       "1T1\n\x1bn3",
+       Chose('1') + Refusal("Filen 'T1.TXT' findes ikke.") + kStop,
+       {}},
       {"Alt+M after a missing table", {}, "2T1\n\x1bm3", Chose('2') + missing_table + kStop, {}},
   };
   for (const Case& c : kCases) Check(c);

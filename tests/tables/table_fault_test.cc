@@ -51,7 +51,8 @@ TEST(TableFaults, ADataFileNameThatIsADirectoryStopsWithError5AndEmptiesNothing)
   ASSERT_EQ(::mkdir(dir.File("T1.TAB").c_str(), 0755), 0);
   const RunResult r = RunVamrokonv(dir.path(), "11T1\n3");
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+  EXPECT_TRUE(
+      std::regex_search(r.out, std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
       << r.out;
   EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), def);
 }
@@ -73,8 +74,9 @@ long BreakDuringConversion(const std::string& dir, char choice, const std::strin
   const auto sent = std::chrono::steady_clock::now();
   ::kill(pty.pid(), SIGTERM);
   exit_code = pty.WaitForExit(20000);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - sent).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
+          .count();
   submenu_again = pty.WaitForText("Tast valg :", 1);
   EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
   return static_cast<long>(ms);
@@ -92,8 +94,8 @@ TEST(TableFaults, ABreakEndsALongAsciiConversionAtOnce) {
   }
   int exit_code = 0;
   bool submenu_again = false;
-  const long ms = BreakDuringConversion(dir.path(), '1', "", "Konverterer ASCII", exit_code,
-                                        submenu_again);
+  const long ms =
+      BreakDuringConversion(dir.path(), '1', "", "Konverterer ASCII", exit_code, submenu_again);
   EXPECT_EQ(exit_code, 255);
   EXPECT_LT(ms, 200);
   EXPECT_FALSE(submenu_again);
@@ -105,21 +107,22 @@ TEST(TableFaults, ABreakEndsALongTableConversionAtOnce) {
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   // The largest table, 65535 points of 246 variables, all zero; the output goes nowhere.
   TempDir dir;
-  WriteFileBytes(dir.File("T1.DEF"), "Points  65535\r\nVariables " + std::string(245, ',') + "\r\n");
+  WriteFileBytes(dir.File("T1.DEF"),
+                 "Points  65535\r\nVariables " + std::string(245, ',') + "\r\n");
   SparseFile(dir.File("T1.TAB"), off_t{65535} * 246 * 6);
   ASSERT_EQ(::symlink("/dev/null", dir.File("T1.TXT").c_str()), 0);
   int exit_code = 0;
   bool submenu_again = false;
-  const long ms = BreakDuringConversion(dir.path(), '2', "\r", "Konverterer VamroII", exit_code,
-                                        submenu_again);
+  const long ms =
+      BreakDuringConversion(dir.path(), '2', "\r", "Konverterer VamroII", exit_code, submenu_again);
   EXPECT_EQ(exit_code, 255);
   EXPECT_LT(ms, 200);
   EXPECT_FALSE(submenu_again);
 }
 
 // The program's peak memory once a conversion of `dir`/T1 is over and it waits for `after`.
-long PeakAfterConversion(const std::string& dir, const std::string& names,
-                         const std::string& after, Screen* seen = nullptr) {
+long PeakAfterConversion(const std::string& dir, const std::string& names, const std::string& after,
+                         Screen* seen = nullptr) {
   PtySession pty(dir);
   const Screen& s = pty.screen();
   EXPECT_TRUE(pty.WaitForText("Tast nr :")) << s.Dump();
@@ -142,7 +145,8 @@ long PeakAfterConversion(const std::string& dir, const std::string& names,
 }
 
 TEST(TableFaults, LinesOfAnyLengthTakeBoundedMemoryAndKeepEveryValue) {
-  if (ProgramRunsUnderWine()) GTEST_SKIP() << "the memory measured would be Wine's, not the program's";
+  if (ProgramRunsUnderWine())
+    GTEST_SKIP() << "the memory measured would be Wine's, not the program's";
   TempDir small, big, zeros;
   WriteFileBytes(small.File("T1.TXT"), "1 2\r\n3 4\r\n");
   {
@@ -211,8 +215,8 @@ TEST(TableFaults, AnInputThatIsNotARegularFileIsRefused) {
     options.timeout_ms = 5000;
     const RunResult r = RunVamrokonv(dir.path(), "11T1\nx3", options);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kMainMenu + kChoseOne +
-                         Refusal("Filen 'T1.TXT' er ikke en almindelig fil.") + kSubmenu + "3");
+    EXPECT_EQ(r.out, kMainMenu + kChoseOne + Refusal("Filen 'T1.TXT' er ikke en almindelig fil.") +
+                         kSubmenu + "3");
     EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"T1.TXT"});
   }
 }

@@ -70,7 +70,8 @@ TEST(TableTerminal, NamesDialogueTakesUtf8NamesAndStopsOnAMismatch) {
   pty.Send("æble øl\r");
   ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
   EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")),
-            "Points      1\r\nVariables \x92" "BLE,\x9dL\r\n");
+            "Points      1\r\nVariables \x92"
+            "BLE,\x9dL\r\n");
 
   pty.Send("1");
   ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
