@@ -22,9 +22,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vamro {
@@ -67,6 +70,27 @@ class FileBase {
   std::string name_;
 };
 
+// Leaves the chars that a resize adds unset: a read buffer's bytes are used only once a read
+// has filled them, so a new file costs no clearing of its whole buffer.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <typename U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The buffered reading shared by text and record input.
 class InFileBase : public FileBase {
  public:
@@ -80,7 +104,7 @@ class InFileBase : public FileBase {
   // `mode` and returns 0.
   std::size_t ReadMore(IoMode mode, const std::source_location& where);
 
-  std::vector<char> buf_;
+  std::vector<char, UnsetAllocator<char>> buf_;
   std::size_t pos_ = 0, end_ = 0;
 };
 

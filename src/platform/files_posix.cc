@@ -566,15 +566,17 @@ Status Open(std::string_view name, bool writing, int& fd) {
     if (errno != EINTR) return Failed(PathError(errno, r), errno);
     CheckBreak();
   }
-  // Reads and writes block again. Of the flags given to open, O_NONBLOCK is the only one
-  // that F_SETFL sets, so clearing them all clears just that one.
-  ::fcntl(fd, F_SETFL, 0);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return Failed(kErrAccessDenied, EISDIR);
   }
+  // Reads and writes block again. Of the flags given to open, O_NONBLOCK is the only one
+  // that F_SETFL sets, so clearing them all clears just that one. A regular file's reads and
+  // writes never heed it, so it needs no call.
+  if (!known || !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, 0);
   if (writing && r.last_missing) NoteChange(r.path, true);
   return {};
 }

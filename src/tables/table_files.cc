@@ -55,4 +55,22 @@ bool SameFile(std::string_view a, std::string_view b) {
   return GetFileId(b, id_b) && GetFileId(a, id_a) && id_a == id_b;
 }
 
+std::size_t SameFileAsAny(std::string_view output, std::initializer_list<std::string_view> inputs) {
+  const std::string output_name = ComparableName(output);
+  FileId output_id;
+  bool looked_up = false, exists = false;
+  std::size_t i = 0;
+  for (const std::string_view input : inputs) {
+    if (ComparableName(input) == output_name) return i;
+    if (!looked_up) {
+      exists = GetFileId(output, output_id);
+      looked_up = true;
+    }
+    FileId id;
+    if (exists && GetFileId(input, id) && id == output_id) return i;
+    ++i;
+  }
+  return kNoSameFile;
+}
+
 }  // namespace vamro

@@ -3,6 +3,8 @@
 #ifndef VAMRO_TABLES_TABLE_FILES_H_
 #define VAMRO_TABLES_TABLE_FILES_H_
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,11 @@ TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
 // True when two names are one file: equal under the national upper-casing with "\" and "/"
 // alike, or both existing with the same device and inode.
 bool SameFile(std::string_view a, std::string_view b);
+
+// The index of the first of `inputs` that is one file with `output` as SameFile tells it,
+// or kNoSameFile. The output is looked up once for all of them.
+inline constexpr std::size_t kNoSameFile = static_cast<std::size_t>(-1);
+std::size_t SameFileAsAny(std::string_view output, std::initializer_list<std::string_view> inputs);
 
 }  // namespace vamro
 

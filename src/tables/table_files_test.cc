@@ -84,5 +84,21 @@ TEST(SameFile, ByNameIgnoringCaseAndSeparatorOrByIdentity) {
   EXPECT_FALSE(SameFile(a, dir.File("missing.txt")));
 }
 
+TEST(SameFileAsAny, TheFirstInputThatIsTheOutput) {
+  testing::TempDir dir;
+  const std::string a = dir.File("a.tab");
+  testing::WriteFileBytes(a, "x");
+  testing::WriteFileBytes(dir.File("b.def"), "x");
+  testing::WriteFileBytes(dir.File("other.txt"), "x");
+  ASSERT_EQ(::link(a.c_str(), dir.File("linked.txt").c_str()), 0);
+
+  EXPECT_EQ(SameFileAsAny("T1.TXT", {"T1.DEF", "t1.txt"}), 1u);
+  EXPECT_EQ(SameFileAsAny("dir/T1.TXT", {"dir\\t1.txt", "t1.txt"}), 0u);
+  EXPECT_EQ(SameFileAsAny(dir.File("linked.txt"), {dir.File("b.def"), a}), 1u);
+  EXPECT_EQ(SameFileAsAny(dir.File("other.txt"), {dir.File("b.def"), a}), kNoSameFile);
+  EXPECT_EQ(SameFileAsAny(dir.File("missing.txt"), {dir.File("missing.txt") + "x", a}),
+            kNoSameFile);
+}
+
 }  // namespace
 }  // namespace vamro

@@ -43,14 +43,13 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
     return result;
   }
   // Creating the output would destroy an input before it is read.
-  for (const std::string* input : {&request.definition, &request.data}) {
-    if (SameFile(*input, request.ascii)) {
-      definition.Close();
-      data.Close();
-      result.outcome = TableToAsciiOutcome::kInputIsOutput;
-      result.same_file = *input;
-      return result;
-    }
+  if (const std::size_t same = SameFileAsAny(request.ascii, {request.definition, request.data});
+      same != kNoSameFile) {
+    definition.Close();
+    data.Close();
+    result.outcome = TableToAsciiOutcome::kInputIsOutput;
+    result.same_file = same == 0 ? request.definition : request.data;
+    return result;
   }
 
   const ColumnFormat format = observer.Format();
@@ -78,8 +77,9 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
   constexpr std::size_t kRecordBlock = 1024;
   static_assert(sizeof(Real6) == kRecordSize);
   std::vector<Real6> values(std::min<std::size_t>(result.columns, kRecordBlock));
-  std::vector<char> line(64 * 1024);
   const auto room = static_cast<std::size_t>(2 + kFormatRoom);
+  // Room for one block of values at first: a small table's line needs no more.
+  std::vector<char> line(std::max<std::size_t>(values.size(), 1) * room);
   for (std::uint32_t point = 0; point < result.points; ++point) {
     CheckBreak();
     char* o = line.data();
