@@ -4,10 +4,9 @@
 // operations are in files_os.h.
 #include "platform/files.h"
 
-#include <cerrno>
-
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #ifdef __SSE2__
