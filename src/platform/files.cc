@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -156,6 +157,29 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 }
 
 }  // namespace
+
+int DosError(int errno_value, bool writing) {
+  switch (errno_value) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EMFILE:
+    case ENFILE: return kErrTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kErrAccessDenied;
+    case EROFS: return kErrWriteProtected;
+    case ENOSPC:
+#ifdef EDQUOT     // not in the Windows C run-time
+    case EDQUOT:  // a quota that is used up is a full disk to the user
+#endif
+    case EFBIG:
+    case EPIPE: return writing ? kErrDiskWrite : kErrGeneralFailure;
+    case EIO: return writing ? kErrWriteFault : kErrReadFault;
+    case ENXIO:
+    case ENODEV: return kErrDriveNotReady;
+    default: return kErrGeneralFailure;
+  }
+}
 
 void InjectFileFaultForTesting(int nth, FileOp op, int errno_value) {
   fault_seam_set = nth >= 0;

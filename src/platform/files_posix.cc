@@ -531,27 +531,6 @@ int NameError(std::string_view name) {
 
 }  // namespace
 
-int DosError(int errno_value, bool writing) {
-  switch (errno_value) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
-    case EMFILE:
-    case ENFILE: return kErrTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return kErrAccessDenied;
-    case EROFS: return kErrWriteProtected;
-    case ENOSPC:
-    case EDQUOT:  // a quota that is used up is a full disk to the user
-    case EFBIG:
-    case EPIPE: return writing ? kErrDiskWrite : kErrGeneralFailure;
-    case EIO: return writing ? kErrWriteFault : kErrReadFault;
-    case ENXIO:
-    case ENODEV: return kErrDriveNotReady;
-    default: return kErrGeneralFailure;
-  }
-}
-
 namespace os {
 
 Status Open(std::string_view name, bool writing, int& fd) {

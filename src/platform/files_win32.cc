@@ -139,26 +139,6 @@ constexpr int kHiddenNameTries = 100;
 
 }  // namespace
 
-int DosError(int errno_value, bool writing) {
-  switch (errno_value) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
-    case EMFILE:
-    case ENFILE: return kErrTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return kErrAccessDenied;
-    case EROFS: return kErrWriteProtected;
-    case ENOSPC:
-    case EFBIG:
-    case EPIPE: return writing ? kErrDiskWrite : kErrGeneralFailure;
-    case EIO: return writing ? kErrWriteFault : kErrReadFault;
-    case ENXIO:
-    case ENODEV: return kErrDriveNotReady;
-    default: return kErrGeneralFailure;
-  }
-}
-
 int DosErrorFromWin32(unsigned long error, bool writing) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: return kErrFileNotFound;

@@ -64,12 +64,9 @@ TEST(Runtime, UnreadPendingErrorStopsTheNextCheckedOperation) {
 
 TEST(Runtime, BreakFlagStopsWith255) {
   RequestBreakForTesting(true);
-  try {
-    CheckBreak();
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exit_code, kExitBreak);
-  }
+  const testing::StopSeen stop = testing::CatchStop([] { CheckBreak(); });
+  EXPECT_EQ(stop.exit_code, kExitBreak);
+  EXPECT_EQ(stop.report, "");
   RequestBreakForTesting(false);
   EXPECT_NO_THROW(CheckBreak());
 }

@@ -246,15 +246,24 @@ void InitStdio() {
 
 bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_console; }
 
-void StdoutWrite(std::string_view cp865) {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal) {
-      AppendCp865ForTerminal(*io.capture, cp865);
-    } else {
-      io.capture->append(cp865);
-    }
-    return;
+namespace {
+
+// The test seam: output held in the capture string, as the sink would receive it, instead of
+// going to standard output. True when it was captured.
+bool Captured(std::string_view cp865) {
+  if (io.capture == nullptr) return false;
+  if (io.capture_as_terminal) {
+    AppendCp865ForTerminal(*io.capture, cp865);
+  } else {
+    io.capture->append(cp865);
   }
+  return true;
+}
+
+}  // namespace
+
+void StdoutWrite(std::string_view cp865) {
+  if (Captured(cp865)) return;
   if (io.out_console) {
     if (const DWORD error = WriteConsoleText(cp865)) OutputFailed(error);
     CheckBreak();
@@ -317,14 +326,7 @@ void StdoutFlushQuiet() {
 }
 
 void StdoutWriteDirect(std::string_view cp865) {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal) {
-      AppendCp865ForTerminal(*io.capture, cp865);
-    } else {
-      io.capture->append(cp865);
-    }
-    return;
-  }
+  if (Captured(cp865)) return;
   if (io.out_console) {
     WriteConsoleText(cp865);
   } else {

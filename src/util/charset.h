@@ -29,6 +29,9 @@ std::string Utf8ToCp865(std::string_view utf8, char substitute = 0);
 // to -1 when code page 865 lacks it or the sequence is malformed.
 std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865);
 
+// Appends the UTF-8 form of one Unicode code point.
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // The code page 865 byte for a Unicode code point, or -1.
 int UnicodeToCp865(char32_t code_point);
 char32_t Cp865ToUnicode(std::uint8_t byte);

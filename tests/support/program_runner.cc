@@ -25,6 +25,7 @@
 
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "util/charset.h"
 
 namespace vamro::testing {
 namespace {
@@ -64,24 +65,6 @@ int ExitCodeOf(int status) {
   argv.push_back(nullptr);
   ::execv(argv[0], argv.data());
   _exit(127);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // Bytes as text for a failure message: printable ASCII as it is, the rest as \xNN.
