@@ -1210,6 +1210,15 @@ namespace {
   return p;
 }
 
+// Real6FromWord straight into its place.
+[[gnu::always_inline]] inline void StoreWord(Real6& x, uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(x.bytes.data(), &word, 6);
+  } else {
+    x = Real6FromWord(word);
+  }
+}
+
 }  // namespace
 
 NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
@@ -1280,7 +1289,7 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
                                  EightDigitsValue((fraction << (56 - 8 * f)) << 8);
             uint64_t value = 0;
             if (m == 0 || ScaleDown(m, f, negative, value)) {
-              out[taken.count++] = Real6FromWord(value);
+              StoreWord(out[taken.count++], value);
               p = t + length;
               continue;
             }
@@ -1293,7 +1302,7 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
         regular = false;
         break;
       }
-      out[taken.count++] = Real6FromWord(scan.value);
+      StoreWord(out[taken.count++], scan.value);
       p = t + scan.stop;
     }
     if (regular) block += 64;
