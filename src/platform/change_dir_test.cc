@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "support/in_temp_dir.h"
 #include "support/program_runner.h"
 
 namespace vamro {
@@ -13,23 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ChangeDirTest : public ::testing::Test {
+class ChangeDirTest : public testing::InTempDirTest {
  protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    fs::create_directories(dir_.File("DATA/Sub"));
-    testing::WriteFileBytes(dir_.File("file.txt"), "x");
-    fs::current_path(dir_.path());
+    InTempDirTest::SetUp();
+    fs::create_directories("DATA/Sub");
+    testing::WriteFileBytes("file.txt", "x");
     start_ = fs::current_path().string();
-    TakeIoResult();
   }
-  void TearDown() override {
-    TakeIoResult();
-    CaptureStdoutForTesting(nullptr);
-    fs::current_path(saved_);
-  }
-  testing::TempDir dir_;
-  fs::path saved_;
   std::string start_;
 };
 

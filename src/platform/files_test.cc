@@ -14,6 +14,7 @@
 
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "support/in_temp_dir.h"
 #include "support/program_runner.h"
 
 namespace vamro {
@@ -26,22 +27,9 @@ using testing::TempDir;
 using testing::WriteFileBytes;
 
 // Every test runs in a fresh directory as the current directory, with no pending result.
-class FilesTest : public ::testing::Test {
+class FilesTest : public testing::InTempDirTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    fs::current_path(dir_.path());
-    TakeIoResult();
-  }
-  void TearDown() override {
-    TakeIoResult();
-    CaptureStdoutForTesting(nullptr);
-    fs::current_path(saved_);
-  }
   std::string Path(std::string_view name) const { return dir_.File(name); }
-
-  TempDir dir_;
-  fs::path saved_;
 };
 
 // Runs `body`, expecting a run-time error stop; returns its exit code and sets `out` to what

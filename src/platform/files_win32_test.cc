@@ -13,6 +13,7 @@
 
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "support/in_temp_dir.h"
 #include "support/program_runner.h"
 #include "util/strings.h"
 
@@ -23,22 +24,9 @@ namespace fs = std::filesystem;
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
-class WinFilesTest : public ::testing::Test {
+class WinFilesTest : public testing::InTempDirTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    fs::current_path(dir_.path());
-    TakeIoResult();
-  }
-  void TearDown() override {
-    TakeIoResult();
-    CaptureStdoutForTesting(nullptr);
-    fs::current_path(saved_);
-  }
   fs::path Path(const wchar_t* name) const { return fs::path(dir_.path()) / name; }
-
-  testing::TempDir dir_;
-  fs::path saved_;
 };
 
 // Writes a file by its wide name (the test support's helpers take narrow names).

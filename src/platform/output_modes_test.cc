@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "support/in_temp_dir.h"
 #include "support/program_runner.h"
 
 namespace vamro {
@@ -19,20 +20,7 @@ using testing::ListDir;
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
-class OutputModesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    fs::current_path(dir_.path());
-    TakeIoResult();
-  }
-  void TearDown() override {
-    TakeIoResult();
-    fs::current_path(saved_);
-  }
-  testing::TempDir dir_;
-  fs::path saved_;
-};
+using OutputModesTest = testing::InTempDirTest;
 
 TEST_F(OutputModesTest, OpenForReplacingKeepsTheFileUntilEmptied) {
   WriteFileBytes("A.DEF", "old definition");

@@ -154,12 +154,14 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
   }
   // Names that would make creating an output destroy the input, or write both outputs into
   // one file.
-  if (SameFile(request.ascii, request.definition) || SameFile(request.ascii, request.data)) {
+  const FileKey input_key(request.ascii), definition_key(request.definition),
+      data_key(request.data);
+  if (input_key.SameAs(definition_key) || input_key.SameAs(data_key)) {
     result.outcome = AsciiToTableOutcome::kInputIsOutput;
     result.same_file = request.ascii;
     return result;
   }
-  if (SameFile(request.definition, request.data)) {
+  if (definition_key.SameAs(data_key)) {
     result.outcome = AsciiToTableOutcome::kOutputsAreOne;
     result.same_file = request.definition;
     return result;

@@ -47,27 +47,31 @@ TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
   return files;
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-  if (ComparableName(a) == ComparableName(b)) return true;
-  // The second name first: callers give an output there, which is often not there yet, and
-  // then the first needs no look-up.
-  FileId id_a, id_b;
-  return GetFileId(b, id_b) && GetFileId(a, id_a) && id_a == id_b;
+FileKey::FileKey(std::string_view name) : name_(name), comparable_(ComparableName(name)) {}
+
+const FileId* FileKey::Id() const {
+  if (!looked_up_) {
+    exists_ = GetFileId(name_, id_);
+    looked_up_ = true;
+  }
+  return exists_ ? &id_ : nullptr;
 }
 
+bool FileKey::SameAs(const FileKey& other) const {
+  if (comparable_ == other.comparable_) return true;
+  const FileId* theirs = other.Id();
+  if (theirs == nullptr) return false;
+  const FileId* mine = Id();
+  return mine != nullptr && *mine == *theirs;
+}
+
+bool SameFile(std::string_view a, std::string_view b) { return FileKey(a).SameAs(FileKey(b)); }
+
 std::size_t SameFileAsAny(std::string_view output, std::initializer_list<std::string_view> inputs) {
-  const std::string output_name = ComparableName(output);
-  FileId output_id;
-  bool looked_up = false, exists = false;
+  const FileKey output_key(output);
   std::size_t i = 0;
   for (const std::string_view input : inputs) {
-    if (ComparableName(input) == output_name) return i;
-    if (!looked_up) {
-      exists = GetFileId(output, output_id);
-      looked_up = true;
-    }
-    FileId id;
-    if (exists && GetFileId(input, id) && id == output_id) return i;
+    if (FileKey(input).SameAs(output_key)) return i;
     ++i;
   }
   return kNoSameFile;

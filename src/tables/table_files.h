@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace vamro {
 
 enum class TableDirection { kAsciiToTable, kTableToAscii };
@@ -38,8 +40,27 @@ struct TableFiles {
 TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
                           std::string_view data_ext, std::string_view def_ext);
 
-// True when two names are one file: equal under the national upper-casing with "\" and "/"
-// alike, or both existing with the same device and inode.
+// A name as the same-file test sees it. Its identity (device and inode) is looked up on first
+// need and kept, so a conversion that compares three names stats each at most once.
+class FileKey {
+ public:
+  explicit FileKey(std::string_view name);
+  // True when both are one file: equal under the national upper-casing with "\" and "/"
+  // alike, or both existing with the same device and inode. `other` is looked up first:
+  // callers give an output there, which is often missing, and then this one needs no look-up.
+  bool SameAs(const FileKey& other) const;
+
+ private:
+  const FileId* Id() const;  // nullptr when the name does not resolve to an existing entry
+
+  std::string_view name_;
+  std::string comparable_;
+  mutable bool looked_up_ = false;
+  mutable bool exists_ = false;
+  mutable FileId id_;
+};
+
+// True when two names are one file, as FileKey tells it.
 bool SameFile(std::string_view a, std::string_view b);
 
 // The index of the first of `inputs` that is one file with `output` as SameFile tells it,
