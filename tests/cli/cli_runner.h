@@ -55,6 +55,20 @@ struct CliOptions {
   bool as_nobody = false;       // run as user and group 65534 (for a root test run)
 };
 
+// True when user nobody may start the built program: a build inside a directory that only
+// its owner may enter (a clone under mktemp -d) cannot be started as another user.
+inline bool NobodyCanRunTheProgram() {
+  const std::string program = VamrokonvPath();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& args,
                         const CliOptions& options = {}) {
   const std::optional<std::string>& input = options.input;

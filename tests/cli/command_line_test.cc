@@ -283,6 +283,8 @@ TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
   // Root reads and writes everything: a root test run runs the program as nobody.
   CliOptions options;
   options.as_nobody = ::geteuid() == 0;
+  if (options.as_nobody && !NobodyCanRunTheProgram())
+    GTEST_SKIP() << "user nobody cannot reach the built program";
   TempDir dir;
   ::chmod(dir.path().c_str(), 0777);
   WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
