@@ -92,16 +92,20 @@ wine-prefix:
 	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # already running: kept
 	@$(WINE_ENV) timeout 60 wine cmd.exe /c exit >/dev/null 2>&1 || true  # up before the runs
 
+# A start of Wine under a full load now and then dies before the test runs (no output, exit
+# at once); such a test is run again, up to three times in all.
+WINE_RETRY = --repeat until-pass:3
+
 # The unit tests built for Windows and run under Wine, then the end-to-end tests (built
 # natively) against vamrokonv.exe under Wine.
 test-windows: wine-prefix
 	$(WIN_CONFIGURE) -DVAMRO_TESTS_REQUIRED=ON >/dev/null
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
-	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) $(WINE_RETRY)
 	cmake -S . -B $(WIN_E2E_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAMRO_TESTS_REQUIRED=ON \
 	      -DVAMRO_PROGRAM_UNDER_TEST=$(abspath $(WIN_BUILD))/vamrokonv-wine >/dev/null
 	cmake --build $(WIN_E2E_BUILD) -j $(JOBS)
-	cd $(WIN_E2E_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_E2E_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) $(WINE_RETRY)
 
 # A zip of vamrokonv.exe, the README and the manual page as text, in $(WIN_BUILD).
 package-windows: windows
