@@ -116,7 +116,16 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
       continue;
     }
 
-    TranslateModel(search.directory + found, target_base);
+    // A model that appears meanwhile is not replaced unless the observer says so.
+    const std::string source = search.directory + found;
+    if (!TranslateModel(source, target_base,
+                        exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace)) {
+      if (!observer.Overwrite(model_name)) {
+        ++result.kept;
+        continue;
+      }
+      TranslateModel(source, target_base, CommitMode::kMayReplace);
+    }
     ++result.translated;
     observer.Translated(model_name);
   }

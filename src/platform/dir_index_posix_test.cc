@@ -105,7 +105,7 @@ TEST(DirectoryIndex, AgreesWithAPlainScan) {
         if (next(2) == 0) {
           RecordOutFile out;
           out.CreateTemporary(program_name, 1);
-          out.Commit();
+          out.Commit(CommitMode::kMayReplace);
         } else {
           RemoveFile(program_name);
         }

@@ -439,6 +439,7 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
     case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
+    case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
   }
   return false;
 }
@@ -516,6 +517,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: return true;
+    case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportUnreadable(request.definition);

@@ -77,8 +77,9 @@ void AsciiToTable(const TableFiles& files) {
   const std::string shown_name = files.base + "." + files.ascii_ext;
   switch (result.outcome) {
     case AsciiToTableOutcome::kConverted:
-    case AsciiToTableOutcome::kNoNames:   // the dialog always gives names
-    case AsciiToTableOutcome::kRejected:  // and accepts every table
+    case AsciiToTableOutcome::kNoNames:       // the dialog always gives names
+    case AsciiToTableOutcome::kRejected:      // and accepts every table
+    case AsciiToTableOutcome::kOutputExists:  // and may replace the outputs
       return;
     case AsciiToTableOutcome::kInputMissing:
       ShowRefusal(kFileQuote + shown_name + kFileNotFound);
@@ -116,7 +117,9 @@ void TableToAscii(const TableFiles& files) {
   TableToAsciiDialog dialog;
   const TableToAsciiResult result = ConvertTableToAscii(request, dialog);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted: return;
+    case TableToAsciiOutcome::kConverted:
+    case TableToAsciiOutcome::kOutputExists:  // the dialog may replace the output
+      return;
     case TableToAsciiOutcome::kInputMissing:
       // One message, whichever file is missing.
       ShowRefusal(kTableFilesQuote + files.base + "." + files.data_ext + kTableFilesDefExt +

@@ -63,18 +63,19 @@ class TableOutputs final : public ValueSink {
 
   // Every row is on disk before the definition file names the count: a write that fails (a
   // full disk) then never leaves a definition file that promises rows the data file lacks.
-  void Finish(std::uint16_t points, std::string_view names_line) {
+  // False when the outputs may not replace files found under their names (nothing changed).
+  bool Finish(std::uint16_t points, std::string_view names_line) {
     if (request_.outputs == OutputPolicy::kWhenComplete) {
       // The pair goes in place as one: a failure leaves the old table whole.
       definition_.WriteLine(CountLine(points));
       definition_.WriteLine(names_line);
-      OutFileBase::CommitBoth(data_, definition_);
-      return;
+      return OutFileBase::CommitAll({&data_, &definition_}, request_.commit);
     }
     data_.Close();
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line);
     definition_.Close();
+    return true;
   }
 
  private:
@@ -233,7 +234,8 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
   if (!observer.Accept(result)) return stop(AsciiToTableOutcome::kRejected);
 
   ascii.Close();
-  outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line);
+  if (!outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line))
+    result.outcome = AsciiToTableOutcome::kOutputExists;
   return result;
 }
 

@@ -122,7 +122,7 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
   }
 
   if (temporary) {
-    ascii.Commit();
+    if (!ascii.Commit(request.commit)) result.outcome = TableToAsciiOutcome::kOutputExists;
   } else {
     ascii.Close();
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -15,12 +16,15 @@ struct TableToAsciiRequest {
   std::string ascii;  // the output
   TableDialect dialect;
   OutputPolicy outputs = OutputPolicy::kInPlace;
+  // kWhenComplete: whether the output may replace a file of its name (else kOutputExists).
+  CommitMode commit = CommitMode::kMayReplace;
 };
 
 enum class TableToAsciiOutcome {
   kConverted,
   kInputMissing,   // definition_missing / data_missing say which; nothing created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
+  kOutputExists,   // CommitMode::kNeverReplace found a file under the output's name: kept
 };
 
 struct TableToAsciiResult {
