@@ -71,7 +71,7 @@ class AsciiToTableDialog final : public AsciiToTableObserver {
 
 void AsciiToTable(const TableFiles& files) {
   const AsciiToTableRequest request{files.ascii, files.definition, files.data, TableDialect{},
-                                    OutputPolicy::kInPlace};
+                                    OutputPolicy::kWhenCompleteToFiles};
   AsciiToTableDialog dialog;
   const AsciiToTableResult result = ConvertAsciiToTable(request, dialog);
   const std::string shown_name = files.base + "." + files.ascii_ext;
@@ -113,7 +113,7 @@ class TableToAsciiDialog final : public TableToAsciiObserver {
 
 void TableToAscii(const TableFiles& files) {
   const TableToAsciiRequest request{files.definition, files.data, files.ascii, TableDialect{},
-                                    OutputPolicy::kInPlace};
+                                    OutputPolicy::kWhenCompleteToFiles};
   TableToAsciiDialog dialog;
   const TableToAsciiResult result = ConvertTableToAscii(request, dialog);
   switch (result.outcome) {

@@ -53,7 +53,7 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
   }
 
   const ColumnFormat format = observer.Format();
-  const bool temporary = request.outputs == OutputPolicy::kWhenComplete;
+  const bool temporary = WritesThroughTemporary(request.outputs, request.ascii);
   TextOutFile ascii;
   if (temporary) {
     ascii.CreateTemporary(request.ascii);

@@ -117,16 +117,22 @@ TEST(AsciiToTable, HeaderOrFirstRowDialogueAndRows) {
                               "Variables \x92"
                               "BLE,\x9dL")},
         {"T1.TAB", DataBytes({1, 2})}}},
+      // A mismatch leaves no half table: an earlier pair stays as it was.
       {"too few names stop the program",
        {{"T1.TXT", rows}},
        "1T1\nt x\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
-       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+       {}},
+      {"too few names keep the earlier pair",
+       {{"T1.TXT", rows}, {"T1.DEF", "old definition\r\n"}, {"T1.TAB", "old data"}},
+       "1T1\nt x\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch,
+       {}},
       {"too many names stop the program",
        {{"T1.TXT", rows}},
        "1T1\na,b,c,d\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
-       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+       {}},
       {"header as the program writes it",
        {{"T1.TXT", " A,B\r\n  1  2.5\r\n"}},
        "1T1\n3",
@@ -511,8 +517,8 @@ TEST(TableToAscii, ShortDataFileIsRunTimeError100) {
   EXPECT_TRUE(std::regex_match(o.out.substr(head.size()),
                                std::regex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << o.out;
-  // What was converted before the missing record stays; the inputs are untouched.
-  EXPECT_EQ(o.files, With(before, {{"T1.TXT", " A,B\r\n  1  2\r\n"}}));
+  // No half ASCII file is left; the inputs are untouched.
+  EXPECT_EQ(o.files, before);
 }
 
 TEST(AsciiToTable, AFullDiskNeverLeavesADefinitionPromisingMissingRows) {
