@@ -932,6 +932,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
   StdoutFlushQuiet();
   RestoreTerminal();
   RestoreBreakHandlers();
+  // Cleaned up (no output of an unfinished file is left): a break signal now ends the process
+  // by itself, so that the calling shell sees it and a loop over files stops.
+  EndByBreakSignal();
   return status;
 }
 

@@ -10,7 +10,9 @@
 //
 // Nothing is asked and standard input is never read. Each failure is one line on standard
 // error, "vamrokonv: <file>: <what happened>", and the other files go on. Exit status: 0 when
-// every file was converted, 1 when any failed, 2 for a usage error, 255 after a break.
+// every file was converted, 1 when any failed, 2 for a usage error. A break signal (Ctrl-C,
+// SIGTERM, SIGHUP) ends the process by that signal once the outputs are cleaned up; a break
+// without one (standard input's end) ends it with 255.
 #ifndef VAMRO_SHELL_COMMAND_LINE_H_
 #define VAMRO_SHELL_COMMAND_LINE_H_
 
