@@ -170,9 +170,9 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
 
     // A model that appears meanwhile is not replaced unless the observer says so.
     const std::string source = search.directory + found;
-    Translation done = Translate(source, target_base,
-                                 exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace,
-                                 observer);
+    Translation done =
+        Translate(source, target_base, exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace,
+                  observer);
     if (done == Translation::kExists) {
       if (!observer.Overwrite(model_name)) {
         ++result.kept;

@@ -3,8 +3,12 @@
 // name. Windows needs none: its file system finds names case-insensitively itself.
 //
 // The index may only ever be a faster way to the answer that a fresh scan of the directory
-// gives. It keeps the usable entries of the few directories used last and is checked against
-// the directory's identity and modification time at every use:
+// gives. It keeps the usable entries of the few directories used last. On a local file system
+// of Linux the system's notices of changes (inotify) keep it current: a notice is queued
+// before the call that made the change returns, and every use of the index first applies the
+// notices that have come, so every change made before the use is known, the program's own and
+// other processes' alike. Elsewhere (another system, a network file system, no notices to be
+// had) it is checked against the directory's identity and modification time at every use:
 //   - another directory under the same path, or another time, means a new scan;
 //   - the same time proves nothing changed only when the scan began well after that time
 //     (a time has a grain: a change within the same grain leaves it as it was);
@@ -57,6 +61,10 @@ bool ListEntries(const std::string& dir, std::vector<Entry>& entries);
 void NoteCreated(const std::string& path);
 void NoteHidden(const std::string& path);
 void NoteRemoved(const std::string& path);
+
+// Test seam: false makes the index do without the system's notices, as where there are none
+// (every index is dropped).
+void UseNoticesForTesting(bool use);
 
 }  // namespace vamro::dir_index
 

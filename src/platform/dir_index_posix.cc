@@ -2,8 +2,14 @@
 
 #include <dirent.h>
 #include <time.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <sys/statfs.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -44,16 +50,22 @@ std::int64_t GrainOf(std::int64_t time) {
 struct DirIndex {
   dev_t device = 0;
   ino_t inode = 0;
+  // The system's notice of every change to the directory (inotify), or -1: then the time
+  // tells whether the index is current.
+  int watch = -1;
   std::int64_t changed = 0;  // the directory's modification time when the scan began
   bool settled = false;      // no later change can leave that time as it was
   std::uint64_t used = 0;
-  std::vector<Entry> entries;
-  std::unordered_map<std::string, std::size_t> by_upper;  // the first entry in byte order
+  std::unordered_map<std::string, Entry> entries;  // by the exact name
+  // The spellings of each upper-cased name, in byte order.
+  std::unordered_map<std::string, std::vector<std::string>> by_upper;
 };
 
 struct IndexCache {
   std::vector<DirIndex> dirs;
   std::uint64_t clock = 0;
+  int notices = -2;  // the inotify descriptor, -1 when there is none, -2 before the first try
+  bool use_notices = true;
 };
 
 IndexCache& Cache() {
@@ -61,14 +73,118 @@ IndexCache& Cache() {
   return cache;
 }
 
-// Adds an entry: several entries of one upper-cased name keep the first in byte order.
 void Add(DirIndex& index, const std::string& utf8, const std::string& cp865, unsigned char type) {
-  auto [it, added] = index.by_upper.try_emplace(NatUpperString(cp865), index.entries.size());
-  if (!added && utf8 < index.entries[it->second].utf8) it->second = index.entries.size();
-  index.entries.push_back({utf8, cp865, type});
+  if (!index.entries.try_emplace(utf8, Entry{utf8, cp865, type}).second) return;
+  std::vector<std::string>& spellings = index.by_upper[NatUpperString(cp865)];
+  spellings.insert(std::lower_bound(spellings.begin(), spellings.end(), utf8), utf8);
+}
+
+void Remove(DirIndex& index, const std::string& utf8) {
+  const auto it = index.entries.find(utf8);
+  if (it == index.entries.end()) return;
+  const auto names = index.by_upper.find(NatUpperString(it->second.cp865));
+  if (names != index.by_upper.end()) {
+    std::vector<std::string>& spellings = names->second;
+    spellings.erase(std::remove(spellings.begin(), spellings.end(), utf8), spellings.end());
+    if (spellings.empty()) index.by_upper.erase(names);
+  }
+  index.entries.erase(it);
+}
+
+#ifdef __linux__
+constexpr std::uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// File systems whose notices report every change to a directory: local ones, where every
+// change passes through this system.
+bool NoticesAreComplete(const std::string& dir) {
+  struct statfs fs;
+  if (::statfs(dir.empty() ? "." : dir.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+    case 0x794C7630:  // overlayfs
+      return true;
+    default: return false;
+  }
+}
+#endif
+
+void DropIndex(DirIndex* index) {
+  if (index == nullptr) return;
+  IndexCache& cache = Cache();
+#ifdef __linux__
+  if (index->watch >= 0) ::inotify_rm_watch(cache.notices, index->watch);
+#endif
+  cache.dirs.erase(cache.dirs.begin() + (index - cache.dirs.data()));
+}
+
+// Applies the notices that have come since the last look to the indexes they concern. A
+// notice of a change comes before the call that made it returns, so after this the indexes
+// that are watched know every change made so far.
+void TakeNotices() {
+#ifdef __linux__
+  IndexCache& cache = Cache();
+  if (cache.notices < 0) return;
+  alignas(inotify_event) char buf[16384];
+  std::string cp865;
+  for (;;) {
+    const ssize_t n = ::read(cache.notices, buf, sizeof buf);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if ((event->mask & IN_Q_OVERFLOW) != 0) {  // notices were lost: every index goes
+        while (!cache.dirs.empty()) DropIndex(&cache.dirs.back());
+        continue;
+      }
+      DirIndex* index = nullptr;
+      for (DirIndex& d : cache.dirs)
+        if (d.watch == event->wd) index = &d;
+      if (index == nullptr) continue;
+      if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) != 0) {
+        index->watch = -1;  // the system has dropped the watch, or will
+        DropIndex(index);
+        continue;
+      }
+      if (event->len == 0) continue;
+      const std::string utf8 = event->name;
+      if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) Remove(*index, utf8);
+      if ((event->mask & (IN_CREATE | IN_MOVED_TO)) != 0 && UsableEntryName(utf8, cp865)) {
+        Remove(*index, utf8);  // a rename over an entry replaces it, of whatever kind
+        Add(*index, utf8, cp865, (event->mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN);
+      }
+    }
+  }
+#endif
+}
+
+// Sets the watch of an index that has none, where notices are complete: before the scan, so
+// that no change between the scan and the watch is missed.
+void Watch(const std::string& dir, DirIndex& index) {
+#ifdef __linux__
+  IndexCache& cache = Cache();
+  if (index.watch >= 0) return;
+  if (cache.notices == -2) cache.notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (cache.notices < 0 || !cache.use_notices || !NoticesAreComplete(dir)) return;
+  index.watch = ::inotify_add_watch(cache.notices, dir.empty() ? "." : dir.c_str(), kWatched);
+  // Another index may have this directory's watch (the same directory under a path that
+  // led elsewhere when it was made): one watch serves one index.
+  for (const DirIndex& d : cache.dirs)
+    if (&d != &index && d.watch == index.watch && index.watch >= 0) index.watch = -1;
+#else
+  (void)dir, (void)index;
+#endif
 }
 
 bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
+  Watch(dir, index);
   // The clock is read before the first entry: what changes after it moves the time.
   const std::int64_t began = Now();
   DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
@@ -94,11 +210,6 @@ DirIndex* FindIndex(const struct stat& st) {
   return nullptr;
 }
 
-void DropIndex(DirIndex* index) {
-  std::vector<DirIndex>& dirs = Cache().dirs;
-  if (index != nullptr) dirs.erase(dirs.begin() + (index - dirs.data()));
-}
-
 // The index of `dir`, current as described in the header; nullptr when the directory cannot
 // be read.
 DirIndex* CurrentIndex(const std::string& dir, bool force_scan, const struct stat* known) {
@@ -108,10 +219,12 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan, const struct sta
   } else if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return nullptr;
   }
+  TakeNotices();
   IndexCache& cache = Cache();
   DirIndex* index = FindIndex(st);
-  const bool current = index != nullptr && !force_scan &&
-                       index->changed == Nanoseconds(st.st_mtim) && index->settled;
+  const bool current =
+      index != nullptr && !force_scan &&
+      (index->watch >= 0 || (index->changed == Nanoseconds(st.st_mtim) && index->settled));
   if (!current) {
     if (index == nullptr) {
       if (cache.dirs.size() >= kIndexedDirectories) {
@@ -173,7 +286,7 @@ std::optional<std::string> FindCaseless(const std::string& dir, std::string_view
     if (index == nullptr) return std::nullopt;
     const auto it = index->by_upper.find(wanted);
     if (it == index->by_upper.end()) return std::nullopt;
-    const std::string& match = index->entries[it->second].utf8;
+    const std::string match = it->second.front();
     struct stat st;
     if (::lstat((dir + match).c_str(), &st) == 0) {
       if (found != nullptr) *found = st;
@@ -187,7 +300,9 @@ std::optional<std::string> FindCaseless(const std::string& dir, std::string_view
 bool ListEntries(const std::string& dir, std::vector<Entry>& entries) {
   const DirIndex* index = CurrentIndex(dir, false, nullptr);
   if (index == nullptr) return false;
-  entries = index->entries;
+  entries.clear();
+  entries.reserve(index->entries.size());
+  for (const auto& [name, entry] : index->entries) entries.push_back(entry);
   return true;
 }
 
@@ -195,14 +310,8 @@ void NoteCreated(const std::string& path) {
   std::string base, cp865;
   DirIndex* index = IndexOfDirectoryOf(path, base);
   if (index == nullptr || !UsableEntryName(base, cp865)) return;
-  const auto [it, added] =
-      index->by_upper.try_emplace(NatUpperString(cp865), index->entries.size());
-  if (added) {
-    index->entries.push_back({base, cp865, DT_REG});
-  } else if (index->entries[it->second].utf8 != base) {
-    DropIndex(index);  // a second spelling of one name: read the directory again
-    return;
-  }
+  Remove(*index, base);
+  Add(*index, base, cp865, DT_REG);
   // The time moved, and a change of another process may hide behind it: not current.
   index->settled = false;
 }
@@ -214,7 +323,16 @@ void NoteHidden(const std::string& path) {
 
 void NoteRemoved(const std::string& path) {
   std::string base;
-  DropIndex(IndexOfDirectoryOf(path, base));
+  DirIndex* index = IndexOfDirectoryOf(path, base);
+  if (index == nullptr) return;
+  Remove(*index, base);
+  index->settled = false;
+}
+
+void UseNoticesForTesting(bool use) {
+  IndexCache& cache = Cache();
+  while (!cache.dirs.empty()) DropIndex(&cache.dirs.back());
+  cache.use_notices = use;
 }
 
 }  // namespace vamro::dir_index

@@ -547,8 +547,7 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
     os::Sync(journal_fd);
     Undo(dir, journal);
   }
-  Finish(dir, journal, journal_path);
-  os::SyncDirectory(dir);
+  Finish(dir, journal, journal_path);  // a journal that outlives a power cut does no harm
   for (int& fd : held) os::CloseQuietly(fd);
   os::CloseQuietly(journal_fd);
   if (status.code != 0) return fail(failed, status);

@@ -65,8 +65,7 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
   }
   // Creating the output would destroy an input before it is read.
   if (!request.ascii.empty()) {
-    if (const std::size_t same =
-            SameFileAsAny(request.ascii, {request.definition, request.data});
+    if (const std::size_t same = SameFileAsAny(request.ascii, {request.definition, request.data});
         same != kNoSameFile) {
       table.Close();
       result.outcome = TableToAsciiOutcome::kInputIsOutput;
