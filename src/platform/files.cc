@@ -497,6 +497,12 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
         drop_temporaries();
         return fail(i, {kErrFileExists, EEXIST});
       }
+      // A file that may not be replaced stops the commit before anything changes, not after
+      // the files before it are in place.
+      if (!os::MayReplace(*parts[i].final_path)) {
+        drop_temporaries();
+        return fail(i, {kErrAccessDenied, EPERM});
+      }
       std::string backup_dir;
       os::SplitResolved(os::NewHiddenName(*parts[i].final_path), backup_dir, e.backup);
     }
@@ -504,21 +510,14 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
   }
 
   // The journal, written and flushed before anything is renamed.
+  // The journal's own steps (its creation, its write, its flush) fail for tests as a file's.
   int journal_fd = -1;
   std::string journal_path;
   os::Status status;
-  if (!Faulted(FileOp::kOpen, false, status))
-    status = os::CreateJournal(dir, journal_fd, journal_path);
+  if (!Faulted(FileOp::kOpen, false, status) && !Faulted(FileOp::kWrite, true, status) &&
+      !Faulted(FileOp::kWrite, true, status))
+    status = os::CreateJournal(dir, JournalText(journal), journal_fd, journal_path);
   if (status.code != 0) {
-    drop_temporaries();
-    return fail(0, status);
-  }
-  const std::string text = JournalText(journal);
-  status = WriteFile(journal_fd, text);
-  if (status.code == 0) status = SyncFile(journal_fd);
-  if (status.code != 0) {
-    os::Unlink(journal_path);
-    os::CloseQuietly(journal_fd);
     drop_temporaries();
     return fail(0, status);
   }

@@ -72,9 +72,11 @@ bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_
                      std::uint64_t& inode);
 // The directory part (with its final separator) of a resolved path, and its last name.
 void SplitResolved(const std::string& path, std::string& directory, std::string& base);
-// A new journal file in `directory`, held by this process for as long as `fd` is open, so
-// that no other run takes it for a dead one's.
-Status CreateJournal(const std::string& directory, int& fd, std::string& path);
+// A new journal file in `directory` holding `text`, written out to the disk, and held by this
+// process for as long as `fd` is open, so that no other run takes it for a dead one's. Where
+// the system can, it gets its name only when it is complete and held.
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path);
 // Opens the journal `path` for reading and holds it, when no live process holds it and it is
 // this user's; false otherwise.
 bool TakeStaleJournal(const std::string& path, int& fd);
@@ -95,6 +97,9 @@ std::string NewHiddenName(const std::string& path);
 // no hard links the file is moved to `backup` instead. 2 (file not found) when there is no
 // `path`.
 Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held);
+// False when the system will refuse to replace the file `path` (a resolved path): in a
+// directory where only a file's owner may rename it (sticky), a file of another user.
+bool MayReplace(const std::string& path);
 // The system renames a file only when it is closed (Windows): `fd` is then closed, else kept.
 void CloseBeforeRename(int& fd);
 // Test seam: false makes every temporary file a named hidden one, as on file systems

@@ -564,16 +564,48 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
   dir_index::SplitPath(path, directory, base);
 }
 
-Status CreateJournal(const std::string& directory, int& fd, std::string& path) {
-  for (int tries = 0;;) {
-    path = HiddenNameBeside(directory + "x") + ".journal";
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
-    if (fd >= 0) break;
-    if (errno == EINTR) continue;
-    if (errno != EEXIST || ++tries == kHiddenNameTries) return Failed(DosError(errno, true), errno);
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path) {
+  const auto fail = [&](int error) {
+    CloseQuietly(fd);
+    return Failed(DosError(error, true), error);
+  };
+  fd = -1;
+#ifdef O_TMPFILE
+  fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    // Named at once: without permission bits until it is held, which tells a later run that
+    // its writer is at work in that moment.
+    for (int tries = 0;;) {
+      path = HiddenNameBeside(directory + "x") + ".journal";
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
+      if (fd >= 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+    }
   }
   Hold(fd);
-  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  if (!unnamed) ::fchmod(fd, S_IRUSR | S_IWUSR);
+  if (const Status written = Write(fd, text.data(), text.size(), true); written.code != 0) {
+    if (!unnamed) ::unlink(path.c_str());
+    CloseQuietly(fd);
+    return written;
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int error = errno;
+    if (!unnamed) ::unlink(path.c_str());
+    return fail(error);
+  }
+  if (unnamed) {
+    const std::string source = DescriptorPath(fd);
+    for (int tries = 0;;) {
+      path = HiddenNameBeside(directory + "x") + ".journal";
+      if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+    }
+  }
   dir_index::NoteHidden(path);
   return {};
 }
@@ -584,12 +616,17 @@ namespace {
 // when a live process holds it, it is not this user's (another user's journal must not steer
 // this one's files), or it is not a regular file. A file without permission bits is one whose
 // creator is between its creation and its lock.
+// A file without permission bits is taken for one whose writer is at work for this long after
+// its last change; after that its writer is gone.
+constexpr time_t kBeingMadeSeconds = 10;
+
 bool TakeAbandoned(const std::string& path, int& fd) {
   fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 07777) == 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ((st.st_mode & 07777) == 0 && ::time(nullptr) - st.st_ctim.tv_sec < kBeingMadeSeconds) ||
+      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     fd = -1;
     return false;
@@ -636,6 +673,17 @@ void RemoveAbandoned(const std::string& path) {
 std::string NewHiddenName(const std::string& path) { return HiddenNameBeside(path); }
 
 void CloseBeforeRename(int&) {}
+
+bool MayReplace(const std::string& path) {
+  std::string dir, base;
+  dir_index::SplitPath(path, dir, base);
+  struct stat file, directory;
+  if (::lstat(path.c_str(), &file) != 0 || ::stat(dir.empty() ? "." : dir.c_str(), &directory) != 0)
+    return true;
+  const uid_t user = ::geteuid();
+  return (directory.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user ||
+         directory.st_uid == user;
+}
 
 Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held) {
   linked = false;

@@ -301,6 +301,8 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 
 void CloseBeforeRename(int& fd) { CloseQuietly(fd); }
 
+bool MayReplace(const std::string&) { return true; }  // the rename itself tells
+
 Status Sync(int fd) {
   const HANDLE h = HandleOf(fd);
   if (GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h)) return {};
@@ -385,7 +387,8 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
 
 // A journal is shared with no other open but a deletion: while this process has it open, no
 // other run can read it, and so none takes it for a dead run's.
-Status CreateJournal(const std::string& directory, int& fd, std::string& path) {
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path) {
   const std::wstring dir = WideFromUtf8(directory);
   for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
     const std::wstring name = dir + HiddenName() + L".journal";
@@ -401,7 +404,13 @@ Status CreateJournal(const std::string& directory, int& fd, std::string& path) {
       return Failed(code);
     }
     path = Utf8FromWide(name);
-    return {};
+    Status status = Write(fd, text.data(), text.size(), true);
+    if (status.code == 0) status = Sync(fd);
+    if (status.code != 0) {
+      CloseQuietly(fd);
+      DeleteFileW(name.c_str());
+    }
+    return status;
   }
   return Failed(kErrAccessDenied);
 }

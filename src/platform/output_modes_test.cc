@@ -121,7 +121,7 @@ TEST_F(OutputModesTest, OnlyWhatNoLiveRunHoldsIsTidiedAway) {
   const std::string dir = fs::current_path().string() + "/";
   int journal = -1;
   std::string journal_path;
-  ASSERT_EQ(os::CreateJournal(dir, journal, journal_path).code, 0);
+  ASSERT_EQ(os::CreateJournal(dir, "", journal, journal_path).code, 0);
   WriteFileBytes(".vamrokonv-abc123", "left by a killed run");
   WriteFileBytes(".vamrokonv-not_ours", "not a name the program makes");
   os::ForgetTidiedDirectoriesForTesting();
