@@ -57,10 +57,16 @@ TableChoice AskTableChoice() {
 // The first line of a file without a header is shown and the names for it are typed.
 class AsciiToTableDialog final : public AsciiToTableObserver {
  public:
-  std::optional<std::string> NamesForRow(std::string_view first_line, std::uint16_t) override {
+  std::optional<std::string> NamesForRow(std::string_view first_line,
+                                         std::uint16_t columns) override {
     WriteLn(kFirstLineHeading);
     WriteLn(first_line);
-    WriteLn();
+    // A line that the screen may not show whole: how many names it takes.
+    if (first_line.size() >= kMaxLine) {
+      WriteLn(kRowCountBefore + std::to_string(columns) + kRowCountAfter);
+    } else {
+      WriteLn();
+    }
     Write(kNamesPrompt);
     std::string names = ReadLine();
     MoveCursor(2, 12);
