@@ -97,8 +97,8 @@ TickRange TicksWithin(double lo, double hi, TickStep step) {
 
 bool TicksNeedExponent(TickRange ticks, TickStep step) {
   if (step.exponent < -4) return true;
-  const std::uint64_t largest =
-      std::max(Magnitude(ticks.first), Magnitude(ticks.last)) * static_cast<unsigned>(step.mantissa);
+  const std::uint64_t largest = std::max(Magnitude(ticks.first), Magnitude(ticks.last)) *
+                                static_cast<unsigned>(step.mantissa);
   if (largest == 0) return false;
   // The size of the largest tick is 10^(digits - 1 + exponent).
   return static_cast<int>(Digits(largest).size()) - 1 + step.exponent >= 9;
@@ -119,9 +119,8 @@ std::string DanishNumberText(double value, int significant) {
   if (significant > 17) significant = 17;
   // d.ddde+XX, exactly rounded by the library (not by the C library's printf).
   char buf[64];
-  const std::to_chars_result r =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                    significant - 1);
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                               std::chars_format::scientific, significant - 1);
   const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
   const std::size_t e = text.find('e');
   std::string digits;

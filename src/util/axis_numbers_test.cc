@@ -13,10 +13,10 @@ TEST(NiceTickStep, PicksTheSmallestOneTwoFiveStepThatFits) {
     int intervals;
     TickStep step;
   } kCases[] = {
-      {10, 4, {5, 0}},     {10, 5, {2, 0}},     {10, 10, {1, 0}},  // a whole fit is kept
-      {10.0001, 10, {2, 0}}, {1, 4, {5, -1}},   {0.03, 4, {1, -2}},
-      {3.4e38, 4, {1, 38}}, {4e38, 4, {1, 38}}, {4.1e38, 4, {2, 38}},
-      {1e-12, 4, {5, -13}}, {65534, 4, {2, 4}}, {3, 6, {5, -1}},
+      {10, 4, {5, 0}},       {10, 5, {2, 0}},    {10, 10, {1, 0}},  // a whole fit is kept
+      {10.0001, 10, {2, 0}}, {1, 4, {5, -1}},    {0.03, 4, {1, -2}},
+      {3.4e38, 4, {1, 38}},  {4e38, 4, {1, 38}}, {4.1e38, 4, {2, 38}},
+      {1e-12, 4, {5, -13}},  {65534, 4, {2, 4}}, {3, 6, {5, -1}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.range);
@@ -30,7 +30,7 @@ TEST(TicksWithin, TakesTheMultiplesInsideIncludingTheEnds) {
     TickStep step;
     std::int64_t first, last;
   } kCases[] = {
-      {0, 0.3, {1, -1}, 0, 3},         // 0.3 / 0.1 is just below 3 in doubles
+      {0, 0.3, {1, -1}, 0, 3},  // 0.3 / 0.1 is just below 3 in doubles
       {-1.87e38, 1.87e38, {1, 38}, -1, 1},
       {0.05, 0.95, {2, -1}, 1, 4},
       {-7, -3, {2, 0}, -3, -2},
@@ -54,14 +54,12 @@ TEST(TickText, WritesTheDanishForms) {
     bool exponent_form;
     const char* text;
   } kCases[] = {
-      {2, {5, 2}, false, "1.000"},     {1, {5, -1}, false, "0,5"},
-      {3, {5, -1}, false, "1,5"},      {2, {5, -1}, false, "1,0"},
-      {0, {5, -1}, false, "0,0"},      {-1, {2, -2}, false, "-0,02"},
-      {-4, {5, 3}, false, "-20.000"},  {1234, {1, 0}, false, "1.234"},
-      {0, {1, 0}, false, "0"},         {1, {1, 38}, true, "1e38"},
-      {-1, {1, 38}, true, "-1e38"},    {3, {5, 37}, true, "1,5e38"},
-      {0, {1, 38}, true, "0"},         {-1, {2, -7}, true, "-2e-7"},
-      {25, {1, -6}, true, "2,5e-5"},   {1, {1, 9}, true, "1e9"},
+      {2, {5, 2}, false, "1.000"},    {1, {5, -1}, false, "0,5"},     {3, {5, -1}, false, "1,5"},
+      {2, {5, -1}, false, "1,0"},     {0, {5, -1}, false, "0,0"},     {-1, {2, -2}, false, "-0,02"},
+      {-4, {5, 3}, false, "-20.000"}, {1234, {1, 0}, false, "1.234"}, {0, {1, 0}, false, "0"},
+      {1, {1, 38}, true, "1e38"},     {-1, {1, 38}, true, "-1e38"},   {3, {5, 37}, true, "1,5e38"},
+      {0, {1, 38}, true, "0"},        {-1, {2, -7}, true, "-2e-7"},   {25, {1, -6}, true, "2,5e-5"},
+      {1, {1, 9}, true, "1e9"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -82,8 +80,9 @@ TEST(DanishInteger, GroupsThousandsWithDots) {
   static constexpr struct {
     std::int64_t value;
     const char* text;
-  } kCases[] = {{0, "0"},          {999, "999"},          {1000, "1.000"},
-                {65535, "65.535"}, {-1000000, "-1.000.000"}, {-12, "-12"}};
+  } kCases[] = {
+      {0, "0"},    {999, "999"}, {1000, "1.000"}, {65535, "65.535"}, {-1000000, "-1.000.000"},
+      {-12, "-12"}};
   for (const auto& c : kCases) EXPECT_EQ(DanishInteger(c.value), c.text);
 }
 
