@@ -10,7 +10,9 @@
 //
 // Nothing is asked and standard input is never read. Each failure is one line on standard
 // error, "vamrokonv: <file>: <what happened>", and the other files go on. Exit status: 0 when
-// every file was converted, 1 when any failed, 2 for a usage error, 255 after a break.
+// every file was converted, 1 when any failed, 2 for a usage error. A break signal (Ctrl-C,
+// SIGTERM, SIGHUP) ends the process by that signal once the outputs are cleaned up; a break
+// without one (standard input's end) ends it with 255.
 #ifndef VAMRO_SHELL_COMMAND_LINE_H_
 #define VAMRO_SHELL_COMMAND_LINE_H_
 
@@ -61,11 +63,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // a part that is present is not an integer text ("abc", "12.3", "12:x"). An empty text gives
 // the defaults.
 bool ParseFormatOption(std::string_view text, ColumnFormat& format);
-
-// The delimiter that the first lines of an ASCII table file use: tab, semicolon or comma
-// when every line that is not blank holds it (in that order of preference; comma only without
-// a decimal comma), else the blank.
-char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
 
 // The names list of --names auto for `columns` values: "V1,V2,...".
 std::string AutoNames(int columns);

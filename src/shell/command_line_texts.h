@@ -193,8 +193,8 @@ inline constexpr char kHelp[] =
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
     "\n"
-    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert kald,\n"
-    "255 afbrudt.\n";
+    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert kald.\n"
+    "Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved signalet.\n";
 
 }  // namespace vamro::cli_text
 

@@ -319,7 +319,7 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
             (std::vector<std::string>{"big.txt", "small.DEF", "small.TAB", "small.txt"}));
 }
 
-TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
+TEST(CommandLine, ABreakEndsTheRunByItsSignalAndLeavesNoHalfTable) {
   // Under Wine the signal reaches Wine, which passes it on as a console event or not at all.
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   TempDir dir;
@@ -332,7 +332,7 @@ TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
   CliOptions ctrl_c;
   ctrl_c.interrupt_after_ms = 150;
   const CliResult r = RunCli(dir.path(), args, ctrl_c);
-  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.exit_code, 128 + SIGINT);  // killed by it, once the outputs are cleaned up
   EXPECT_EQ(r.err, "");
   int tables = 0;
   for (const std::string& name : ListDir(dir.path())) {
@@ -525,6 +525,47 @@ TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
             "vamrokonv: old/ABC.MOD: filen slutter f\x9br tiden (fejl 100)\n"
             "vamrokonv: old/ABE.MOD: filen slutter f\x9br tiden (fejl 100)\n");
   EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"ABD.MOD", "ABD.PAR", "ABD.VRD"}));
+}
+
+TEST(CommandLine, ModelOperandsMayBeTheFileNamesAShellExpandsTo) {
+  TempDir dir;
+  ::mkdir(dir.File("gamle").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  for (const char* name : {"gamle/ABC.MOD", "gamle/abd.mod", "gamle/my.model.Mod"})
+    WriteFileBytes(dir.File(name), AsText(SampleVamroIModel()));
+  // What `vamrokonv -m -l lib gamle/*` gives in a POSIX shell.
+  const CliResult r = RunCli(
+      dir.path(), {"-m", "-l", "lib", "gamle/ABC.MOD", "gamle/abd.mod", "gamle/my.model.Mod"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ListDir(dir.File("lib")),
+            (std::vector<std::string>{"ABC.MOD", "ABC.PAR", "ABC.VRD", "abd.MOD", "abd.PAR",
+                                      "abd.VRD", "my.model.MOD", "my.model.PAR", "my.model.VRD"}));
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/my.model.MOD")), SampleModFile());
+}
+
+TEST(CommandLine, TheModelListGoesOnAfterAFailureAndStillGuardsTheEarlierSources) {
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/A.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/B.MOD"), "short");
+  WriteFileBytes(dir.File("old/C.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/D.MOD"), AsText(SampleVamroIModel()));
+  // C's .VRD in the library is a link to A, a source that comes before the failed B.
+  ASSERT_EQ(::symlink("../old/A.MOD", dir.File("lib/C.VRD").c_str()), 0);
+  const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/*.MOD"});
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string failed = "vamrokonv: old/B.MOD: ";
+  const std::string refused =
+      "vamrokonv: old/A.MOD: en fil af VamroII-modellen er selv en kildefil; modellen er "
+      "sprunget over\n";
+  ASSERT_EQ(r.err.rfind(failed, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("(fejl 100)\n" + refused), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with(refused)) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("old/A.MOD")), AsText(SampleVamroIModel()));
+  EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "C.VRD",
+                                                                "D.MOD", "D.PAR", "D.VRD"}));
 }
 
 }  // namespace
