@@ -45,7 +45,9 @@ CliOptions WithInput(std::string bytes) {
   return options;
 }
 
-const std::string kUsageHint = "Brug 'vamrokonv --help' for at se tilvalgene.\n";
+const std::string kUsageHint =
+    "Brug: vamrokonv --to-table|--to-ascii|--models|--info [TILVALG]... FIL...\n"
+    "Brug 'vamrokonv --help' for at se tilvalgene.\n";
 
 TEST(CommandLine, HelpAndVersion) {
   TempDir dir;
