@@ -601,13 +601,9 @@ class ModelListObserver : public ModelObserver {
   void TargetIsASource(std::string_view source_name) override {
     Report(source_name, text::kTargetIsSource);
     failed_ = true;
-    ++done_;
   }
   bool Overwrite(std::string_view model_name) override {
-    if (!overwrite_) {
-      Report(model_name, text::kModelKept);
-      ++done_;
-    }
+    if (!overwrite_) Report(model_name, text::kModelKept);
     return overwrite_;
   }
   void Translated(std::string_view model_name) override {
@@ -616,18 +612,20 @@ class ModelListObserver : public ModelObserver {
       written.push_back(library_ + std::string(model_name) + std::string(ext));
     }
     ReportWritten(options_, written);
-    ++done_;
+  }
+  // A model that fails is that model's failure: the list goes on behind it.
+  bool GoOnAfterFailure(std::string_view source_name, const ProgramStop& stop) override {
+    ReportStop(stop, source_name);
+    failed_ = true;
+    return true;
   }
   bool failed() const { return failed_; }
-  // The models finished so far: translated, kept or refused.
-  std::size_t done() const { return done_; }
 
  private:
   const CommandLineOptions& options_;
   const std::string& library_;
   bool overwrite_;
   bool failed_ = false;
-  std::size_t done_ = 0;
 };
 
 // The library as an absolute path ending in "/", as the dialog settles it; "" after a
@@ -655,7 +653,7 @@ int RunModels(const CommandLineOptions& options) {
   bool all = true;
   for (const std::string& pattern : options.files) {
     CheckBreak();
-    const ModelSearch search = FindModels(pattern);
+    const ModelSearch search = FindModelsNamed(pattern);
     if (search.error == kErrNoMoreFiles) {
       Report(pattern, text::kNoModels);
       all = false;
@@ -671,31 +669,12 @@ int RunModels(const CommandLineOptions& options) {
       all = false;
       continue;
     }
-    // A model whose translation stops is that model's failure: the list goes on behind it.
-    std::size_t start = 0;
-    while (start < search.names.size()) {
-      ModelSearch rest = search;
-      const auto skip = static_cast<std::ptrdiff_t>(start);
-      rest.names.erase(rest.names.begin(), rest.names.begin() + skip);
-      rest.ids.erase(
-          rest.ids.begin(),
-          rest.ids.begin() + std::min(skip, static_cast<std::ptrdiff_t>(rest.ids.size())));
-      ModelListObserver observer(options, library);
-      const bool finished = PerFile(search.directory + search.names[start], [&] {
-        try {
-          ConvertModelList(rest, library, observer);
-        } catch (const ProgramStop& stop) {
-          if (!stop.run_error) throw;
-          TakeIoResult();
-          ReportStop(stop, search.directory + search.names[start + observer.done()]);
-          return false;
-        }
-        return true;
-      });
-      all &= finished && !observer.failed();
-      if (finished) break;
-      start += observer.done() + 1;
-    }
+    ModelListObserver observer(options, library);
+    const bool finished = PerFile(pattern, [&] {
+      ConvertModelList(search, library, observer);
+      return true;
+    });
+    all &= finished && !observer.failed();
   }
   return all ? kExitConverted : kExitFailed;
 }

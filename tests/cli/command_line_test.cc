@@ -529,5 +529,46 @@ TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
   EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"ABD.MOD", "ABD.PAR", "ABD.VRD"}));
 }
 
+TEST(CommandLine, ModelOperandsMayBeTheFileNamesAShellExpandsTo) {
+  TempDir dir;
+  ::mkdir(dir.File("gamle").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  for (const char* name : {"gamle/ABC.MOD", "gamle/abd.mod", "gamle/my.model.Mod"})
+    WriteFileBytes(dir.File(name), AsText(SampleVamroIModel()));
+  // What `vamrokonv -m -l lib gamle/*` gives in a POSIX shell.
+  const CliResult r = RunCli(
+      dir.path(), {"-m", "-l", "lib", "gamle/ABC.MOD", "gamle/abd.mod", "gamle/my.model.Mod"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ListDir(dir.File("lib")),
+            (std::vector<std::string>{"ABC.MOD", "ABC.PAR", "ABC.VRD", "abd.MOD", "abd.PAR",
+                                      "abd.VRD", "my.model.MOD", "my.model.PAR", "my.model.VRD"}));
+  EXPECT_EQ(ReadFileBytes(dir.File("lib/my.model.MOD")), SampleModFile());
+}
+
+TEST(CommandLine, TheModelListGoesOnAfterAFailureAndStillGuardsTheEarlierSources) {
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/A.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/B.MOD"), "short");
+  WriteFileBytes(dir.File("old/C.MOD"), AsText(SampleVamroIModel()));
+  WriteFileBytes(dir.File("old/D.MOD"), AsText(SampleVamroIModel()));
+  // C's .VRD in the library is a link to A, a source that comes before the failed B.
+  ASSERT_EQ(::symlink("../old/A.MOD", dir.File("lib/C.VRD").c_str()), 0);
+  const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/*.MOD"});
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string failed = "vamrokonv: old/B.MOD: ";
+  const std::string refused =
+      "vamrokonv: old/A.MOD: en fil af VamroII-modellen er selv en kildefil; modellen er "
+      "sprunget over\n";
+  ASSERT_EQ(r.err.rfind(failed, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("(fejl 100)\n" + refused), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with(refused)) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("old/A.MOD")), AsText(SampleVamroIModel()));
+  EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"A.MOD", "A.PAR", "A.VRD", "C.VRD",
+                                                                "D.MOD", "D.PAR", "D.VRD"}));
+}
+
 }  // namespace
 }  // namespace vamro::testing
