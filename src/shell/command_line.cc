@@ -729,6 +729,8 @@ std::string OutputName(std::string_view input, std::string_view ext, std::string
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {
+  // Everything the command line writes itself is text for today's terminals, pipes and logs.
+  WriteTextIn(LocaleTextEncoding());
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     ErrorLine(std::string(text::kProgram) + ": " + parsed.error);

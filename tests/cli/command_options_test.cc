@@ -48,7 +48,7 @@ TEST(CommandOptions, EachFormConvertsAndEachMistakeIsAUsageError) {
        {"m.txt", "r.csv"}},
       {{"--to", "m.txt"},
        2, "vamrokonv: --to: tvetydigt tilvalg (--to-table, --to-ascii)", {"m.txt", "r.csv"}},
-      {{"-t", "m.txt", "-n"}, 2, "vamrokonv: -n: mangler en v\x91rdi", {"m.txt", "r.csv"}},
+      {{"-t", "m.txt", "-n"}, 2, "vamrokonv: -n: mangler en v\xc3\xa6rdi", {"m.txt", "r.csv"}},
       {{"-"}, 2,
        "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version",
        {"m.txt", "r.csv"}},
@@ -82,9 +82,9 @@ TEST(CommandOptions, QuietLeavesOutNoticesAndVerboseNamesEachFileWritten) {
     std::string err;
   } kCases[] = {
       {"--quiet", ""},
-      {"", "vamrokonv: a.txt: 1 r\x91kke fyldt op med nuller (linje 3)\n"},
+      {"", "vamrokonv: a.txt: 1 r\xc3\xa6kke fyldt op med nuller (linje 3)\n"},
       {"--verbose",
-       "vamrokonv: a.txt: 1 r\x91kke fyldt op med nuller (linje 3)\n"
+       "vamrokonv: a.txt: 1 r\xc3\xa6kke fyldt op med nuller (linje 3)\n"
        "vamrokonv: a.DEF: skrevet, 30 byte\n"
        "vamrokonv: a.TAB: skrevet, 24 byte\n"},
   };
