@@ -29,14 +29,14 @@ struct StdioState {
   bool feed_as_terminal = false;
   std::size_t feed_pos = 0;
   std::string* error_capture = nullptr;
-  TextEncoding text_encoding = TextEncoding::kCp865;
+  OutputEncoding text_encoding = OutputEncoding::kCp865;
 } io;
 
 // Text is written as it always was: code page 865 bytes when redirected, shown as text by the
 // terminal's own path (UTF-8, or UTF-16 at a Windows console).
 bool AsItWas(bool terminal) {
-  return io.text_encoding == TextEncoding::kCp865 ||
-         (terminal && io.text_encoding == TextEncoding::kUtf8);
+  return io.text_encoding == OutputEncoding::kCp865 ||
+         (terminal && io.text_encoding == OutputEncoding::kUtf8);
 }
 
 std::string PlaceSequence(int column, int line) {
@@ -121,9 +121,9 @@ void StdoutWriteBytes(std::string_view bytes) {
   if (io.out.size() >= kOutBufferSize) FlushBuffer();
 }
 
-void WriteTextIn(TextEncoding encoding) { io.text_encoding = encoding; }
+void WriteTextIn(OutputEncoding encoding) { io.text_encoding = encoding; }
 
-TextEncoding LocaleTextEncoding() { return terminal_os::LocaleEncoding(); }
+OutputEncoding LocaleOutputEncoding() { return terminal_os::LocaleEncoding(); }
 
 void StdoutControl(std::string_view sequence) {
   if (CapturedControl(sequence)) return;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/runtime.h"
-#include "util/text_encoding.h"
+#include "util/output_encoding.h"
 
 namespace vamro {
 
@@ -29,10 +29,10 @@ void StdoutWriteBytes(std::string_view bytes);
 // terminal, a pipe and a file alike (a Windows console still shows it as UTF-16): the command
 // line's texts follow the locale. Without it (the interactive program), redirected text keeps
 // its code page 865 bytes.
-void WriteTextIn(TextEncoding encoding);
+void WriteTextIn(OutputEncoding encoding);
 // The encoding of the user's locale: UTF-8 under a UTF-8 locale and where the locale says
 // nothing (C, POSIX); ISO-8859-1 or -15 under such a locale. Always UTF-8 on Windows.
-TextEncoding LocaleTextEncoding();
+OutputEncoding LocaleOutputEncoding();
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
 // The screen, only when standard output is a terminal (a console on Windows): clearing blanks

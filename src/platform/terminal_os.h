@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/terminal.h"
-#include "util/text_encoding.h"
+#include "util/output_encoding.h"
 
 namespace vamro::terminal_os {
 
@@ -62,7 +62,7 @@ bool ErrorIsTerminal();
 
 // The encoding of the user's locale (LC_ALL, LC_CTYPE, LANG), for text that is not shown
 // through the console's own calls.
-TextEncoding LocaleEncoding();
+OutputEncoding LocaleEncoding();
 
 }  // namespace vamro::terminal_os
 

@@ -380,18 +380,18 @@ bool ErrorIsTerminal() { return ::isatty(2) == 1; }
 // The codeset of the locale when the system has that locale ("da_DK" alone is ISO-8859-1
 // there), else the one its name gives. The program's own locale is put back: only the codeset
 // is wanted.
-TextEncoding LocaleEncoding() {
+OutputEncoding LocaleEncoding() {
   const char* name = nullptr;
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     name = std::getenv(variable);
     if (name != nullptr && *name != '\0') break;
     name = nullptr;
   }
-  if (name == nullptr) return TextEncoding::kUtf8;
+  if (name == nullptr) return OutputEncoding::kUtf8;
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
-  TextEncoding encoding = EncodingOfLocaleName(name);
-  if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = EncodingOfCodeset(nl_langinfo(CODESET));
+  OutputEncoding encoding = OutputEncodingOfLocaleName(name);
+  if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = OutputEncodingOfCodeset(nl_langinfo(CODESET));
   std::setlocale(LC_CTYPE, saved.c_str());
   return encoding;
 }

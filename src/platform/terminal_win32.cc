@@ -380,7 +380,7 @@ bool ErrorIsTerminal() {
 }
 
 // A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
-TextEncoding LocaleEncoding() { return TextEncoding::kUtf8; }
+OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
 
 }  // namespace terminal_os
 }  // namespace vamro

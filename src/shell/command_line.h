@@ -11,7 +11,9 @@
 // The options themselves, and how they are parsed: command_options.h.
 // Nothing is asked and standard input is never read. Each failure is one line on standard
 // error, "vamrokonv: <file>: <what happened>", and the other files go on. Exit status: 0 when
-// every file was converted, 1 when any failed, 2 for a usage error, 255 after a break.
+// every file was converted, 1 when any failed, 2 for a usage error. A break signal (Ctrl-C,
+// SIGTERM, SIGHUP) ends the process by that signal once the outputs are cleaned up; a break
+// without one (standard input's end) ends it with 255.
 #ifndef VAMRO_SHELL_COMMAND_LINE_H_
 #define VAMRO_SHELL_COMMAND_LINE_H_
 
@@ -27,10 +29,6 @@ inline constexpr int kExitConverted = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// The delimiter that the first lines of an ASCII table file use: tab, semicolon or comma
-// when every line that is not blank holds it (in that order of preference; comma only without
-// a decimal comma), else the blank.
-char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
 
 // The names list of --names auto for `columns` values: "V1,V2,...".
 std::string AutoNames(int columns);

@@ -177,8 +177,9 @@ inline constexpr char kHelpEnd[] =
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
     "\n"
-    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede,\n"
-    "2 forkert kald, 255 afbrudt.\n";
+    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
+    "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"
+    "signalet.\n";
 
 }  // namespace vamro::cli_text
 

@@ -321,7 +321,7 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
             (std::vector<std::string>{"big.txt", "small.DEF", "small.TAB", "small.txt"}));
 }
 
-TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
+TEST(CommandLine, ABreakEndsTheRunByItsSignalAndLeavesNoHalfTable) {
   // Under Wine the signal reaches Wine, which passes it on as a console event or not at all.
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   TempDir dir;
@@ -334,7 +334,7 @@ TEST(CommandLine, ABreakEndsTheRunWith255AndLeavesNoHalfTable) {
   CliOptions ctrl_c;
   ctrl_c.interrupt_after_ms = 150;
   const CliResult r = RunCli(dir.path(), args, ctrl_c);
-  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.exit_code, 128 + SIGINT);  // killed by it, once the outputs are cleaned up
   EXPECT_EQ(r.err, "");
   int tables = 0;
   for (const std::string& name : ListDir(dir.path())) {
