@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/runtime.h"
+#include "util/output_encoding.h"
 
 namespace vamro {
 
@@ -21,6 +22,17 @@ bool StdinIsTerminal();
 // error's own number); a break, or a terminal that has been hung up, stops it with exit code
 // 255. Output that waits (a full pipe, a stopped terminal) never keeps a break waiting.
 void StdoutWrite(std::string_view cp865);
+// Bytes to standard output as they are, never transcoded (file contents), buffered as
+// redirected output is; errors as StdoutWrite.
+void StdoutWriteBytes(std::string_view bytes);
+// From this call on, the text of StdoutWrite and ErrorLine is written in `encoding`, to a
+// terminal, a pipe and a file alike (a Windows console still shows it as UTF-16): the command
+// line's texts follow the locale. Without it (the interactive program), redirected text keeps
+// its code page 865 bytes.
+void WriteTextIn(OutputEncoding encoding);
+// The encoding of the user's locale: UTF-8 under a UTF-8 locale and where the locale says
+// nothing (C, POSIX); ISO-8859-1 or -15 under such a locale. Always UTF-8 on Windows.
+OutputEncoding LocaleOutputEncoding();
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
 // The screen, only when standard output is a terminal (a console on Windows): clearing blanks

@@ -1,12 +1,14 @@
 // Standard input, output and error on POSIX: descriptors 0, 1 and 2, the terminal driven by
 // ANSI sequences, its modes through termios. The only file that includes <termios.h>.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -379,6 +381,10 @@ void WriteErrorLine(std::string_view cp865) {
     bytes.assign(cp865);
   }
   bytes += '\n';
+  WriteErrorBytes(bytes);
+}
+
+void WriteErrorBytes(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(2, bytes.data() + done, bytes.size() - done);
@@ -386,6 +392,27 @@ void WriteErrorLine(std::string_view cp865) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool ErrorIsTerminal() { return ::isatty(2) == 1; }
+
+// The codeset of the locale when the system has that locale ("da_DK" alone is ISO-8859-1
+// there), else the one its name gives. The program's own locale is put back: only the codeset
+// is wanted.
+OutputEncoding LocaleEncoding() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+    name = nullptr;
+  }
+  if (name == nullptr) return OutputEncoding::kUtf8;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  OutputEncoding encoding = OutputEncodingOfLocaleName(name);
+  if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = OutputEncodingOfCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return encoding;
 }
 
 }  // namespace terminal_os

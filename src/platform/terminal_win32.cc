@@ -390,7 +390,12 @@ void WriteErrorLine(std::string_view cp865) {
                     static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string bytes = std::string(cp865) + "\n";
+  WriteErrorBytes(std::string(cp865) + "\n");
+}
+
+void WriteErrorBytes(std::string_view bytes) {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -402,6 +407,14 @@ void WriteErrorLine(std::string_view cp865) {
     done += written;
   }
 }
+
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
+OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
 
 }  // namespace terminal_os
 }  // namespace vamro
