@@ -49,6 +49,7 @@ struct CommandLineOptions {
   ColumnFormat format;
   std::string library;
   bool overwrite = false;
+  bool json = false;  // --info --json
   std::vector<std::string> files;
 };
 

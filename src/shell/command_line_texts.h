@@ -142,6 +142,15 @@ inline constexpr char kInfoLeftOver[] = " til overs";
 inline constexpr char kInfoPartial[] = " og en ufuldst\x91ndig post p\x86 ";
 inline constexpr char kInfoBytes[] = " byte";
 
+// "datafilen har " R " poster" [" og en ufuldstændig post på B byte"]
+// ", men punkter x variabler er " E
+inline constexpr char kDataFileHas[] = "datafilen har ";
+inline constexpr char kRecordsWord[] = " poster";
+inline constexpr char kButExpected[] = ", men punkter x variabler er ";
+// "er ikke en VamroII-definitionsfil (linje 1 skal holde \"Points\", linje 2 \"Variables\")"
+inline constexpr char kNotADefinition[] =
+    "er ikke en VamroII-definitionsfil (linje 1 skal holde \"Points\", linje 2 \"Variables\")";
+
 inline constexpr char kVersionText[] = "vamrokonv ";
 
 // --help.

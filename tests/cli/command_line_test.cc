@@ -396,7 +396,8 @@ TEST(CommandLine, ToAsciiFailures) {
   const CliResult r = RunCli(dir.path(), {"--to-ascii", "S", "N", "M"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
-            "vamrokonv: S.TAB: filen slutter f\x9br tiden (fejl 100)\n"
+            "vamrokonv: S.TAB: datafilen har 3 poster, men punkter x variabler er 4; intet er "
+            "skrevet\n"
             "vamrokonv: N.TAB: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.DEF: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.TAB: filen findes ikke (fejl 2)\n");
@@ -410,7 +411,11 @@ TEST(CommandLine, InfoDescribesATable) {
             {"S.DEF", Definition(2, "Variables A")},
             {"S.TAB", DataBytes({7}) + "\x01\x02"}});
   const CliResult r = RunCli(dir.path(), {"--info", "T", "S.DEF"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // S holds one record too few: it is described, and the run fails for it.
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.err,
+            "vamrokonv: S.TAB: datafilen har 1 poster og en ufuldst\x91ndig post p\x86 2 byte, men "
+            "punkter x variabler er 2\n");
   EXPECT_EQ(r.out,
             "definitionsfil: T.DEF\n"
             "datafil:        T.TAB\n"
