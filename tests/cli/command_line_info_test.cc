@@ -49,7 +49,7 @@ TEST(CommandLineInfo, AnInconsistentPairFails) {
       {"long", DataBytes({1, 2, 3, 4, 5, 6}),
        "datafilen har 6 poster, men punkter x variabler er 4"},
       {"partial", DataBytes({1, 2, 3, 4}) + "ab",
-       "datafilen har 4 poster og en ufuldst\x91ndig post p\x86 2 byte, men punkter x "
+       "datafilen har 4 poster og en ufuldst\xc3\xa6ndig post p\xc3\xa5 2 byte, men punkter x "
        "variabler er 4"},
   };
   for (const auto& c : kCases) {
@@ -74,8 +74,8 @@ TEST(CommandLineInfo, LongNamesKeepTheColumnsAligned) {
   WriteFileBytes(dir.File("T.TAB"), DataBytes({21.5, 1}));
   const CliResult r = RunCli(dir.path(), {"--info", "T"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("variabel                   mindste         st\x9brste          "
-                       "f\x9brste          sidste\n"
+  EXPECT_NE(r.out.find("variabel                   mindste         st\xc3\xb8rste          "
+                       "f\xc3\xb8rste          sidste\n"
                        "TEMPERATUR_I_STUEN            21.5            21.5            21.5"
                        "            21.5\n"
                        "X                                1               1               1"
