@@ -22,8 +22,10 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
+#include "shell/real_table_text.h"
 #include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
+#include "tables/real_table.h"
 #include "tables/table_dialect.h"
 #include "tables/table_files.h"
 #include "tables/table_info.h"
@@ -310,7 +312,54 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
   return false;
 }
 
+// A real table through the column reader: every decision said once, every loss an error.
+bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
+  const std::string& file = plan.input;
+  const InputCheck input = CheckInput(file);
+  if (input.directory || input.error != 0) return !ReportInput(file, input);
+  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+      same != kNoSameFile) {
+    Report(file, text::kInputIsOutput);
+    return false;
+  }
+  RealTableRequest request = options.reading;
+  request.input_name = file;
+  const std::string some_output = OutputName(file, "x", options.output_dir);
+  request.stem = some_output.substr(0, some_output.size() - 2);
+  request.definition_ext = Settings.ArrDefExt;
+  request.data_ext = Settings.ArrFileExt;
+  if (options.has_names) {
+    if (options.auto_names) {
+      request.auto_names = true;
+    } else {
+      request.names = options.names;
+    }
+  }
+  FileByteSource source;
+  if (const int code = source.Open(file)) {
+    ReportDosError(file, code);
+    return false;
+  }
+  const RealTableResult result = ConvertRealTable(request, source);
+  if (Notices(options)) {
+    for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
+  }
+  if (result.failure != RealTableFailure::kNone) {
+    Report(file, RealTableFailureText(result));
+    return false;
+  }
+  std::vector<std::string> written;
+  for (const std::string& definition : result.written) {
+    written.push_back(definition);
+    written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
+                      Settings.ArrFileExt);
+  }
+  ReportWritten(options, written);
+  return true;
+}
+
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
   if (options.auto_delimiter) dialect.delimiter = ChooseDelimiter(plan.input, options);
   const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,

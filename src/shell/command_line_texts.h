@@ -41,7 +41,17 @@ inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+// "er ikke en af: "
+inline constexpr char kNotOneOf[] = "er ikke en af: ";
+// "er ikke ét tegn (eller none)"
+inline constexpr char kNotACommentChar[] = "er ikke \x82t tegn (eller none)";
+// "er ikke en liste af kolonner (navne eller numre, f.eks. tid,3,5-7)"
+inline constexpr char kNotAColumnList[] =
+    "er ikke en liste af kolonner (navne eller numre, f.eks. tid,3,5-7)";
+// "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
+inline constexpr char kNotARowRange[] =
+    "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"
