@@ -170,9 +170,48 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The common cell, read straight by the number reader: the reader's own form with the
+// decimal mark, and no "$". Returns false for any other cell, and for one the reader's limits
+// refuse (a value out of range, an exponent beyond 63, many digits) or whose value is 0
+// unless it is written with zeros alone: the full reading then decides.
+bool ReadPlainCell(std::string_view s, char decimal_mark, CellNumber& out) {
+  constexpr std::size_t kMaxPlain = 64;
+  if (s.empty()) return false;
+  RealParse r;
+  if (decimal_mark == '.') {
+    if (s.find('$') != std::string_view::npos) return false;
+    r = TextToReal(s);
+  } else {
+    // The text with the decimal comma made a point; a point is for the full reading.
+    if (s.size() > kMaxPlain) return false;
+    std::array<char, kMaxPlain> text;
+    bool marked = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '$' || c == '.' || (c == ',' && marked)) return false;
+      if (c == ',') {
+        marked = true;
+        c = '.';
+      }
+      text[i] = c;
+    }
+    r = TextToReal(std::string_view(text.data(), s.size()));
+  }
+  if (r.error_pos != 0) return false;
+  // A 0 from "." (no digit), "1e-50" (underflow) or "0e5" is for the full reading.
+  if (r.value == kReal6Zero && (s.find('0') == std::string_view::npos ||
+                                s.find_first_not_of("+-0.,") != std::string_view::npos)) {
+    return false;
+  }
+  out = {CellNumberKind::kNumber, r.value};
+  return true;
+}
+
 }  // namespace
 
 CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
+  CellNumber plain;
+  if (ReadPlainCell(Trim(cell), style.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
   if (!ScanCell(Trim(cell), Sound(style), &d, &negative))
