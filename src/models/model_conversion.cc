@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "models/model_translation.h"
 #include "platform/runtime.h"
+#include "util/file_names.h"
+#include "util/strings.h"
 
 namespace vamro {
 namespace {
 
 constexpr std::size_t kMaxPattern = 255;
+constexpr std::string_view kModelExtension = ".MOD";
+
+// True when the last component of `name` ends in ".MOD" (any case) behind a name of its own.
+bool HasModelExtension(std::string_view name) {
+  const std::size_t cut = name.find_last_of("/\\");
+  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  return last.size() > kModelExtension.size() &&
+         NatUpperString(last.substr(last.size() - kModelExtension.size())) == kModelExtension;
+}
 
 bool Known(const FileId& id) { return !(id == FileId{}); }
 
@@ -54,6 +66,26 @@ bool CanBeRead(const std::string& name) {
   return true;
 }
 
+// Translates one model. A run-time error inside it (or memory that runs out) is handed to the
+// observer: false when the observer lets the list go on, else the stop goes on up.
+bool Translate(const std::string& source, const std::string& target_base,
+               ModelObserver& observer) {
+  try {
+    TranslateModel(source, target_base);
+    return true;
+  } catch (const ProgramStop& stop) {
+    if (!stop.run_error || !observer.GoOnAfterFailure(source, stop)) throw;
+  } catch (const std::bad_alloc&) {
+    ProgramStop stop;
+    stop.exit_code = kErrHeapOverflow;
+    stop.run_error = true;
+    if (!observer.GoOnAfterFailure(source, stop)) throw;
+  }
+  // The failed model's unread result must not stop the next one.
+  TakeIoResult();
+  return false;
+}
+
 }  // namespace
 
 ModelSearch FindModels(std::string_view pattern) {
@@ -74,6 +106,26 @@ ModelSearch FindModels(std::string_view pattern) {
   return search;
 }
 
+ModelSearch FindModelsNamed(std::string_view operand) {
+  if (!HasModelExtension(operand)) return FindModels(operand);
+  ModelSearch search = FindModels(operand.substr(0, operand.size() - kModelExtension.size()));
+  FileId named;
+  if (search.error != 0 || !IsRegularFile(operand) || !GetFileId(operand, named)) return search;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < search.names.size(); ++i) {
+    if (!(search.ids[i] == named)) continue;
+    if (kept != i) {
+      search.names[kept] = std::move(search.names[i]);
+      search.ids[kept] = search.ids[i];
+    }
+    ++kept;
+  }
+  search.names.resize(kept);
+  search.ids.resize(kept);
+  if (kept == 0) search.error = kErrNoMoreFiles;
+  return search;
+}
+
 bool IsSourceDirectory(const ModelSearch& search, std::string_view library) {
   FileId id;
   return Known(search.directory_id) && GetFileId(library, id) && id == search.directory_id;
@@ -83,7 +135,7 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
                                        ModelObserver& observer) {
   CheckPendingIo();  // an earlier failure nobody read is not swallowed by the probes below
   std::string library(library_path);
-  if (!library.empty() && library.back() != '/' && library.back() != '\\') library += '/';
+  if (!library.empty() && !IsNameSeparator(library.back())) library += '/';
   const std::vector<SourceId> sources = SortedSources(search);
 
   ModelConversionResult result;
@@ -116,9 +168,12 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
       continue;
     }
 
-    TranslateModel(search.directory + found, target_base);
-    ++result.translated;
-    observer.Translated(model_name);
+    if (Translate(search.directory + found, target_base, observer)) {
+      ++result.translated;
+      observer.Translated(model_name);
+    } else {
+      ++result.failed;
+    }
   }
   CheckBreak();
   return result;

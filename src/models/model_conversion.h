@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/runtime.h"
 
 namespace vamro {
 
@@ -23,6 +24,13 @@ struct ModelSearch {
   std::vector<FileId> ids;         // their identities, one per name ({} when it could not be taken)
 };
 ModelSearch FindModels(std::string_view pattern);
+
+// The models that an operand of the command line names: a pattern as FindModels takes it, or
+// a model file's name with its ".MOD" extension (any case), as a shell's expansion of
+// "gamle/*.MOD" gives it. The extension is dropped for the search; when the operand is an
+// existing file, the search holds that file alone (not every name that matches it
+// case-insensitively or through a wildcard character in the name).
+ModelSearch FindModelsNamed(std::string_view operand);
 
 // True when `library` (a directory, found case-insensitively) is the directory the sources
 // are read from. A relative `library` is taken from the current directory of the call.
@@ -39,20 +47,29 @@ class ModelObserver {
   virtual bool Overwrite(std::string_view model_name) = 0;
   // The model is written.
   virtual void Translated(std::string_view /*model_name*/) {}
+  // The translation of the model from `source_name` stopped with a run-time error (`stop`);
+  // that model's targets are as they were. True goes on with the next match; false, the
+  // default, passes the stop on and so ends the list.
+  virtual bool GoOnAfterFailure(std::string_view /*source_name*/, const ProgramStop& /*stop*/) {
+    return false;
+  }
 };
 
 struct ModelConversionResult {
   std::size_t translated = 0;
   std::size_t kept = 0;     // existing models not replaced
   std::size_t refused = 0;  // models whose target is a source
+  std::size_t failed = 0;   // models whose translation stopped, the list going on behind them
 };
 
 // Translates every match of `search` into `library_path` (absolute, ending in a separator;
 // one is added when it is missing), in the search's order. Each source is read and checked
 // before any of its targets is touched, and the targets are put in place only when all three
 // are written (TranslateModel), so a failure (a stop with its error number) leaves the old
-// VamroII model as it was; models translated before the stop stay translated. A break is
-// honoured between models, never in the middle of one.
+// VamroII model as it was; models translated before the stop stay translated. The observer
+// decides whether the list goes on behind a failed model (GoOnAfterFailure); the guard against
+// writing over a source keeps seeing every match of the search, those before the failure
+// too. A break is honoured between models, never in the middle of one.
 ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_view library_path,
                                        ModelObserver& observer);
 

@@ -51,6 +51,7 @@ struct RecordingObserver : ModelObserver {
   std::vector<std::string> events;
   std::vector<bool> answers;
   std::function<void()> on_translated;
+  bool go_on = false;  // the answer to a failed model
   void TargetIsASource(std::string_view source_name) override {
     events.push_back("source " + std::string(source_name));
   }
@@ -63,6 +64,10 @@ struct RecordingObserver : ModelObserver {
   void Translated(std::string_view model_name) override {
     events.push_back("done " + std::string(model_name));
     if (on_translated) on_translated();
+  }
+  bool GoOnAfterFailure(std::string_view source_name, const ProgramStop& stop) override {
+    events.push_back("failed " + std::string(source_name) + " " + std::to_string(stop.exit_code));
+    return go_on;
   }
 };
 
@@ -180,11 +185,62 @@ TEST_F(ModelConversion, AFailedModelStopsTheListAndKeepsItsOldModel) {
   const testing::StopSeen stop =
       testing::CatchStop([&] { ConvertModelList(FindModels("*"), library_, observer); });
   EXPECT_EQ(stop.exit_code, kErrReadPastEnd);
-  EXPECT_EQ(observer.events, (Events{"done A", "exists B"}));
+  EXPECT_EQ(observer.events, (Events{"done A", "exists B", "failed B.MOD 100"}));
   EXPECT_EQ(ReadFileBytes("LIB/A.PAR"), testing::SampleParFile());
   for (const char* name : {"B.MOD", "B.VRD", "B.PAR"})
     EXPECT_EQ(ReadFileBytes(std::string("LIB/") + name), "old") << name;
   EXPECT_EQ(ListDir("LIB"), (Events{"A.MOD", "A.PAR", "A.VRD", "B.MOD", "B.PAR", "B.VRD"}));
+}
+
+TEST_F(ModelConversion, TheListGoesOnAfterAFailedModelWhenTheObserverSaysSo) {
+  // B fails; C's .VRD target links to A, a source that came before the failure: the guard
+  // must still see it, so C is refused and A is left whole.
+  WriteFileBytes("A.MOD", ModelSaying("A"));
+  WriteFileBytes("B.MOD", kSample.substr(0, 100));
+  WriteFileBytes("C.MOD", ModelSaying("C"));
+  WriteFileBytes("D.MOD", ModelSaying("D"));
+  ASSERT_EQ(::symlink("../A.MOD", "LIB/C.VRD"), 0);
+  RecordingObserver observer;
+  observer.go_on = true;
+  const ModelConversionResult r = ConvertModelList(FindModels("*"), library_, observer);
+  EXPECT_EQ(observer.events, (Events{"done A", "failed B.MOD 100", "source A.MOD", "done D"}));
+  EXPECT_EQ(r.translated, 2u);
+  EXPECT_EQ(r.failed, 1u);
+  EXPECT_EQ(r.refused, 1u);
+  EXPECT_EQ(ReadFileBytes("A.MOD"), ModelSaying("A"));
+  EXPECT_EQ(PendingIoResult(), 0);
+  EXPECT_EQ(ListDir("LIB"), (Events{"A.MOD", "A.PAR", "A.VRD", "C.VRD", "D.MOD", "D.PAR", "D.VRD"}));
+}
+
+TEST_F(ModelConversion, FindModelsNamedTakesAPatternOrAShellExpandedName) {
+  std::filesystem::create_directory("SRC");
+  for (const char* name :
+       {"SRC/A.MOD", "SRC/a.mod", "SRC/AB.MOD", "SRC/B.mod", "SRC/my.model.MOD", "SRC/Q?.MOD"})
+    WriteFileBytes(name, kSample);
+  const struct {
+    const char* operand;
+    std::vector<std::string> names;  // empty: nothing matches (error 18)
+  } kCases[] = {
+      {"SRC/A*", {"A.MOD", "a.mod", "AB.MOD"}},  // a pattern, as the dialog takes it
+      {"SRC/A", {"A.MOD", "a.mod"}},             // a name without extension matches both cases
+      {"SRC/A.MOD", {"A.MOD"}},                  // the file the shell named, alone
+      {"SRC/a.mod", {"a.mod"}},
+      {"SRC/B.mod", {"B.mod"}},
+      {"SRC/b.MOD", {"B.mod"}},  // found case-insensitively, as every name is
+      {"SRC/my.model.MOD", {"my.model.MOD"}},
+      {"SRC/Q?.MOD", {"Q?.MOD"}},  // a wildcard character in a real name matches that name
+      {"SRC/*.MOD", {"A.MOD", "a.mod", "AB.MOD", "B.mod", "my.model.MOD", "Q?.MOD"}},
+      {"SRC/C.MOD", {}},
+      {"SRC/.MOD", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.operand);
+    const ModelSearch search = FindModelsNamed(c.operand);
+    EXPECT_EQ(search.error, c.names.empty() ? kErrNoMoreFiles : 0);
+    EXPECT_EQ(search.names, c.names);
+    EXPECT_EQ(search.ids.size(), search.names.size());
+    EXPECT_EQ(search.directory, "SRC/");
+  }
 }
 
 TEST_F(ModelConversion, ABreakIsHonouredBetweenModels) {

@@ -79,10 +79,15 @@ void CheckPendingIo(std::source_location where) {
 
 bool BreakRequested() { return BreakFlag() != 0; }
 
+int BreakSignal() {
+  const int flag = BreakFlag();
+  return flag > 0 ? flag : 0;
+}
+
 void CheckBreak() {
   if (BreakFlag() != 0) Halt(kExitBreak);
 }
 
-void RequestBreakForTesting(bool on) { BreakFlag() = on ? 1 : 0; }
+void RequestBreakForTesting(bool on) { BreakFlag() = on ? -1 : 0; }
 
 }  // namespace vamro

@@ -77,8 +77,17 @@ void CheckPendingIo(std::source_location where = std::source_location::current()
 // the program with exit code 255 when it is set.
 bool BreakRequested();
 // The flag that the break handlers set (a signal handler, or the console's control handler
-// on Windows, writes it and nothing else).
+// on Windows, writes it and nothing else): the number of the signal that asked for the break,
+// or -1 for a break that no signal asked for.
 volatile std::sig_atomic_t& BreakFlag();
+// The signal that asked for the break (on Windows SIGINT for Ctrl-C and Ctrl-Break), or 0.
+int BreakSignal();
+// For a tool run from a shell: ends the process by the signal that asked for the break, so
+// that the shell sees that death (a `for` loop stops at Ctrl-C). The system's default action
+// for the signal is put back and the signal raised again; on Windows a Ctrl-C ends the process
+// with the status that such a death has there (STATUS_CONTROL_C_EXIT). Returns only when no
+// signal asked for a break. Call it last, after every clean-up.
+void EndByBreakSignal();
 // The signals that request a break (Ctrl-C, termination, hang-up, and the quit key, so that
 // it too puts the terminal back). The waits on standard input and output let exactly these in.
 #ifndef _WIN32
@@ -90,7 +99,7 @@ void CheckBreak();
 // takes Ctrl-C, Ctrl-Break and the closing of the console window as a break.
 void InstallBreakHandlers();
 void RestoreBreakHandlers();  // orderly stop
-void RequestBreakForTesting(bool on);
+void RequestBreakForTesting(bool on);  // a break without a signal
 
 }  // namespace vamro
 

@@ -71,6 +71,38 @@ TEST(Runtime, BreakFlagStopsWith255) {
   EXPECT_NO_THROW(CheckBreak());
 }
 
+TEST(Runtime, EndByBreakSignalDiesByTheSignalThatAskedForTheBreak) {
+  // 0: the break came from no signal (a test's request, standard input's end): no death.
+  static const struct {
+    int signal;
+    int expected;
+  } kCases[] = {{SIGINT, 128 + SIGINT}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},
+                {0, 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.signal);
+    const int sig = c.signal;
+    vamro::testing::ChildProcess child([sig] {
+      InstallBreakHandlers();
+      if (sig != 0) {
+        ::raise(sig);
+      } else {
+        RequestBreakForTesting(true);
+      }
+      if (BreakSignal() != sig) return 2;
+      // The handler is gone by now, as at the command line's end, and the signal is blocked
+      // as it may be in a handler's caller: neither keeps the death away.
+      RestoreBreakHandlers();
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      if (sig != 0) sigaddset(&blocked, sig);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      EndByBreakSignal();
+      return 7;
+    });
+    EXPECT_EQ(child.Wait(), c.expected);
+  }
+}
+
 TEST(Runtime, ABreakSignalIgnoredAtStartStaysIgnored) {
   // Started under nohup (SIGHUP ignored) or in the background of a script (SIGINT ignored),
   // the program must not let those signals end it; the others still do.

@@ -15,7 +15,7 @@ struct SavedHandlers {
   struct sigaction pipe, xfsz;
 } saved;
 
-extern "C" void OnBreakSignal(int) { BreakFlag() = 1; }
+extern "C" void OnBreakSignal(int sig) { BreakFlag() = sig; }
 
 }  // namespace
 
@@ -49,6 +49,21 @@ void RestoreBreakHandlers() {
   sigaction(SIGPIPE, &saved.pipe, nullptr);
   sigaction(SIGXFSZ, &saved.xfsz, nullptr);
   saved.installed = false;
+}
+
+void EndByBreakSignal() {
+  const int sig = BreakSignal();
+  if (sig == 0) return;
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
 }
 
 }  // namespace vamro

@@ -1,6 +1,8 @@
 // The break on Windows: the console's control handler only sets the break flag.
 #include <windows.h>
 
+#include <csignal>
+
 #include "platform/runtime.h"
 
 namespace vamro {
@@ -13,11 +15,11 @@ bool installed = false;
 BOOL WINAPI OnConsoleControl(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT: BreakFlag() = 1; return TRUE;
+    case CTRL_BREAK_EVENT: BreakFlag() = SIGINT; return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      BreakFlag() = 1;
+      BreakFlag() = -1;
       // Windows ends the process when the handler returns from these: the main thread is
       // given the time to stop in order (the console mode is put back) first.
       Sleep(2000);
@@ -38,6 +40,11 @@ void RestoreBreakHandlers() {
   if (!installed) return;
   SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   installed = false;
+}
+
+void EndByBreakSignal() {
+  // Windows ends a console process that Ctrl-C kills with this status.
+  if (BreakSignal() == SIGINT) ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 }  // namespace vamro

@@ -1,11 +1,14 @@
-// Standard input and output on POSIX. The only file of the console that includes <termios.h>.
+// Standard input, output and error on POSIX: descriptors 0, 1 and 2, the terminal driven by
+// ANSI sequences, its modes through termios. The only file that includes <termios.h>.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,18 +17,17 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "platform/terminal_os.h"
 #include "util/charset.h"
 
 namespace vamro {
 namespace {
 
-constexpr std::size_t kOutBufferSize = 4096;
 constexpr std::size_t kInChunk = 4096;
 // A pipe that is ready for writing takes this much without blocking (PIPE_BUF on Linux).
 constexpr std::size_t kWriteChunk = 4096;
 
-struct StdioState {
-  bool initialised = false;
+struct TerminalState {
   bool in_tty = false;
   bool out_tty = false;
   bool have_start_mode = false;
@@ -35,14 +37,6 @@ struct StdioState {
   bool job_control = false;  // the stop and continue handlers are in place
   struct sigaction saved_stop {
   }, saved_continue{};
-  std::string out;  // redirected output waiting to be written
-  std::string in;   // input read ahead
-  std::size_t in_pos = 0;
-  std::string* capture = nullptr;
-  bool capture_as_terminal = false;
-  const std::string* feed = nullptr;
-  bool feed_as_terminal = false;
-  std::size_t feed_pos = 0;
 } io;
 
 // Set by the job-control handlers (and only by them) while a guard has the terminal in a mode
@@ -52,9 +46,6 @@ volatile std::sig_atomic_t continued = 0;
 
 extern "C" void OnStopSignal(int) { stop_asked = 1; }
 extern "C" void OnContinueSignal(int) { continued = 1; }
-
-// Standard input is the real terminal (not a test's text): its mode may be changed.
-bool RealTerminalInput() { return io.feed == nullptr && io.in_tty && io.have_start_mode; }
 
 void SetMode(const termios& mode) {
   while (::tcsetattr(0, TCSANOW, &mode) != 0 && errno == EINTR) {
@@ -205,43 +196,11 @@ int WriteStdout(std::string_view bytes, Output how, std::size_t& written) {
   return 0;
 }
 
-// A write to standard output failed: the run-time error report (which is written on its
-// own), or the end of the session when the terminal has been hung up (its window closed).
-[[noreturn]] void OutputFailed(int err) {
-  io.out.clear();
-  CheckBreak();
-  if (err == EIO && io.out_tty) Halt(kExitBreak);
-  RunError(DosError(err, /*writing=*/true));
-}
-
 // Writes every byte or stops the program. A break noticed while writing ends it with 255.
 void WriteAll(std::string_view bytes) {
   std::size_t written;
-  if (const int err = WriteStdout(bytes, Output::kChecked, written)) OutputFailed(err);
+  if (const int err = WriteStdout(bytes, Output::kChecked, written)) terminal_os::OutputFailed(err);
   CheckBreak();
-}
-
-// Writes the buffered redirected output. On a break, what is not written yet stays in the
-// buffer for the last flush of the stop.
-void FlushBuffer() {
-  std::size_t written = 0;
-  int err;
-  try {
-    err = WriteStdout(io.out, Output::kChecked, written);
-  } catch (const ProgramStop&) {
-    io.out.erase(0, written);
-    throw;
-  }
-  if (err != 0) OutputFailed(err);
-  io.out.clear();
-  CheckBreak();
-}
-
-// Writes what it can and gives up silently: used on the way out, when output may be broken.
-// An output that nobody reads cannot keep the program from ending.
-void WriteQuiet(std::string_view bytes) {
-  std::size_t written;
-  (void)WriteStdout(bytes, Output::kQuiet, written);
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
@@ -254,9 +213,9 @@ bool ModesDiffer(const termios& a, const termios& b) {
 
 }  // namespace
 
-void InitStdio() {
-  if (io.initialised) return;
-  io.initialised = true;
+namespace terminal_os {
+
+void Init() {
   // A standard descriptor closed at start would be given to the next file opened, and console
   // text would go into that file or be read from it. Each closed one is taken by /dev/null
   // opened the wrong way round, so that using it still fails as on a closed descriptor.
@@ -276,120 +235,82 @@ void InitStdio() {
   }
 }
 
-bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_tty; }
+bool InputIsTerminal() { return io.in_tty; }
+bool OutputIsTerminal() { return io.out_tty; }
 
-namespace {
-
-// The test seam: output held in the capture string, as the sink would receive it, instead of
-// going to standard output. True when it was captured.
-bool Captured(std::string_view cp865) {
-  if (io.capture == nullptr) return false;
-  if (io.capture_as_terminal) {
-    AppendCp865ForTerminal(*io.capture, cp865);
-  } else {
-    io.capture->append(cp865);
-  }
-  return true;
+void WriteText(std::string_view cp865) {
+  std::string utf8;
+  AppendCp865ForTerminal(utf8, cp865);
+  WriteAll(utf8);
 }
 
-}  // namespace
+int WriteBytes(std::string_view bytes, std::size_t& written) {
+  return WriteStdout(bytes, Output::kChecked, written);
+}
 
-void StdoutWrite(std::string_view cp865) {
-  if (Captured(cp865)) return;
+// A hung-up terminal (its window closed) ends the session; any other failure is the
+// run-time error report (which is written on its own).
+void OutputFailed(int error) {
+  CheckBreak();
+  if (error == EIO && io.out_tty) Halt(kExitBreak);
+  RunError(DosError(error, /*writing=*/true));
+}
+
+// Writes what it can and gives up silently: used on the way out, when output may be broken.
+// An output that nobody reads cannot keep the program from ending.
+void WriteQuiet(std::string_view cp865) {
+  std::size_t written;
   if (io.out_tty) {
     std::string utf8;
     AppendCp865ForTerminal(utf8, cp865);
-    WriteAll(utf8);
-    return;
-  }
-  io.out.append(cp865);
-  if (io.out.size() >= kOutBufferSize) FlushBuffer();
-}
-
-void StdoutControl(std::string_view sequence) {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal) io.capture->append(sequence);
-    return;
-  }
-  if (!io.out_tty) return;
-  WriteAll(sequence);
-}
-
-void StdoutFlush() {
-  if (io.capture == nullptr) FlushBuffer();
-}
-
-void StdoutFlushQuiet() {
-  if (io.capture != nullptr || io.out.empty()) return;
-  std::string pending;
-  pending.swap(io.out);
-  WriteQuiet(pending);
-}
-
-void StdoutWriteDirect(std::string_view cp865) {
-  if (Captured(cp865)) return;
-  if (io.out_tty) {
-    std::string utf8;
-    AppendCp865ForTerminal(utf8, cp865);
-    WriteQuiet(utf8);
+    (void)WriteStdout(utf8, Output::kQuiet, written);
   } else {
-    WriteQuiet(cp865);
+    (void)WriteStdout(cp865, Output::kQuiet, written);
   }
 }
 
-void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
-  io.capture = sink;
-  io.capture_as_terminal = sink != nullptr && as_terminal;
+void WriteControl(std::string_view sequence) {
+  if (io.out_tty) WriteAll(sequence);
 }
 
-void FeedStdinForTesting(const std::string* source, bool as_terminal) {
-  io.feed = source;
-  io.feed_as_terminal = source != nullptr && as_terminal;
-  io.feed_pos = 0;
-  io.in.clear();
-  io.in_pos = 0;
+void ClearScreen() {
+  // Normal attribute, erase the display, cursor home.
+  WriteControl("\x1b[0m\x1b[2J\x1b[H");
 }
 
-int StdinReadByte(int timeout_ms) {
-  if (io.in_pos < io.in.size()) return static_cast<unsigned char>(io.in[io.in_pos++]);
-  io.in.clear();
-  io.in_pos = 0;
-  if (io.feed != nullptr) {
-    if (io.feed_pos >= io.feed->size()) return -1;
-    return static_cast<unsigned char>((*io.feed)[io.feed_pos++]);
-  }
+void PlaceCursor(int column, int line) {
+  WriteControl("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
+}
+
+int ReadInput(std::string& chunk, int timeout_ms) {
   for (;;) {
     if (WaitFor(0, /*for_write=*/false, timeout_ms, /*checked=*/true) == Wait::kTimeout) return -2;
-    char chunk[kInChunk];
+    char bytes[kInChunk];
     // At a terminal in raw mode one read gives what is there; a line in canonical mode.
-    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    const ssize_t n = ::read(0, bytes, sizeof bytes);
     if (n > 0) {
-      io.in.assign(chunk, static_cast<std::size_t>(n));
-      return static_cast<unsigned char>(io.in[io.in_pos++]);
+      chunk.assign(bytes, static_cast<std::size_t>(n));
+      return 1;
     }
-    if (n == 0) return -1;
+    if (n == 0) return 0;
     const int err = errno;
     if (err == EINTR || err == EAGAIN || err == EWOULDBLOCK) continue;
     CheckBreak();
     // A terminal that has been hung up (its window closed) says EIO: its input has ended.
-    if (err == EIO && io.in_tty) return -1;
+    if (err == EIO && io.in_tty) return 0;
     RunError(DosError(err));
   }
 }
 
-void StdinUnread(int byte) {
-  if (byte < 0) return;
-  if (io.in_pos > 0) {
-    io.in[--io.in_pos] = static_cast<char>(byte);
-  } else {
-    io.in.insert(io.in.begin(), static_cast<char>(byte));
-  }
-}
+bool InputHasKeyEvents() { return false; }
 
-RawModeGuard::RawModeGuard() {
-  if (!RealTerminalInput()) return;
+// Keys never come as events here; a caller that asks anyway finds the input ended.
+ConsoleKeyEvent ReadKeyEvent() { Halt(kExitBreak); }
+
+bool EnterRawMode() {
+  if (!io.in_tty || !io.have_start_mode) return false;
   termios mode;
-  if (::tcgetattr(0, &mode) != 0) return;
+  if (::tcgetattr(0, &mode) != 0) return false;
   termios raw = mode;
   // Input: no CR/LF translation, no flow control, no break signal, 8 bits through.
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK);
@@ -399,17 +320,13 @@ RawModeGuard::RawModeGuard() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   TakeMode(raw);
-  active_ = true;
+  return true;
 }
 
-RawModeGuard::~RawModeGuard() {
-  if (active_) RestoreTerminal();
-}
-
-LineModeGuard::LineModeGuard() {
-  if (!RealTerminalInput()) return;
+bool EnterLineMode() {
+  if (!io.in_tty || !io.have_start_mode) return false;
   termios mode;
-  if (::tcgetattr(0, &mode) != 0) return;
+  if (::tcgetattr(0, &mode) != 0) return false;
   termios line = mode;
   // Local: lines edited by the system and echoed; Ctrl-C is a break.
   line.c_lflag |= ICANON | ECHO | ISIG;
@@ -418,16 +335,31 @@ LineModeGuard::LineModeGuard() {
   line.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
   // Output: the echoed line end goes back to column 1.
   line.c_oflag |= OPOST | ONLCR;
-  if (!ModesDiffer(mode, line)) return;
+  if (!ModesDiffer(mode, line)) return false;
   TakeMode(line);
-  active_ = true;
+  return true;
 }
 
-LineModeGuard::~LineModeGuard() {
-  if (active_) RestoreTerminal();
+bool EnterKeyMode() {
+  if (!io.in_tty || !io.have_start_mode) return false;
+  termios mode;
+  if (::tcgetattr(0, &mode) != 0) return false;
+  termios keys = mode;
+  // Input: 8 bits through; Enter arrives as CR or LF, both taken as the end of the line.
+  keys.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INPCK);
+  // Local: no echo and no line editing; the signal keys stay (Ctrl-C a break, Ctrl-Z a stop).
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  keys.c_lflag |= ISIG;
+  // One byte at a time, waiting as long as it takes.
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  TakeMode(keys);
+  return true;
 }
 
-void RestoreTerminal() {
+bool LineInputHasEditing() { return false; }
+
+void RestoreMode() {
   if (io.have_start_mode && io.mode_changed) {
     SetMode(io.start_mode);
     io.mode_changed = false;
@@ -441,4 +373,47 @@ void RestoreTerminal() {
   }
 }
 
+void WriteErrorLine(std::string_view cp865) {
+  std::string bytes;
+  if (::isatty(2) == 1) {
+    AppendCp865ForTerminal(bytes, cp865);
+  } else {
+    bytes.assign(cp865);
+  }
+  bytes += '\n';
+  WriteErrorBytes(bytes);
+}
+
+void WriteErrorBytes(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(2, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool ErrorIsTerminal() { return ::isatty(2) == 1; }
+
+// The codeset of the locale when the system has that locale ("da_DK" alone is ISO-8859-1
+// there), else the one its name gives. The program's own locale is put back: only the codeset
+// is wanted.
+OutputEncoding LocaleEncoding() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+    name = nullptr;
+  }
+  if (name == nullptr) return OutputEncoding::kUtf8;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  OutputEncoding encoding = OutputEncodingOfLocaleName(name);
+  if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = OutputEncodingOfCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return encoding;
+}
+
+}  // namespace terminal_os
 }  // namespace vamro

@@ -10,21 +10,22 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "platform/terminal_os.h"
 #include "util/charset.h"
 #include "util/utf16.h"
 
 namespace vamro {
 namespace {
 
-constexpr std::size_t kOutBufferSize = 4096;
 constexpr DWORD kInChunk = 4096;
 constexpr DWORD kWriteChunk = 64 * 1024;
 // Every wait looks at the break flag at least this often: the control handler runs on a
 // thread of its own and can only set the flag.
 constexpr DWORD kBreakPollMs = 50;
+// ENABLE_VIRTUAL_TERMINAL_INPUT: keys arrive as escape sequences (older headers lack it).
+constexpr DWORD kVirtualTerminalInput = 0x0200;
 
-struct StdioState {
-  bool initialised = false;
+struct ConsoleState {
   HANDLE in = INVALID_HANDLE_VALUE;
   HANDLE out = INVALID_HANDLE_VALUE;
   bool in_console = false;  // GetConsoleMode succeeds (NUL is a character device, no console)
@@ -33,19 +34,9 @@ struct StdioState {
   DWORD start_in_mode = 0;
   bool mode_changed = false;
   WORD start_attributes = 7;
-  std::string out_buf;  // redirected output waiting to be written
-  std::string in_buf;   // input read ahead (UTF-8 from a console, raw bytes otherwise)
-  std::size_t in_pos = 0;
   ConsoleKeyEvent repeated{};  // a key event whose repeat count is not used up
   WORD repeats_left = 0;
-  std::string* capture = nullptr;
-  bool capture_as_terminal = false;
-  const std::string* feed = nullptr;
-  bool feed_as_terminal = false;
-  std::size_t feed_pos = 0;
 } io;
-
-bool RealConsoleInput() { return io.feed == nullptr && io.in_console; }
 
 bool IsConsole(HANDLE h, DWORD* mode) {
   DWORD m = 0;
@@ -54,22 +45,17 @@ bool IsConsole(HANDLE h, DWORD* mode) {
   return true;
 }
 
-// A write to standard output failed: the run-time error report (which is written on its
-// own), or the end of the session when the console has gone.
-[[noreturn]] void OutputFailed(DWORD error) {
-  io.out_buf.clear();
-  CheckBreak();
-  RunError(DosErrorFromWin32(error, /*writing=*/true));
-}
-
-// Writes bytes to a redirected output. Returns 0 or the system's error code.
-DWORD WriteBytes(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD size = bytes.size() < kWriteChunk ? static_cast<DWORD>(bytes.size()) : kWriteChunk;
+// Writes bytes to a redirected output; `written` counts what went out. Returns 0 or the
+// system's error code.
+DWORD WriteFileBytes(std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const std::size_t left = bytes.size() - written;
+    const DWORD size = left < kWriteChunk ? static_cast<DWORD>(left) : kWriteChunk;
     DWORD put = 0;
-    if (!WriteFile(io.out, bytes.data(), size, &put, nullptr)) return GetLastError();
+    if (!WriteFile(io.out, bytes.data() + written, size, &put, nullptr)) return GetLastError();
     if (put == 0) return ERROR_DISK_FULL;  // no byte taken: no room
-    bytes.remove_prefix(put);
+    written += put;
   }
   return 0;
 }
@@ -91,14 +77,6 @@ DWORD WriteConsoleText(std::string_view cp865) {
     done += put;
   }
   return 0;
-}
-
-void FlushBuffer() {
-  if (io.out_buf.empty()) return;
-  std::string pending;
-  pending.swap(io.out_buf);
-  if (const DWORD error = WriteBytes(pending)) OutputFailed(error);
-  CheckBreak();
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
@@ -142,9 +120,9 @@ DWORD WINAPI ReadLineThread(void* arg) {
   return 0;
 }
 
-// Reads the next typed line from the console (in line mode) as UTF-8 into the read-ahead.
-// Returns false at the end of input.
-bool ReadConsoleLine() {
+// Reads the next typed line from the console (in line mode) as UTF-8 into `chunk`. Returns
+// false at the end of input.
+bool ReadConsoleLine(std::string& chunk) {
   for (;;) {
     PollBreak();
     auto* read = new LineRead;
@@ -165,7 +143,7 @@ bool ReadConsoleLine() {
     const bool ok = read->ok != FALSE;
     const DWORD error = read->error;
     const DWORD got = read->got;
-    io.in_buf =
+    chunk =
         ok ? Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(read->text), got))
            : std::string();
     delete read;
@@ -181,16 +159,14 @@ bool ReadConsoleLine() {
     }
     // The console ends a typed line with CR LF; a terminal's line mode gives LF alone, and a
     // CR is an Enter taken ahead in raw mode.
-    for (std::size_t at; (at = io.in_buf.find("\r\n")) != std::string::npos;)
-      io.in_buf.erase(at, 1);
-    io.in_pos = 0;
-    if (!io.in_buf.empty()) return true;
+    for (std::size_t at; (at = chunk.find("\r\n")) != std::string::npos;) chunk.erase(at, 1);
+    if (!chunk.empty()) return true;
   }
 }
 
-// Reads raw bytes from a redirected standard input into the read-ahead. Returns 1 with bytes,
-// 0 at the end of input, -2 when `timeout_ms` (>= 0) passed first.
-int ReadRedirected(int timeout_ms) {
+// Reads raw bytes from a redirected standard input into `chunk`. Returns 1 with bytes, 0 at
+// the end of input, -2 when `timeout_ms` (>= 0) passed first.
+int ReadRedirected(std::string& chunk, int timeout_ms) {
   DWORD waited = 0;
   DWORD pause = 1;
   for (;;) {
@@ -211,27 +187,26 @@ int ReadRedirected(int timeout_ms) {
       if (pause < 10) ++pause;
       continue;
     }
-    char chunk[kInChunk];
+    char bytes[kInChunk];
     const DWORD want = available > 0 && available < kInChunk ? available : kInChunk;
     DWORD got = 0;
-    if (!ReadFile(io.in, chunk, want, &got, nullptr)) {
+    if (!ReadFile(io.in, bytes, want, &got, nullptr)) {
       const DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
       CheckBreak();
       RunError(DosErrorFromWin32(error));
     }
     if (got == 0) return 0;
-    io.in_buf.assign(chunk, got);
-    io.in_pos = 0;
+    chunk.assign(bytes, got);
     return 1;
   }
 }
 
 }  // namespace
 
-void InitStdio() {
-  if (io.initialised) return;
-  io.initialised = true;
+namespace terminal_os {
+
+void Init() {
   io.in = GetStdHandle(STD_INPUT_HANDLE);
   io.out = GetStdHandle(STD_OUTPUT_HANDLE);
   io.in_console = IsConsole(io.in, &io.start_in_mode);
@@ -244,49 +219,39 @@ void InitStdio() {
   if (io.in_console) std::atexit(RestoreAtExit);  // last resort; every stop restores on its own
 }
 
-bool StdinIsTerminal() { return io.feed != nullptr ? io.feed_as_terminal : io.in_console; }
+bool InputIsTerminal() { return io.in_console; }
+bool OutputIsTerminal() { return io.out_console; }
 
-namespace {
-
-// The test seam: output held in the capture string, as the sink would receive it, instead of
-// going to standard output. True when it was captured.
-bool Captured(std::string_view cp865) {
-  if (io.capture == nullptr) return false;
-  if (io.capture_as_terminal) {
-    AppendCp865ForTerminal(*io.capture, cp865);
-  } else {
-    io.capture->append(cp865);
-  }
-  return true;
+void WriteText(std::string_view cp865) {
+  if (const DWORD error = WriteConsoleText(cp865)) OutputFailed(static_cast<int>(error));
+  CheckBreak();
 }
 
-}  // namespace
+int WriteBytes(std::string_view bytes, std::size_t& written) {
+  return static_cast<int>(WriteFileBytes(bytes, written));
+}
 
-void StdoutWrite(std::string_view cp865) {
-  if (Captured(cp865)) return;
+// The run-time error report (which is written on its own), or the end of the session when
+// the console has gone.
+void OutputFailed(int error) {
+  CheckBreak();
+  RunError(DosErrorFromWin32(static_cast<DWORD>(error), /*writing=*/true));
+}
+
+void WriteQuiet(std::string_view cp865) {
   if (io.out_console) {
-    if (const DWORD error = WriteConsoleText(cp865)) OutputFailed(error);
-    CheckBreak();
-    return;
+    WriteConsoleText(cp865);
+  } else {
+    std::size_t written;
+    WriteFileBytes(cp865, written);
   }
-  io.out_buf.append(cp865);
-  if (io.out_buf.size() >= kOutBufferSize) FlushBuffer();
 }
 
-void StdoutControl(std::string_view sequence) {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal) io.capture->append(sequence);
-    return;
-  }
-  // A console is controlled through its own calls (ScreenClear, ScreenPlaceCursor), never by
-  // sequences, which an older console would show as text.
-}
+// A console is controlled through its own calls (ClearScreen, PlaceCursor), never by
+// sequences, which an older console would show as text.
+void WriteControl(std::string_view) {}
 
-void ScreenClear() {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal) io.capture->append("\x1b[0m\x1b[2J\x1b[H");
-    return;
-  }
+void ClearScreen() {
   if (!io.out_console) return;
   SMALL_RECT window;
   if (!ConsoleWindow(window)) return;
@@ -301,12 +266,7 @@ void ScreenClear() {
   SetConsoleCursorPosition(io.out, COORD{window.Left, window.Top});
 }
 
-void ScreenPlaceCursor(int column, int line) {
-  if (io.capture != nullptr) {
-    if (io.capture_as_terminal)
-      io.capture->append("\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H");
-    return;
-  }
+void PlaceCursor(int column, int line) {
   if (!io.out_console) return;
   SMALL_RECT window;
   if (!ConsoleWindow(window)) return;
@@ -314,71 +274,19 @@ void ScreenPlaceCursor(int column, int line) {
                                          static_cast<SHORT>(window.Top + line - 1)});
 }
 
-void StdoutFlush() {
-  if (io.capture == nullptr) FlushBuffer();
-}
-
-void StdoutFlushQuiet() {
-  if (io.capture != nullptr || io.out_buf.empty()) return;
-  std::string pending;
-  pending.swap(io.out_buf);
-  WriteBytes(pending);
-}
-
-void StdoutWriteDirect(std::string_view cp865) {
-  if (Captured(cp865)) return;
-  if (io.out_console) {
-    WriteConsoleText(cp865);
-  } else {
-    WriteBytes(cp865);
-  }
-}
-
-void CaptureStdoutForTesting(std::string* sink, bool as_terminal) {
-  io.capture = sink;
-  io.capture_as_terminal = sink != nullptr && as_terminal;
-}
-
-void FeedStdinForTesting(const std::string* source, bool as_terminal) {
-  io.feed = source;
-  io.feed_as_terminal = source != nullptr && as_terminal;
-  io.feed_pos = 0;
-  io.in_buf.clear();
-  io.in_pos = 0;
-}
-
-int StdinReadByte(int timeout_ms) {
-  if (io.in_pos < io.in_buf.size()) return static_cast<unsigned char>(io.in_buf[io.in_pos++]);
-  io.in_buf.clear();
-  io.in_pos = 0;
-  if (io.feed != nullptr) {
-    if (io.feed_pos >= io.feed->size()) return -1;
-    return static_cast<unsigned char>((*io.feed)[io.feed_pos++]);
-  }
+int ReadInput(std::string& chunk, int timeout_ms) {
   if (io.in_console) {
     // Bytes from a console are its typed lines (keys come as events): the wait for the rest
     // of an escape sequence finds none.
     if (timeout_ms >= 0) return -2;
-    if (!ReadConsoleLine()) return -1;
-  } else {
-    const int r = ReadRedirected(timeout_ms);
-    if (r <= 0) return r == 0 ? -1 : r;
+    return ReadConsoleLine(chunk) ? 1 : 0;
   }
-  return static_cast<unsigned char>(io.in_buf[io.in_pos++]);
+  return ReadRedirected(chunk, timeout_ms);
 }
 
-void StdinUnread(int byte) {
-  if (byte < 0) return;
-  if (io.in_pos > 0) {
-    io.in_buf[--io.in_pos] = static_cast<char>(byte);
-  } else {
-    io.in_buf.insert(io.in_buf.begin(), static_cast<char>(byte));
-  }
-}
+bool InputHasKeyEvents() { return io.in_console; }
 
-bool StdinHasKeyEvents() { return RealConsoleInput(); }
-
-ConsoleKeyEvent StdinReadKeyEvent() {
+ConsoleKeyEvent ReadKeyEvent() {
   if (io.repeats_left > 0) {
     --io.repeats_left;
     return io.repeated;
@@ -406,44 +314,81 @@ ConsoleKeyEvent StdinReadKeyEvent() {
   }
 }
 
-RawModeGuard::RawModeGuard() {
-  if (!RealConsoleInput()) return;
+bool EnterRawMode() {
+  if (!io.in_console) return false;
   DWORD mode = 0;
-  if (!GetConsoleMode(io.in, &mode)) return;
+  if (!GetConsoleMode(io.in, &mode)) return false;
   // No line editing, no echo, Ctrl-C as the key code 3, keys as events and not as escape
   // sequences, no mouse or window events.
   const DWORD raw = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
-                                                ENABLE_WINDOW_INPUT | 0x0200 /* VT input */));
+                                                ENABLE_WINDOW_INPUT | kVirtualTerminalInput));
   SetConsoleMode(io.in, raw);
   io.mode_changed = true;
-  active_ = true;
+  return true;
 }
 
-RawModeGuard::~RawModeGuard() {
-  if (active_) RestoreTerminal();
-}
-
-LineModeGuard::LineModeGuard() {
-  if (!RealConsoleInput()) return;
+bool EnterLineMode() {
+  if (!io.in_console) return false;
   DWORD mode = 0;
-  if (!GetConsoleMode(io.in, &mode)) return;
-  // The console's line editing with echo; Ctrl-C is a break.
-  const DWORD line = mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
-  if (line == mode) return;
+  if (!GetConsoleMode(io.in, &mode)) return false;
+  // The console's line editing with echo; Ctrl-C is a break. Without VT input, so that the
+  // cursor keys edit the line instead of typing their escape sequences into it.
+  const DWORD line = (mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                     ~static_cast<DWORD>(kVirtualTerminalInput);
+  if (line == mode) return false;
   SetConsoleMode(io.in, line);
   io.mode_changed = true;
-  active_ = true;
+  return true;
 }
 
-LineModeGuard::~LineModeGuard() {
-  if (active_) RestoreTerminal();
-}
+// The console's line input edits the line itself; the program never needs a key mode.
+bool EnterKeyMode() { return false; }
+bool LineInputHasEditing() { return true; }
 
-void RestoreTerminal() {
+void RestoreMode() {
   if (!io.in_console || !io.mode_changed) return;
   SetConsoleMode(io.in, io.start_in_mode);
   io.mode_changed = false;
 }
 
+void WriteErrorLine(std::string_view cp865) {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16, whatever its code page.
+    const std::u16string wide = Cp865ToUtf16(std::string(cp865) + "\r\n");
+    DWORD written = 0;
+    ::WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(wide.data()),
+                    static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  WriteErrorBytes(std::string(cp865) + "\n");
+}
+
+void WriteErrorBytes(std::string_view bytes) {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                     nullptr) ||
+        written == 0) {
+      return;
+    }
+    done += written;
+  }
+}
+
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
+OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
+
+}  // namespace terminal_os
 }  // namespace vamro

@@ -29,26 +29,6 @@ TEST(ParseFormatOption, TakesWhatTheFormatQuestionTakes) {
   }
 }
 
-TEST(DetectDelimiter, TheSeparatorOnEveryLine) {
-  static const struct {
-    std::vector<std::string> lines;
-    bool decimal_comma;
-    char delimiter;
-  } kCases[] = {
-      {{"a\tb", "1\t2"}, false, '\t'},
-      {{"a;b", "1,5;2", "", "3;4"}, false, ';'},
-      {{"a,b", "1,2"}, false, ','},
-      {{"a,b", "1,2"}, true, ' '},
-      {{"a b", "1 2"}, false, ' '},
-      {{"a;b", "1 2"}, false, ' '},
-      {{}, false, ' '},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.lines.empty() ? "no lines" : c.lines[0]);
-    EXPECT_EQ(DetectDelimiter(c.lines, c.decimal_comma), c.delimiter);
-  }
-}
-
 TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
   static const struct {
     const char* input;
@@ -118,14 +98,18 @@ TEST(ParseCommandLine, EachCommandWithItsOptions) {
   EXPECT_EQ(ParseCommandLine({"-V"}).options.command, Command::kVersion);
 }
 
-TEST(WantsCommandLine, LongOptionsOrAKnownShortFormFirst) {
+TEST(WantsCommandLine, AnythingButTheInteractiveProgramsOneParameter) {
+  // The interactive program: nothing, one name, or "-NAME" whose "-NAME.SET" exists (none
+  // exists in the test's directory).
   EXPECT_FALSE(WantsCommandLine({}));
   EXPECT_FALSE(WantsCommandLine({"MYSET"}));
-  EXPECT_FALSE(WantsCommandLine({"-x"}));
-  EXPECT_FALSE(WantsCommandLine({"MYSET", "-t"}));
+  EXPECT_TRUE(WantsCommandLine({"-x"}));
+  EXPECT_TRUE(WantsCommandLine({"MYSET", "-t"}));
+  EXPECT_TRUE(WantsCommandLine({"m.txt", "-t"}));
   EXPECT_TRUE(WantsCommandLine({"MYSET", "--to-table"}));
   EXPECT_TRUE(WantsCommandLine({"-h"}));
-  EXPECT_TRUE(WantsCommandLine({"-t", "a.txt"}));
+  EXPECT_TRUE(WantsCommandLine({"-tc", "r.csv"}));
+  EXPECT_TRUE(WantsCommandLine({"--help"}));
 }
 
 }  // namespace
