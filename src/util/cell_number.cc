@@ -107,7 +107,10 @@ bool ScanCell(std::string_view s, const NumberStyle& style, Digits* out, bool* n
   return true;
 }
 
+// The style as read: a decimal mark that is not a comma is a point, and a separator equal to
+// it is none.
 NumberStyle Sound(NumberStyle style) {
+  if (style.decimal_mark != ',') style.decimal_mark = '.';
   if ((style.thousands == Thousands::kPoint && style.decimal_mark == '.') ||
       (style.thousands == Thousands::kComma && style.decimal_mark == ',')) {
     style.thousands = Thousands::kNone;
@@ -210,11 +213,12 @@ bool ReadPlainCell(std::string_view s, char decimal_mark, CellNumber& out) {
 }  // namespace
 
 CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
+  const NumberStyle sound = Sound(style);
   CellNumber plain;
-  if (ReadPlainCell(Trim(cell), style.decimal_mark, plain)) return plain;
+  if (ReadPlainCell(Trim(cell), sound.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
-  if (!ScanCell(Trim(cell), Sound(style), &d, &negative))
+  if (!ScanCell(Trim(cell), sound, &d, &negative))
     return {CellNumberKind::kNotNumber, kReal6Zero};
   if (!d.dropped) return ReadDigits(d.digit, d.count, d.scale, negative);
   // More digits than the reader takes: the value lies strictly between the kept digits and
@@ -260,6 +264,13 @@ bool LooksLikeNumberCell(std::string_view cell) {
 void AddNumberEvidence(NumberEvidence& e, std::string_view cell) {
   if (!LooksLikeNumberCell(cell)) return;
   std::string_view s = Trim(cell);
+  // A blank or a no-break, narrow or thin space inside a number can only separate thousands.
+  for (std::string_view space : {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"}) {
+    if (s.find(space) != std::string_view::npos) {
+      ++e.space_groups;
+      break;
+    }
+  }
   const std::size_t exponent_at = s.find_first_of("eE");
   const bool has_exponent = exponent_at != std::string_view::npos;
   s = s.substr(0, exponent_at);
@@ -316,7 +327,8 @@ NumberStyle DecideNumberStyle(const NumberEvidence& e, char delimiter) {
     case ',': comma = false; break;
     default: comma = shows_comma && !shows_point; break;
   }
-  return comma ? NumberStyle{',', Thousands::kPoint} : NumberStyle{'.', Thousands::kNone};
+  if (comma) return {',', e.space_groups > 0 && e.point_groups == 0 ? Thousands::kSpace : Thousands::kPoint};
+  return {'.', e.space_groups > 0 ? Thousands::kSpace : Thousands::kNone};
 }
 
 }  // namespace vamro
