@@ -115,14 +115,6 @@ inline constexpr char kSkippedOne[] = "linje uden tal sprunget over";
 inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";
 inline constexpr char kLineOne[] = " (linje ";
 inline constexpr char kLineMany[] = " (linjerne ";
-// "skilletegn: " and the names of the delimiters
-inline constexpr char kDelimiterChosen[] = "skilletegn: ";
-inline constexpr char kDelimiterBlank[] = "blank";
-inline constexpr char kDelimiterTab[] = "tab";
-inline constexpr char kDelimiterComma[] = "komma";
-inline constexpr char kDelimiterSemicolon[] = "semikolon";
-// " (valgt ud fra de første linjer)"
-inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
 
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
