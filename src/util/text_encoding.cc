@@ -88,6 +88,32 @@ bool LooksLikeUtf16(std::string_view s, bool little_endian) {
   return zero_high * 2 >= pairs;
 }
 
+// The code page 865 letters written decomposed, a letter and a combining mark (as some
+// systems write "å": "a" and U+030A): they are the same letters, not substitutes.
+struct Decomposed {
+  char base;
+  char16_t mark;
+  std::uint8_t cp865;
+};
+constexpr std::array<Decomposed, 31> kDecomposed = {{
+    {'C', 0x0327, 0x80}, {'u', 0x0308, 0x81}, {'e', 0x0301, 0x82}, {'a', 0x0302, 0x83},
+    {'a', 0x0308, 0x84}, {'a', 0x0300, 0x85}, {'a', 0x030A, 0x86}, {'c', 0x0327, 0x87},
+    {'e', 0x0302, 0x88}, {'e', 0x0308, 0x89}, {'e', 0x0300, 0x8A}, {'i', 0x0308, 0x8B},
+    {'i', 0x0302, 0x8C}, {'i', 0x0300, 0x8D}, {'A', 0x0308, 0x8E}, {'A', 0x030A, 0x8F},
+    {'E', 0x0301, 0x90}, {'o', 0x0302, 0x93}, {'o', 0x0308, 0x94}, {'o', 0x0300, 0x95},
+    {'u', 0x0302, 0x96}, {'u', 0x0300, 0x97}, {'y', 0x0308, 0x98}, {'O', 0x0308, 0x99},
+    {'U', 0x0308, 0x9A}, {'a', 0x0301, 0xA0}, {'i', 0x0301, 0xA1}, {'o', 0x0301, 0xA2},
+    {'u', 0x0301, 0xA3}, {'n', 0x0303, 0xA4}, {'N', 0x0303, 0xA5},
+}};
+
+// The code page 865 byte of `base` followed by the combining `mark`, or -1.
+int ComposedCp865(char32_t base, char32_t mark) {
+  if (mark < 0x0300 || mark > 0x036F) return -1;
+  for (const Decomposed& d : kDecomposed)
+    if (char32_t(static_cast<unsigned char>(d.base)) == base && d.mark == mark) return d.cp865;
+  return -1;
+}
+
 }  // namespace
 
 std::string_view TextEncodingName(TextEncoding encoding) {
@@ -268,7 +294,16 @@ Cp865Conversion Utf8ToCp865Strict(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t c;
     const std::size_t n = DecodeUtf8(utf8.substr(i), c);
-    const int byte = n == 0 || c == kNoCodePoint ? -1 : UnicodeToCp865(c);
+    if (c < 0x80) {
+      char32_t mark;
+      const std::size_t m = DecodeUtf8(utf8.substr(i + n), mark);
+      if (const int composed = ComposedCp865(c, mark); m != 0 && composed >= 0) {
+        r.text.push_back(static_cast<char>(composed));
+        i += n + m;
+        continue;
+      }
+    }
+    const int byte = n == 0 || c == kNoCodePoint ? -1 : c == 0x212B ? 0x8F : UnicodeToCp865(c);
     if (byte < 0) {
       r.ok = false;
       r.error_pos = i;

@@ -80,7 +80,8 @@ class TextDecoder {
 };
 
 // Converts UTF-8 text to code page 865, refusing what code page 865 cannot hold instead of
-// substituting it. On success `ok` is true and `text` holds the whole conversion. Otherwise
+// substituting it. A letter written decomposed ("a" and the combining ring U+030A) and the
+// Angstrom sign U+212B are the letters code page 865 holds (å, Å). On success `ok` is true and `text` holds the whole conversion. Otherwise
 // `ok` is false, `text` holds the conversion of the characters before the fault, `error_pos`
 // is the byte offset of the character in `utf8`, and `code_point` is that character
 // (kNoCodePoint of util/charset.h when the bytes there are not well-formed UTF-8).

@@ -182,6 +182,13 @@ TEST(Utf8ToCp865Strict, RefusesWhatCodePage865CannotHold) {
       {"ab\xC3", false, "ab", 2, kNoCodePoint},
       {"a\xC0\xAF", false, "a", 1, kNoCodePoint},
       {"", true, "", 0, 0},
+      // Letters written decomposed are the same letters; a mark on nothing it composes with
+      // is refused where it stands.
+      {"A\xCC\x8Arhus a\xCC\x8A e\xCC\x81 N\xCC\x83", true, "\x8Frhus \x86 \x82 \xA5", 0, 0},
+      {"\xE2\x84\xAB", true, "\x8F", 0, 0},
+      {"x\xCC\x81", false, "x", 1, 0x0301},
+      {"a\xCC\x8A\xCC\x81", false, "\x86", 3, 0x0301},
+      {"\xCC\x8A", false, "", 0, 0x030A},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.utf8);
