@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Cp865Conversion c = Utf8ToCp865Strict(whole.text);
   // The text before a refusal converts whole to the same bytes, and what was converted comes
   // back through UTF-8 unchanged (decomposed letters then written composed).
-  const Cp865Conversion before = Utf8ToCp865Strict(whole.text.substr(0, c.ok ? whole.text.size() : c.error_pos));
+  const Cp865Conversion before =
+      Utf8ToCp865Strict(whole.text.substr(0, c.ok ? whole.text.size() : c.error_pos));
   FUZZ_CHECK(before.ok && before.text == c.text);
   const Cp865Conversion again = Utf8ToCp865Strict(Cp865ToUtf8(c.text));
   FUZZ_CHECK(again.ok && again.text == c.text);

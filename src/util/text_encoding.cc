@@ -21,11 +21,17 @@ bool IsAsciiLetter(std::uint8_t b) { return (b | 0x20) >= 'a' && (b | 0x20) <= '
 
 bool IsCp1252Letter(std::uint8_t b) {
   switch (b) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA: return true;
+    default: return b >= 0xC0 && b != 0xD7 && b != 0xF7;
   }
 }
 
@@ -237,9 +243,8 @@ bool TextDecoder::Decode(std::string_view piece, std::string& out) {
   if (failed_) return false;
   if (encoding_ == TextEncoding::kAscii) {
     if (held_.empty()) {
-      const auto high = std::find_if(piece.begin(), piece.end(), [](char c) {
-        return static_cast<std::uint8_t>(c) >= 0x80;
-      });
+      const auto high = std::find_if(piece.begin(), piece.end(),
+                                     [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
       const auto ascii = static_cast<std::size_t>(high - piece.begin());
       out.append(piece.data(), ascii);
       offset_ += ascii;
