@@ -283,6 +283,32 @@ bool OutputDirUsable(const std::string& dir) {
   return true;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  FileId ia, ib;
+  return GetFileId(a, ia) && GetFileId(b, ib) && ia == ib;
+}
+
+// Without --overwrite an output that exists already (found as the program finds every name,
+// whatever the case of its letters) is kept, and that input fails naming it. An input that
+// cannot be read, or an output that is the plan's own input, is left to the conversion, which
+// says why more precisely.
+bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
+  if (options.overwrite) return false;
+  for (const std::string& in : plan.inputs) {
+    if (!IsRegularFile(in)) return false;
+  }
+  bool kept = false;
+  for (const std::string& out : plan.outputs) {
+    if (!Exists(out)) continue;
+    bool own_input = false;
+    for (const std::string& in : plan.inputs) own_input |= SameFile(in, out);
+    if (own_input) continue;
+    Report(out, text::kOutputKept);
+    kept = true;
+  }
+  return kept;
+}
+
 // With --verbose, each file written and its size.
 void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
   if (options.verbosity != Verbosity::kVerbose) return;
@@ -378,8 +404,10 @@ int RunToTable(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, plan.outputs);
+    all &= !KeepsAnOutput(plan, options) &&
+           PerFile(
+               plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input,
+               plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -417,7 +445,11 @@ class AsciiObserver : public TableToAsciiObserver {
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   const TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0],
                                     options.dialect, OutputPolicy::kWhenComplete};
-  AsciiObserver observer(options.format);
+  // Without --format each value is written losslessly: the shortest text that reads back to
+  // the same six bytes.
+  ColumnFormat format = options.format;
+  format.shortest = !options.has_format;
+  AsciiObserver observer(format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
@@ -444,8 +476,10 @@ int RunToAscii(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1], plan.outputs);
+    all &= !KeepsAnOutput(plan, options) &&
+           PerFile(
+               plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
+               plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }

@@ -114,6 +114,8 @@ inline constexpr char kDelimiterSemicolon[] = "semikolon";
 // " (valgt ud fra de første linjer)"
 inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
 
+// "findes i forvejen og beholdes (--overwrite erstatter den)"
+inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
 
