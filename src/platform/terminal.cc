@@ -220,6 +220,19 @@ LineModeGuard::~LineModeGuard() {
   if (active_) RestoreTerminal();
 }
 
+KeyModeGuard::KeyModeGuard() : active_(io.feed == nullptr && terminal_os::EnterKeyMode()) {}
+
+KeyModeGuard::~KeyModeGuard() {
+  if (active_) RestoreTerminal();
+}
+
+bool LineEditedByProgram() {
+  const bool out_terminal =
+      io.capture != nullptr ? io.capture_as_terminal : terminal_os::OutputIsTerminal();
+  if (!StdinIsTerminal() || !out_terminal) return false;
+  return io.feed != nullptr || !terminal_os::LineInputHasEditing();
+}
+
 void RestoreTerminal() { terminal_os::RestoreMode(); }
 
 void CaptureStderrForTesting(std::string* sink) { io.error_capture = sink; }

@@ -123,6 +123,27 @@ class LineModeGuard {
   bool active_ = false;
 };
 
+// Key mode on the terminal for the lifetime of the guard, for a line the program edits
+// itself: keys one by one without echo or the system's line editing, while the signal keys
+// act as in line mode (Ctrl-C a break, Ctrl-Z a stop). Nothing when standard input is not a
+// terminal. The mode found at start is put back on every exit path.
+class KeyModeGuard {
+ public:
+  KeyModeGuard();
+  ~KeyModeGuard();
+  KeyModeGuard(const KeyModeGuard&) = delete;
+  KeyModeGuard& operator=(const KeyModeGuard&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// True when a typed line is edited by the program (KeyModeGuard and its own echo) rather than
+// by the system: standard input and output are a terminal, and the terminal has no line
+// editing that knows the cursor keys (a POSIX terminal's canonical mode has none; a Windows
+// console's line input has). A test's fed input and capture count when both are a terminal.
+bool LineEditedByProgram();
+
 // Puts the terminal back in the mode in which the program found it, and a stop asked for
 // meanwhile is followed (idempotent, never fails).
 void RestoreTerminal();

@@ -51,6 +51,9 @@ ConsoleKeyEvent ReadKeyEvent();
 // RestoreTerminal then puts back.
 bool EnterRawMode();
 bool EnterLineMode();
+bool EnterKeyMode();
+// The system's line input edits with the cursor keys (a Windows console).
+bool LineInputHasEditing();
 void RestoreMode();
 
 // Writes a line of standard error: the text and a line end, shown as text on a terminal.

@@ -340,6 +340,25 @@ bool EnterLineMode() {
   return true;
 }
 
+bool EnterKeyMode() {
+  if (!io.in_tty || !io.have_start_mode) return false;
+  termios mode;
+  if (::tcgetattr(0, &mode) != 0) return false;
+  termios keys = mode;
+  // Input: 8 bits through; Enter arrives as CR or LF, both taken as the end of the line.
+  keys.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INPCK);
+  // Local: no echo and no line editing; the signal keys stay (Ctrl-C a break, Ctrl-Z a stop).
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  keys.c_lflag |= ISIG;
+  // One byte at a time, waiting as long as it takes.
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  TakeMode(keys);
+  return true;
+}
+
+bool LineInputHasEditing() { return false; }
+
 void RestoreMode() {
   if (io.have_start_mode && io.mode_changed) {
     SetMode(io.start_mode);

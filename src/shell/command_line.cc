@@ -20,12 +20,15 @@
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_dialect.h"
+#include "tables/table_files.h"
 #include "tables/table_info.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"
+#include "util/file_names.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
@@ -52,32 +55,6 @@ const char* ShownDelimiter(char d) {
 // ---------------------------------------------------------------------------------------
 // Names of files
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Up to and including the last separator.
-std::string_view DirPart(std::string_view name) {
-  std::size_t at = name.size();
-  while (at > 0 && !IsSeparator(name[at - 1])) --at;
-  return name.substr(0, at);
-}
-
-std::string_view LastComponent(std::string_view name) { return name.substr(DirPart(name).size()); }
-
-// The last component's extension (behind its last dot, not counting a dot in front), or "".
-std::string_view LastExtension(std::string_view name) {
-  const std::string_view last = LastComponent(name);
-  const std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return last.substr(dot + 1);
-}
-
-std::string_view WithoutLastExtension(std::string_view name) {
-  const std::string_view last = LastComponent(name);
-  const std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return name;
-  return name.substr(0, name.size() - last.size() + dot);
-}
-
 // `stem` + "." + `ext`, in `output_dir` when that is not empty.
 std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string_view output_dir) {
   std::string name;
@@ -85,7 +62,7 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
     name.assign(stem);
   } else {
     name.assign(output_dir);
-    if (!IsSeparator(name.back())) name += '/';
+    if (!IsNameSeparator(name.back())) name += '/';
     name += LastComponent(stem);
   }
   name += '.';
@@ -95,27 +72,6 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
 
 bool SameExtension(std::string_view a, std::string_view b) {
   return NatUpperString(a) == NatUpperString(b);
-}
-
-// A key under which two names of one file meet: the identity of the directory (when it
-// exists) and the upper-cased last component; else the upper-cased name with "/" for "\".
-// `directories` keeps the identity of each directory looked up, so that many files of one
-// directory cost one look-up.
-std::string FileKey(std::string_view name, std::map<std::string, std::string>& directories) {
-  std::string dir(DirPart(name));
-  while (dir.size() > 1 && IsSeparator(dir.back())) dir.pop_back();
-  if (dir.empty()) dir = ".";
-  auto at = directories.find(dir);
-  if (at == directories.end()) {
-    FileId id;
-    std::string key;
-    if (GetFileId(dir, id)) key = std::to_string(id.device) + ":" + std::to_string(id.inode) + "/";
-    at = directories.emplace(dir, std::move(key)).first;
-  }
-  if (!at->second.empty()) return at->second + NatUpperString(LastComponent(name));
-  std::string key = "?" + NatUpperString(name);
-  std::replace(key.begin(), key.end(), '\\', '/');
-  return key;
 }
 
 // The system's path of a program name. ResolveName gives UTF-8, which a plain std::string
@@ -243,11 +199,11 @@ struct Plan {
 // outputs of another. Returns true when there is such a clash (nothing is then converted).
 bool ReportClashes(const std::vector<Plan>& plans) {
   std::map<std::string, std::size_t> written;
-  std::map<std::string, std::string> directories;
+  DirectoryIds directories;
   bool clash = false;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& out : plans[i].outputs) {
-      const auto [at, fresh] = written.emplace(FileKey(out, directories), i);
+      const auto [at, fresh] = written.emplace(FileKey(out).Text(directories), i);
       if (!fresh && at->second != i) {
         Report(plans[i].input, text::kSameOutputsAs + ("'" + plans[at->second].input + "'") +
                                    text::kNothingWritten);
@@ -259,7 +215,7 @@ bool ReportClashes(const std::vector<Plan>& plans) {
   if (clash) return true;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& in : plans[i].inputs) {
-      const auto at = written.find(FileKey(in, directories));
+      const auto at = written.find(FileKey(in).Text(directories));
       if (at != written.end() && at->second != i) {
         Report(in,
                text::kIsOutputOf + ("'" + plans[at->second].input + "'") + text::kNothingWritten);
@@ -421,8 +377,8 @@ struct TableNames {
 };
 
 TableNames NameTable(std::string_view name) {
-  const std::string_view ext = LastExtension(name);
-  const std::string_view stem = WithoutLastExtension(name);
+  const FileNameParts parts = SplitLastExtension(name);
+  const std::string_view ext = parts.typed_ext, stem = parts.base;
   if (!ext.empty() && SameExtension(ext, Settings.ArrDefExt)) {
     return {std::string(name), std::string(stem) + "." + Settings.ArrFileExt, std::string(stem)};
   }
@@ -677,7 +633,7 @@ std::string AutoNames(int columns) {
 }
 
 std::string OutputName(std::string_view input, std::string_view ext, std::string_view output_dir) {
-  return PlaceOutput(WithoutLastExtension(input), ext, output_dir);
+  return PlaceOutput(SplitLastExtension(input).base, ext, output_dir);
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {
@@ -697,8 +653,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     InstallBreakHandlers();
     InitConsole();
     InitGraphics();
-    const std::string settings =
-        options.has_settings ? options.settings + ".SET" : std::string("VAMROII.SET");
+    const std::string settings = SettingsFileName(
+        options.has_settings ? std::vector<std::string>{options.settings} : std::vector<std::string>{});
     if (const int code = InitSettingsFromFile(settings, options.has_settings)) {
       ReportDosError(settings, code);
       status = kExitFailed;
