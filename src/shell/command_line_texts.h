@@ -114,6 +114,11 @@ inline constexpr char kDelimiterSemicolon[] = "semikolon";
 // " (valgt ud fra de første linjer)"
 inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
 
+// Standard output that cannot be written: "standarduddata: er lukket"
+inline constexpr char kStandardOutput[] = "standarduddata";
+inline constexpr char kIsClosed[] = "er lukket";
+// "- (standarduddata) gælder kun for --to-ascii"
+inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"

@@ -118,10 +118,23 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "output-dir", .short_name = 'o', .commands = kForToTable | kForToAscii,
      .value = ValueKind::kDirectory, .value_name = "MAPPE",
-     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata",
+     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata\n"
+             "(- er standarduddata, som --stdout)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
+       if (v == "-") {
+         if (o.command != Command::kToAscii) return std::string(text::kStdoutOnlyToAscii);
+         o.to_stdout = true;
+         return std::string();
+       }
        o.output_dir = v;
+       return std::string();
+     }},
+    {.long_name = "stdout", .commands = kForToAscii,
+     .help = "skriv ASCII-tabellerne til standarduddata, den ene\n"
+             "efter den anden",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.to_stdout = true;
        return std::string();
      }},
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
