@@ -79,7 +79,9 @@ TEST(CommandLineKeep, EachKeptOutputFailsItsFileAndTheOthersGoOn) {
     WriteFileBytes(dir.File("b.txt"), kSource);
     WriteFileBytes(dir.File("a.DEF"), "old");
     WriteFileBytes(dir.File("a.tab"), "old");
-    const CliResult r = RunCli(dir.path(), c.args);
+    Names args = c.args;
+    args.push_back("--quiet");  // the reader's notices are not what this is about
+    const CliResult r = RunCli(dir.path(), args);
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.err, c.err);
     Names replaced;

@@ -32,13 +32,18 @@ TEST(CommandLineLossless, RandomValuesComeBackByteForByteInEveryDialect) {
     if (value[0] == 0) value[0] = 1;  // a zero's other bytes are not kept
     data += value;
   }
-  static const std::vector<std::string> kDialects[] = {
-      {},
-      {"--delimiter", "semicolon", "--decimal-comma"},
-      {"-dtab"},
-      {"-dcomma"},
+  static const struct {
+    std::vector<std::string> dialect;
+    std::vector<std::string> reading;  // what --to-table adds to read it back
+  } kDialects[] = {
+      // The plain form's header is the names text ("A,B,C") over blank-separated values: the
+      // blank rule reads it.
+      {{}, {"--delimiter", "blank"}},
+      {{"--delimiter", "semicolon", "--decimal-comma"}, {}},
+      {{"-dtab"}, {}},
+      {{"-dcomma"}, {}},
   };
-  for (const auto& dialect : kDialects) {
+  for (const auto& [dialect, reading] : kDialects) {
     SCOPED_TRACE(dialect.empty() ? "plain" : dialect[0] + dialect.back());
     TempDir dir;
     WriteFileBytes(dir.File("T.DEF"), DefinitionOf(kPoints, "A,B,C"));
@@ -50,6 +55,7 @@ TEST(CommandLineLossless, RandomValuesComeBackByteForByteInEveryDialect) {
     ASSERT_EQ(a.exit_code, 0) << a.err;
     std::vector<std::string> to_table{"--to-table", "-o", "back", "T.TXT"};
     to_table.insert(to_table.end(), dialect.begin(), dialect.end());
+    to_table.insert(to_table.end(), reading.begin(), reading.end());
     const CliResult t = RunCli(dir.path(), to_table);
     ASSERT_EQ(t.exit_code, 0) << t.err;
     EXPECT_TRUE(ReadFileBytes(dir.File("back/T.TAB")) == data);
