@@ -6,6 +6,7 @@
 
 #include "models/model_translation.h"
 #include "platform/runtime.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -16,8 +17,7 @@ constexpr std::string_view kModelExtension = ".MOD";
 
 // True when the last component of `name` ends in ".MOD" (any case) behind a name of its own.
 bool HasModelExtension(std::string_view name) {
-  const std::size_t cut = name.find_last_of("/\\");
-  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  const std::string_view last = LastComponent(name);
   return last.size() > kModelExtension.size() &&
          NatUpperString(last.substr(last.size() - kModelExtension.size())) == kModelExtension;
 }
@@ -135,7 +135,7 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
                                        ModelObserver& observer) {
   CheckPendingIo();  // an earlier failure nobody read is not swallowed by the probes below
   std::string library(library_path);
-  if (!library.empty() && library.back() != '/' && library.back() != '\\') library += '/';
+  if (!library.empty() && !IsNameSeparator(library.back())) library += '/';
   const std::vector<SourceId> sources = SortedSources(search);
 
   ModelConversionResult result;

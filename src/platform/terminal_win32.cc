@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console_control.h"
+#include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
@@ -22,6 +24,8 @@ constexpr DWORD kWriteChunk = 64 * 1024;
 // Every wait looks at the break flag at least this often: the control handler runs on a
 // thread of its own and can only set the flag.
 constexpr DWORD kBreakPollMs = 50;
+// ENABLE_VIRTUAL_TERMINAL_INPUT: keys arrive as escape sequences (older headers lack it).
+constexpr DWORD kVirtualTerminalInput = 0x0200;
 
 struct ConsoleState {
   HANDLE in = INVALID_HANDLE_VALUE;
@@ -86,6 +90,33 @@ bool ConsoleWindow(SMALL_RECT& window) {
   window = info.srWindow;
   return true;
 }
+
+// The console calls of the screen clear, on standard output's screen buffer.
+class Win32Screen : public ConsoleScreen {
+ public:
+  bool Geometry(ConsoleGeometry& g) override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(io.out, &info)) return false;
+    g = {info.dwSize.X,        info.dwSize.Y,         info.srWindow.Left,
+         info.srWindow.Top,    info.srWindow.Right,   info.srWindow.Bottom};
+    return true;
+  }
+  void FillCharacters(char16_t c, std::uint32_t cells, int x, int y) override {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(io.out, static_cast<wchar_t>(c), cells, At(x, y), &done);
+  }
+  void FillAttributes(std::uint16_t attribute, std::uint32_t cells, int x, int y) override {
+    DWORD done = 0;
+    FillConsoleOutputAttribute(io.out, attribute, cells, At(x, y), &done);
+  }
+  void SetTextAttribute(std::uint16_t attribute) override {
+    SetConsoleTextAttribute(io.out, attribute);
+  }
+  void SetCursor(int x, int y) override { SetConsoleCursorPosition(io.out, At(x, y)); }
+
+ private:
+  static COORD At(int x, int y) { return COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)}; }
+};
 
 // Ends a wait: the program stops when a break has been asked for.
 void PollBreak() { CheckBreak(); }
@@ -233,7 +264,12 @@ int WriteBytes(std::string_view bytes, std::size_t& written) {
 // the console has gone.
 void OutputFailed(int error) {
   CheckBreak();
-  RunError(DosErrorFromWin32(static_cast<DWORD>(error), /*writing=*/true));
+  const auto code = static_cast<DWORD>(error);
+  const OutputFault fault =
+      code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA ? OutputFault::kBrokenPipe
+      : code == ERROR_INVALID_HANDLE                     ? OutputFault::kClosed
+                                                         : OutputFault::kFailed;
+  RunOutputError(DosErrorFromWin32(code, /*writing=*/true), fault, error);
 }
 
 void WriteQuiet(std::string_view cp865) {
@@ -251,17 +287,8 @@ void WriteControl(std::string_view) {}
 
 void ClearScreen() {
   if (!io.out_console) return;
-  SMALL_RECT window;
-  if (!ConsoleWindow(window)) return;
-  const SHORT width = static_cast<SHORT>(window.Right - window.Left + 1);
-  for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-    const COORD at{window.Left, row};
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(io.out, L' ', static_cast<DWORD>(width), at, &done);
-    FillConsoleOutputAttribute(io.out, io.start_attributes, static_cast<DWORD>(width), at, &done);
-  }
-  SetConsoleTextAttribute(io.out, io.start_attributes);
-  SetConsoleCursorPosition(io.out, COORD{window.Left, window.Top});
+  Win32Screen screen;
+  ClearConsoleWindow(screen, io.start_attributes);
 }
 
 void PlaceCursor(int column, int line) {
@@ -289,8 +316,14 @@ ConsoleKeyEvent ReadKeyEvent() {
     --io.repeats_left;
     return io.repeated;
   }
+  // Processed input is off (the raw mode), so Ctrl-C comes as a key event; a console that
+  // still signals it, and Ctrl-Break, which is always signalled, are kept by the control
+  // handler as a key while this wait lasts.
+  KeyWait waiting;
   for (;;) {
     PollBreak();
+    ConsoleKeyEvent control;
+    if (TakeControlKey(control)) return control;
     const DWORD r = WaitForSingleObject(io.in, kBreakPollMs);
     if (r == WAIT_TIMEOUT) continue;
     if (r != WAIT_OBJECT_0) ConsoleInputEnded();
@@ -320,7 +353,7 @@ bool EnterRawMode() {
   // sequences, no mouse or window events.
   const DWORD raw = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
-                                                ENABLE_WINDOW_INPUT | 0x0200 /* VT input */));
+                                                ENABLE_WINDOW_INPUT | kVirtualTerminalInput));
   SetConsoleMode(io.in, raw);
   io.mode_changed = true;
   return true;
@@ -330,13 +363,19 @@ bool EnterLineMode() {
   if (!io.in_console) return false;
   DWORD mode = 0;
   if (!GetConsoleMode(io.in, &mode)) return false;
-  // The console's line editing with echo; Ctrl-C is a break.
-  const DWORD line = mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  // The console's line editing with echo; Ctrl-C is a break. Without VT input, so that the
+  // cursor keys edit the line instead of typing their escape sequences into it.
+  const DWORD line = (mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                     ~static_cast<DWORD>(kVirtualTerminalInput);
   if (line == mode) return false;
   SetConsoleMode(io.in, line);
   io.mode_changed = true;
   return true;
 }
+
+// The console's line input edits the line itself; the program never needs a key mode.
+bool EnterKeyMode() { return false; }
+bool LineInputHasEditing() { return true; }
 
 void RestoreMode() {
   if (!io.in_console || !io.mode_changed) return;
@@ -356,7 +395,12 @@ void WriteErrorLine(std::string_view cp865) {
                     static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string bytes = std::string(cp865) + "\n";
+  WriteErrorBytes(std::string(cp865) + "\n");
+}
+
+void WriteErrorBytes(std::string_view bytes) {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -368,6 +412,14 @@ void WriteErrorLine(std::string_view cp865) {
     done += written;
   }
 }
+
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
+OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
 
 }  // namespace terminal_os
 }  // namespace vamro

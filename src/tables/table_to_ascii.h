@@ -35,6 +35,10 @@ struct TableToAsciiRequest {
   // When set, the lines go there instead of to the file `ascii`; `ascii` then only names the
   // output for the same-file test (empty: no such test).
   LineSink* sink = nullptr;
+  // The data file must hold exactly points x variables records (kRecordsMismatch otherwise),
+  // checked before anything is written. Off: as the interactive program reads, a short file
+  // stops with run-time error 100 and records behind the table are not read.
+  bool exact_records = false;
 };
 
 enum class TableToAsciiOutcome {
@@ -42,7 +46,9 @@ enum class TableToAsciiOutcome {
   kInputMissing,   // definition_missing / data_missing say which (and the errors); nothing
                    // created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
-  kOutputExists,   // CommitMode::kNeverReplace found a file under the output's name: kept
+  kRecordsMismatch,  // exact_records: records, partial_bytes and expected say how; nothing
+                     // created
+  kOutputExists,     // CommitMode::kNeverReplace found a file under the output's name: kept
 };
 
 struct TableToAsciiResult {
@@ -54,6 +60,7 @@ struct TableToAsciiResult {
   std::string same_file;
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
+  std::uint64_t records = 0, partial_bytes = 0, expected = 0;  // kRecordsMismatch
 };
 
 class TableToAsciiObserver {

@@ -44,8 +44,9 @@ EncodingGuess GuessEncoding(std::string_view sample);
 // is dropped, so it never becomes part of a name; give the input from its first byte.
 // UTF-8 input is checked and passed through; Windows-1252 bytes that it leaves undefined, and
 // malformed UTF-8 or UTF-16 (a lone surrogate, a cut-off end), are invalid. kAscii decides at
-// the first byte above 0x7F: it keeps up to 256 bytes from there (or to the end) and decides
-// on them with GuessEncoding; encoding() then tells what it chose.
+// the first byte above 0x7F: it holds the text from there until it has 256 bytes (or the
+// input ends), decides on those 256 bytes with GuessEncoding, whatever the pieces, and
+// encoding() then tells what it chose.
 class TextDecoder {
  public:
   explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
@@ -67,10 +68,11 @@ class TextDecoder {
   bool Fail(std::uint64_t offset);
   void Settle();
 
+  static constexpr std::size_t kSettleBytes = 256;
+
   TextEncoding encoding_;
   bool failed_ = false;
-  bool at_start_ = true;           // a byte-order mark may still come
-  std::uint64_t offset_ = 0;       // offset of the first byte not yet taken
+  std::uint64_t offset_ = 0;  // offset of the first byte not yet taken
   std::uint64_t error_offset_ = 0;
   // Bytes of a character cut at the end of a piece (at most 3 for UTF-8; a UTF-16 unit and a
   // high surrogate are 1..3), or, for kAscii, the bytes held until the encoding is decided.
@@ -78,10 +80,12 @@ class TextDecoder {
 };
 
 // Converts UTF-8 text to code page 865, refusing what code page 865 cannot hold instead of
-// substituting it. On success `ok` is true and `text` holds the whole conversion. Otherwise
-// `ok` is false, `text` holds the conversion of the characters before the fault, `error_pos`
-// is the byte offset of the character in `utf8`, and `code_point` is that character
-// (kNoCodePoint of util/charset.h when the bytes there are not well-formed UTF-8).
+// substituting it. A letter written decomposed ("a" and the combining ring U+030A) and the
+// Angstrom sign U+212B are the letters code page 865 holds (å, Å). On success `ok` is true and
+// `text` holds the whole conversion. Otherwise `ok` is false, `text` holds the conversion of the
+// characters before the fault, `error_pos` is the byte offset of the character in `utf8`, and
+// `code_point` is that character (kNoCodePoint of util/charset.h when the bytes there are not
+// well-formed UTF-8).
 struct Cp865Conversion {
   bool ok;
   std::string text;
