@@ -21,6 +21,8 @@
 #include "settings/settings.h"
 #include "shell/command_line_texts.h"
 #include "tables/ascii_to_table.h"
+#include "tables/table_dialect.h"
+#include "tables/table_info.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"
 #include "util/number_text.h"
@@ -269,17 +271,15 @@ void ReportStop(const ProgramStop& stop, std::string_view read_file,
   Report(read_file, what + text::kCouldNotBeWritten + reason);
 }
 
-// The reason an input cannot be read: is a directory, not a regular file, or the error
-// number of its open. Empty when it opens.
-bool ReportUnreadable(std::string_view name) {
-  if (Exists(name) && !IsRegularFile(name)) {
-    Report(name, IsDirectory(name) ? text::kIsDirectory : text::kNotRegular);
+// Reports why an input cannot be read (a directory, not a regular file, or the error number
+// of its open); true when it was reported.
+bool ReportInput(std::string_view name, const InputCheck& check) {
+  if (check.directory || check.not_regular) {
+    Report(name, check.directory ? text::kIsDirectory : text::kNotRegular);
     return true;
   }
-  TextInFile file;
-  file.Open(name, IoMode::kPending);
-  if (const int code = TakeIoResult()) {
-    ReportDosError(name, code);
+  if (check.error != 0) {
+    ReportDosError(name, check.error);
     return true;
   }
   return false;
@@ -398,16 +398,9 @@ class TableObserver : public AsciiToTableObserver {
 };
 
 char ChooseDelimiter(const std::string& file, const CommandLineOptions& options) {
-  std::vector<std::string> lines;
-  TextInFile in;
-  in.Open(file, IoMode::kPending);
-  if (TakeIoResult() != 0 || !IsRegularFile(file)) return ' ';  // the conversion reports it
-  std::string line;
-  while (lines.size() < 10 && !in.Eof()) {
-    in.ReadLine(line);
-    lines.push_back(line);
-  }
-  const char d = DetectDelimiter(lines, options.dialect.decimal_comma);
+  char d = ' ';
+  // A file that cannot be read is reported by the conversion.
+  if (!DetectFileDelimiter(file, options.dialect.decimal_comma, d)) return ' ';
   Report(file,
          std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
   return d;
@@ -493,13 +486,6 @@ TableNames NameTable(std::string_view name) {
           std::string(name) + "." + Settings.ArrFileExt, std::string(name)};
 }
 
-// Reports each of the table's inputs that cannot be read; true when both can.
-bool TableReadable(const TableNames& t) {
-  const bool definition_bad = ReportUnreadable(t.definition);
-  const bool data_bad = ReportUnreadable(t.data);
-  return !definition_bad && !data_bad;
-}
-
 class AsciiObserver : public TableToAsciiObserver {
  public:
   explicit AsciiObserver(ColumnFormat format) : format_(format) {}
@@ -518,8 +504,8 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
     case TableToAsciiOutcome::kConverted: return true;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
-      if (result.definition_missing) ReportUnreadable(request.definition);
-      if (result.data_missing) ReportUnreadable(request.data);
+      if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));
+      if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
       Report(result.same_file, text::kInputIsOutput);
@@ -545,21 +531,6 @@ int RunToAscii(const CommandLineOptions& options) {
   return all ? kExitConverted : kExitFailed;
 }
 
-// The running figures of one variable.
-struct VariableFigures {
-  bool any = false;
-  Real6 min, max, first, last;
-  void Add(const Real6& v) {
-    if (!any) {
-      min = max = first = v;
-      any = true;
-    }
-    if (CompareReal6(v, min) < 0) min = v;
-    if (CompareReal6(v, max) > 0) max = v;
-    last = v;
-  }
-};
-
 std::string PadRight(std::string s, std::size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
   return s;
@@ -570,62 +541,25 @@ std::string PadLeft(std::string s, std::size_t width) {
   return s;
 }
 
-std::string Trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const std::size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 constexpr std::size_t kInfoNameWidth = 12;
 constexpr int kInfoValueWidth = 15;
 
-bool DescribeTable(const TableNames& t, bool first_table) {
-  if (!TableReadable(t)) return false;
-  std::string count_line, names_line;
-  {
-    TextInFile definition;
-    definition.Open(t.definition);
-    definition.ReadLine(count_line);
-    definition.ReadLine(names_line);
-    definition.Close();
-  }
-  const std::uint16_t points = PointCountOf(count_line);
-  const std::uint16_t columns = CountVariables(names_line);
-  std::vector<std::string> names;
-  {
-    const std::string_view names_text = NamesTextOf(names_line);
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t comma = names_text.find(',', from);
-      names.push_back(Trimmed(names_text.substr(from, comma - from)));
-      if (comma == std::string_view::npos) break;
-      from = comma + 1;
-    }
-  }
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(SystemPath(t.data), ec);
-  if (ec) {
-    ReportDosError(t.data, DosError(ec.value()));
+bool ShowTable(const TableNames& t, bool first_table) {
+  const TableDescription d = DescribeTable(t.definition, t.data);
+  const bool definition_bad = ReportInput(t.definition, d.definition);
+  const bool data_bad = ReportInput(t.data, d.data);
+  if (definition_bad || data_bad) return false;
+  if (d.size.error != 0) {
+    ReportDosError(t.data, d.size.error);
     return false;
   }
-  const std::uint64_t records = size / kRecordSize;
-  const std::uint64_t partial = size % kRecordSize;
-  const std::uint64_t expected = std::uint64_t{points} * columns;
-
-  std::vector<VariableFigures> figures(columns);
-  {
-    RecordInFile data;
-    data.Open(t.data, kRecordSize);
-    const std::uint64_t n = std::min(records, expected);
-    Real6 value;
-    for (std::uint64_t i = 0; i < n; ++i) {
-      if ((i & 0xFFFF) == 0) CheckBreak();
-      data.Read(value.bytes.data());
-      figures[static_cast<std::size_t>(i % columns)].Add(value);
-    }
-    data.Close();
-  }
+  const std::vector<std::string>& names = d.names;
+  const std::vector<VariableFigures>& figures = d.figures;
+  const std::uint16_t points = d.points;
+  const std::uint16_t columns = d.columns;
+  const std::uint64_t records = d.size.records;
+  const std::uint64_t partial = d.size.partial_bytes;
+  const std::uint64_t expected = d.expected;
 
   std::string out;
   if (!first_table) out += "\n";
@@ -665,7 +599,7 @@ int RunInfo(const CommandLineOptions& options) {
   bool first = true;
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
-    const bool described = PerFile(name, [&] { return DescribeTable(t, first); });
+    const bool described = PerFile(name, [&] { return ShowTable(t, first); });
     if (described) first = false;
     all &= described;
   }
@@ -784,20 +718,6 @@ bool ParseFormatOption(std::string_view text, ColumnFormat& format) {
   }
   format = ParseFormatAnswer(text);
   return true;
-}
-
-char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma) {
-  for (const char candidate : {'\t', ';', ','}) {
-    if (candidate == ',' && decimal_comma) continue;
-    bool everywhere = false;
-    for (const std::string& line : first_lines) {
-      if (AllBlank(line)) continue;
-      everywhere = line.find(candidate) != std::string::npos;
-      if (!everywhere) break;
-    }
-    if (everywhere) return candidate;
-  }
-  return ' ';
 }
 
 std::string AutoNames(int columns) {

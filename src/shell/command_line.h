@@ -64,11 +64,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // the defaults.
 bool ParseFormatOption(std::string_view text, ColumnFormat& format);
 
-// The delimiter that the first lines of an ASCII table file use: tab, semicolon or comma
-// when every line that is not blank holds it (in that order of preference; comma only without
-// a decimal comma), else the blank.
-char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
-
 // The names list of --names auto for `columns` values: "V1,V2,...".
 std::string AutoNames(int columns);
 

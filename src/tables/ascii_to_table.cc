@@ -88,7 +88,7 @@ class TableOutputs final : public ValueSink {
 // plain form), up to kMaxToken characters.
 class FirstLine {
  public:
-  explicit FirstLine(const TableDialect& dialect) : plain_(dialect.delimiter == ' ') {}
+  explicit FirstLine(const TableDialect& dialect) : plain_(dialect.Plain()) {}
 
   void Add(std::string_view piece) {
     if (shown_.size() < kShownFirstLine)

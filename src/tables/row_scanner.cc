@@ -7,9 +7,10 @@
 namespace vamro {
 
 RowScanner::RowScanner(const TableDialect& dialect, ValueSink& sink)
-    : delimiter_(dialect.delimiter),
-      decimal_comma_(dialect.decimal_comma && dialect.delimiter != ','),
-      sink_(sink) {}
+    : plain_(dialect.Plain()),
+      decimal_comma_(dialect.ReadsDecimalComma()),
+      sink_(sink),
+      splitter_(dialect.delimiter, /*quoting=*/false, kMaxToken) {}
 
 void RowScanner::StartLine(bool learn, std::uint16_t columns) {
   learn_ = learn;
@@ -19,10 +20,11 @@ void RowScanner::StartLine(bool learn, std::uint16_t columns) {
   row_ = done_ = padded_ = dropped_ = empty_ = false;
   carrying_ = false;
   carry_.clear();
+  splitter_.Reset();
 }
 
 void RowScanner::Feed(std::string_view piece) {
-  if (delimiter_ == ' ') {
+  if (plain_) {
     FeedPlain(piece, false);
   } else {
     FeedDelimited(piece, false);
@@ -31,7 +33,7 @@ void RowScanner::Feed(std::string_view piece) {
 }
 
 bool RowScanner::EndLine(std::string_view last_piece) {
-  if (delimiter_ == ' ') {
+  if (plain_) {
     FeedPlain(last_piece, true);
   } else {
     FeedDelimited(last_piece, true);
@@ -97,31 +99,19 @@ void RowScanner::FeedPlain(std::string_view piece, bool line_ends) {
 
 void RowScanner::FeedDelimited(std::string_view piece, bool line_ends) {
   if (done_) return;
-  std::size_t pos = 0;
-  if (carrying_) {
-    const std::size_t end = piece.find(delimiter_);
-    if (!Carry(piece.substr(0, end))) return;
-    if (end == std::string_view::npos && !line_ends) return;
-    carrying_ = false;
-    Field(carry_);
-    if (done_ || end == std::string_view::npos) return;
-    pos = end + 1;
-  }
-  for (;;) {
-    const std::size_t end = piece.find(delimiter_, pos);
-    if (end == std::string_view::npos) break;
-    Field(piece.substr(pos, end - pos));
-    if (done_) return;
-    pos = end + 1;
-  }
-  // The text behind the last delimiter is a field of its own, empty or not.
+  const auto on_field = [this](const SplitField& field) {
+    if (field.too_long) {
+      EndRow();  // too long to be a number: the row ends at it
+      return false;
+    }
+    Field(field.text);
+    return !done_;
+  };
   if (line_ends) {
-    Field(piece.substr(pos));
-    return;
+    splitter_.End(piece, on_field);
+  } else {
+    splitter_.Feed(piece, on_field);
   }
-  carry_.clear();
-  carrying_ = true;
-  Carry(piece.substr(pos));
 }
 
 std::string_view RowScanner::Swapped(std::string_view text) {
@@ -167,8 +157,6 @@ void RowScanner::Numbers(std::string_view text) {
 }
 
 void RowScanner::Field(std::string_view field) {
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
   if (field.empty()) {
     TakeEmpty();
     return;

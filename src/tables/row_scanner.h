@@ -6,8 +6,8 @@
 // whole line). A token, the characters between two blanks, is carried from one piece into the
 // next when a piece ends inside it.
 //
-// A delimited form ('\t', ',' or ';'): the line is cut into fields at every delimiter; blanks
-// around a field are ignored. A field that is a number is one value. A field that begins with
+// A delimited form ('\t', ',' or ';'): the line is cut into fields at every delimiter
+// (FieldSplitter, without quoting); blanks around a field are ignored. A field that is a number is one value. A field that begins with
 // a number and has more behind it gives that number and ends the row there (as «12abc» does
 // in the plain form); a field that does not begin with a number ends the row. An empty field
 // stands for the value 0 and keeps the fields behind it in their columns ("1;;3" is 1, 0, 3;
@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "tables/field_splitter.h"
 #include "tables/table_formats.h"
 #include "util/real6.h"
 
@@ -88,7 +89,7 @@ class RowScanner {
   void Put(const Real6& value);
   void FlushPending();
 
-  const char delimiter_;
+  const bool plain_;
   const bool decimal_comma_;
   ValueSink& sink_;
   bool learn_ = false;
@@ -99,6 +100,7 @@ class RowScanner {
   bool carrying_ = false;  // carry_ holds the beginning of a token (a field) cut by a piece
   std::string carry_;
   std::string swapped_;
+  FieldSplitter splitter_;  // the delimited forms
   // The values not yet given to the sink: they go in blocks, and all of them before a public
   // call returns.
   static constexpr std::size_t kPending = 512;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tables/field_splitter.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -70,32 +71,15 @@ bool NamesFitTheLine(std::string_view names) {
          line.find_first_not_of(' ', kMaxNamesLine) == std::string::npos;
 }
 
-namespace {
-
-// Calls `each` with every part of `text` between the separators, blanks around it dropped.
-template <typename Each>
-void ForEachField(std::string_view text, char separator, Each&& each) {
-  for (;;) {
-    const std::size_t end = text.find(separator);
-    std::string_view field = text.substr(0, end);
-    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    each(field);
-    if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
-  }
-}
-
-}  // namespace
-
 std::string BuildFieldNamesLine(std::string_view header, char delimiter) {
   std::string names;
   bool first = true;
-  ForEachField(header, delimiter, [&](std::string_view field) {
+  SplitFields(header, delimiter, /*quoting=*/false, [&](const SplitField& field) {
     if (!first) names.push_back(',');
     first = false;
     // A blank or a comma inside a name would make two names of it.
-    for (const char c : field) names.push_back(IsNameSeparator(c) ? '_' : c);
+    for (const char c : field.text) names.push_back(IsNameSeparator(c) ? '_' : c);
+    return true;
   });
   std::string line(kNamesLineStart);
   line += NatUpperString(names);
@@ -105,10 +89,11 @@ std::string BuildFieldNamesLine(std::string_view header, char delimiter) {
 std::string NamesAsFields(std::string_view names_text, char delimiter) {
   std::string out;
   bool first = true;
-  ForEachField(names_text, ',', [&](std::string_view field) {
+  SplitFields(names_text, ',', /*quoting=*/false, [&](const SplitField& field) {
     if (!first) out.push_back(delimiter);
     first = false;
-    out.append(field);
+    out.append(field.text);
+    return true;
   });
   return out;
 }

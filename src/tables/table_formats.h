@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "tables/table_dialect.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 
@@ -61,27 +62,6 @@ bool StoreRow(std::string_view line, bool learn, std::uint16_t& columns, Put&& p
   for (; count < columns; ++count) put(kReal6Zero);
   return true;
 }
-
-// The dialect of an ASCII table file. The interactive program reads and writes the plain one:
-// values separated by blanks, a decimal point, names in code page 865. The command line can
-// read and write the forms that spreadsheets export. The definition file stays code page 865.
-//
-// Reading: how a line becomes a row (the delimiter, empty fields, the decimal comma) is told in
-// tables/row_scanner.h. A header in a delimited form holds one name per field: blanks around
-// a name are dropped, blanks and commas inside it become "_", and the names are joined by
-// commas as they stand (an empty field is an empty name, so the names count the fields). With
-// utf8 the header is UTF-8 and is converted to code page 865 first (a character that code
-// page 865 lacks becomes "?").
-// Writing: the header is the definition file's names text, in a delimited form one name per
-// field; each value is written as FormatReal writes it, behind "  " in the blank form, without
-// its leading blanks and joined by the delimiter in a delimited form; a decimal comma replaces
-// the point. With utf8 the header is written in UTF-8.
-struct TableDialect {
-  char delimiter = ' ';        // ' ' (runs of blanks), '\t', ',' or ';'
-  bool decimal_comma = false;  // "3,14" is 3.14 (no effect with ',' as delimiter)
-  bool utf8 = false;           // the names line of the ASCII file is UTF-8
-  bool operator==(const TableDialect&) const = default;
-};
 
 // Lines of one kind met during a conversion: how many, and the line numbers (counted from 1)
 // of the first three.

@@ -5,9 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "tables/row_writer.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
+
+// Where the lines of the ASCII table file go. The conversion's own sink is the file that the
+// request names; a caller can give another (standard output, say).
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // Called once, after the inputs are open and the format is known, before the first line.
+  virtual void Start() {}
+  // One line, without its line end.
+  virtual void WriteLine(std::string_view line) = 0;
+  // Every line is written: the output is complete. A conversion that stops never calls it.
+  virtual void Finish() {}
+};
 
 struct TableToAsciiRequest {
   std::string definition;  // the inputs
@@ -15,11 +29,15 @@ struct TableToAsciiRequest {
   std::string ascii;  // the output
   TableDialect dialect;
   OutputPolicy outputs = OutputPolicy::kInPlace;
+  // When set, the lines go there instead of to the file `ascii`; `ascii` then only names the
+  // output for the same-file test (empty: no such test).
+  LineSink* sink = nullptr;
 };
 
 enum class TableToAsciiOutcome {
   kConverted,
-  kInputMissing,   // definition_missing / data_missing say which; nothing created
+  kInputMissing,   // definition_missing / data_missing say which (and the errors); nothing
+                   // created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
 };
 
@@ -27,6 +45,8 @@ struct TableToAsciiResult {
   TableToAsciiOutcome outcome = TableToAsciiOutcome::kConverted;
   bool definition_missing = false;
   bool data_missing = false;
+  int definition_error = 0;  // the error numbers of the opens that failed
+  int data_error = 0;
   std::string same_file;
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
@@ -41,9 +61,10 @@ class TableToAsciiObserver {
   virtual void Converting() {}
 };
 
-// Converts request.definition and request.data into request.ascii. Both opens are tried, so
-// that one refusal names whichever is missing; then the output must be neither input; then
-// the observer gives the format and the output is created (kInPlace: emptied at once;
+// Converts request.definition and request.data into request.ascii (or request.sink), each
+// line as the dialect's RowWriter writes it. Both opens are tried, so that one refusal names
+// whichever is missing; then the output must be neither input; then the observer gives the
+// format and the output is created (kInPlace: emptied at once;
 // kWhenComplete: a temporary file put in place at the end). A data file shorter than the
 // definition file says stops the program with run-time error 100 (in place the ASCII file is
 // left incomplete; with kWhenComplete none is left), and a break (CheckBreak, between points)

@@ -59,6 +59,25 @@ TEST(ConvertTableToAscii, WritesHeaderAndRowsUnderEitherPolicy) {
   }
 }
 
+// The lines go to a sink given by the caller, and no file is made.
+TEST(ConvertTableToAscii, WritesToTheGivenSink) {
+  struct Lines final : LineSink {
+    void Start() override { log.push_back("start"); }
+    void WriteLine(std::string_view line) override { log.emplace_back(line); }
+    void Finish() override { log.push_back("finish"); }
+    std::vector<std::string> log;
+  } lines;
+  Table t(kDef, DataBytes({1, 2.5, -1, 0}));
+  t.request.ascii.clear();
+  t.request.sink = &lines;
+  t.request.dialect = {';', true, false};
+  FixedFormat format({8, 2});
+  EXPECT_EQ(ConvertTableToAscii(t.request, format).outcome, TableToAsciiOutcome::kConverted);
+  EXPECT_EQ(lines.log, (std::vector<std::string>{"start", "A;B", "1,00;2,50", "-1,00;0,00",
+                                                  "finish"}));
+  EXPECT_EQ(t.Files(), (std::vector<std::string>{"T1.DEF", "T1.TAB"}));
+}
+
 TEST(ConvertTableToAscii, AShortDataFileIsError100AndLeavesNoFileWhenComplete) {
   for (const OutputPolicy policy : {OutputPolicy::kInPlace, OutputPolicy::kWhenComplete}) {
     Table t(kDef, DataBytes({1, 2, 3}), policy);

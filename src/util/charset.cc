@@ -92,12 +92,12 @@ std::string Cp865ToUtf8(std::string_view cp865) {
   return out;
 }
 
-std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
-  cp865 = -1;
+std::size_t DecodeUtf8(std::string_view bytes, char32_t& code_point) {
+  code_point = kNoCodePoint;
   if (bytes.empty()) return 0;
   const auto b0 = static_cast<std::uint8_t>(bytes[0]);
   if (b0 < 0x80) {
-    cp865 = b0;
+    code_point = b0;
     return 1;
   }
   std::size_t need;
@@ -123,8 +123,16 @@ std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
   // An overlong form (a character in more bytes than it needs) is malformed: it could
   // smuggle a NUL or a "/" past every check made on the decoded text.
   static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  cp865 = c < kLeast[need] ? -1 : UnicodeToCp865(c);
+  if (c < kLeast[need] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return need;
+  code_point = c;
   return need;
+}
+
+std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865) {
+  char32_t c;
+  const std::size_t n = DecodeUtf8(bytes, c);
+  cp865 = c == kNoCodePoint ? -1 : UnicodeToCp865(c);
+  return n;
 }
 
 std::string Utf8ToCp865(std::string_view utf8, char substitute) {

@@ -29,6 +29,14 @@ std::string Utf8ToCp865(std::string_view utf8, char substitute = 0);
 // to -1 when code page 865 lacks it or the sequence is malformed.
 std::size_t DecodeUtf8ToCp865(std::string_view bytes, int& cp865);
 
+// Decodes one UTF-8 character at the front of `bytes`, as DecodeUtf8ToCp865 does: returns the
+// number of bytes it takes (0 when `bytes` is empty or holds only the beginning of a
+// character) and sets `code_point` to the character, or to kNoCodePoint when the sequence is
+// malformed (a stray continuation byte, an invalid lead byte, an overlong form, a surrogate
+// or a value above U+10FFFF); a malformed sequence takes the bytes seen up to the fault.
+inline constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+std::size_t DecodeUtf8(std::string_view bytes, char32_t& code_point);
+
 // Appends the UTF-8 form of one Unicode code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 

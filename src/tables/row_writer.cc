@@ -1,0 +1,82 @@
+#include "tables/row_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "util/charset.h"
+#include "util/number_text.h"
+
+namespace vamro {
+namespace {
+
+constexpr std::size_t kPlainGap = 2;
+
+class DialectRowWriter : public RowWriter {
+ public:
+  DialectRowWriter(const TableDialect& dialect, ColumnFormat format)
+      : dialect_(dialect), format_(format) {}
+
+  std::string Header(std::string_view names_text) const override {
+    std::string header = dialect_.Plain() ? std::string(names_text)
+                                          : NamesAsFields(names_text, dialect_.delimiter);
+    return dialect_.utf8 ? Cp865ToUtf8(header) : header;
+  }
+
+  std::size_t RowRoom(std::size_t count) const override {
+    return count * (kPlainGap + static_cast<std::size_t>(kFormatRoom));
+  }
+
+ protected:
+  const TableDialect dialect_;
+  const ColumnFormat format_;
+};
+
+// The plain form with the decimal point: FormatReal's texts as they are.
+class PlainRowWriter final : public DialectRowWriter {
+ public:
+  using DialectRowWriter::DialectRowWriter;
+  char* WriteRow(const Real6* values, std::size_t count, char* out) const override {
+    return WriteFormatRow(out, values, count, format_.width, format_.decimals, kPlainGap);
+  }
+};
+
+// A delimited form, or the plain form with a decimal comma.
+class FieldRowWriter final : public DialectRowWriter {
+ public:
+  using DialectRowWriter::DialectRowWriter;
+  char* WriteRow(const Real6* values, std::size_t count, char* o) const override {
+    const bool plain = dialect_.Plain();
+    const bool decimal_comma = dialect_.ReadsDecimalComma();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (plain) {
+        o[0] = ' ';
+        o[1] = ' ';
+        o += kPlainGap;
+      } else if (i > 0) {
+        *o++ = dialect_.delimiter;
+      }
+      char* const at = o;
+      o = WriteFormatReal(o, values[i], format_.width, format_.decimals);
+      if (!plain) {
+        // A delimited field needs no blanks to stand in its column.
+        char* digits = at;
+        while (digits != o && *digits == ' ') ++digits;
+        if (digits != at) {
+          std::memmove(at, digits, static_cast<std::size_t>(o - digits));
+          o -= digits - at;
+        }
+      }
+      if (decimal_comma) std::replace(at, o, '.', ',');
+    }
+    return o;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeRowWriter(const TableDialect& dialect, ColumnFormat format) {
+  if (dialect.WritesFormatAsIs()) return std::make_unique<PlainRowWriter>(dialect, format);
+  return std::make_unique<FieldRowWriter>(dialect, format);
+}
+
+}  // namespace vamro

@@ -1,0 +1,45 @@
+// The dialect of an ASCII table file: how values are separated, the decimal mark, and the
+// encoding of the names. Each rule that depends on the dialect is one method here.
+//
+// The interactive program reads and writes the plain form: values separated by blanks, a
+// decimal point, names in code page 865. The command line can read and write the forms that
+// spreadsheets export. The definition file stays code page 865 in every dialect.
+#ifndef VAMRO_TABLES_TABLE_DIALECT_H_
+#define VAMRO_TABLES_TABLE_DIALECT_H_
+
+#include <string>
+#include <vector>
+
+namespace vamro {
+
+struct TableDialect {
+  char delimiter = ' ';        // ' ' (runs of blanks), '\t', ',' or ';'
+  bool decimal_comma = false;  // "3,14" is 3.14 (no effect with ',' as delimiter)
+  bool utf8 = false;           // the names line of the ASCII file is UTF-8
+
+  // The blank-separated form, whose rows are read as StoreRow reads them.
+  bool Plain() const { return delimiter == ' '; }
+  // A comma in a number is its decimal mark. A comma delimiter leaves no room for one.
+  bool ReadsDecimalComma() const { return decimal_comma && delimiter != ','; }
+  // Values are written as FormatReal writes them, with nothing changed.
+  bool WritesFormatAsIs() const { return Plain() && !ReadsDecimalComma(); }
+
+  bool operator==(const TableDialect&) const = default;
+};
+
+// The delimiter that the first lines of an ASCII table file use: tab, semicolon or comma
+// when every line that is not blank holds it (in that order of preference; comma only without
+// a decimal comma), else the blank.
+char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
+
+// How many lines DetectDelimiter is given from the start of a file.
+inline constexpr std::size_t kDelimiterSampleLines = 10;
+
+// Reads the first lines of `file` (at most kDelimiterSampleLines) and detects its delimiter.
+// False, with `delimiter` left alone, when the file cannot be opened or is not a regular
+// file: the conversion that follows then reports it.
+bool DetectFileDelimiter(std::string_view file, bool decimal_comma, char& delimiter);
+
+}  // namespace vamro
+
+#endif  // VAMRO_TABLES_TABLE_DIALECT_H_

@@ -1,0 +1,78 @@
+#include "tables/vamro_table.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/runtime.h"
+#include "tables/table_formats.h"
+
+namespace vamro {
+
+VamroTableOpen VamroTable::Open(std::string_view definition, std::string_view data) {
+  VamroTableOpen result;
+  definition_.Open(definition, IoMode::kPending);
+  result.definition_error = TakeIoResult();
+  data_.Open(data, kRecordSize, IoMode::kPending);
+  result.data_error = TakeIoResult();
+  data_name_.assign(data);
+  if (!result.ok()) {
+    if (definition_.IsOpen()) definition_.Close();
+    if (data_.IsOpen()) data_.Close();
+  }
+  return result;
+}
+
+void VamroTable::ReadDefinition() {
+  definition_.ReadLine(count_line_);
+  definition_.ReadLine(names_line_);
+  points_ = PointCountOf(count_line_);
+  columns_ = CountVariables(names_line_);
+}
+
+std::string_view VamroTable::names_text() const { return NamesTextOf(names_line_); }
+
+std::vector<std::string> VamroTable::Names() const {
+  std::vector<std::string> names;
+  const std::string_view text = names_text();
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    std::string_view name = text.substr(from, comma == std::string_view::npos ? text.npos
+                                                                              : comma - from);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    names.emplace_back(name);
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  return names;
+}
+
+DataFileSize VamroTable::DataSize() const {
+  DataFileSize size;
+  // The name as the system knows it, in UTF-8 (a plain std::string would be read in the
+  // ANSI code page on Windows).
+  const std::string utf8 = ResolveName(data_name_);
+  std::error_code ec;
+  const std::uintmax_t bytes =
+      std::filesystem::file_size(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
+  if (ec) {
+    size.error = DosError(ec.value());
+    return size;
+  }
+  size.records = bytes / kRecordSize;
+  size.partial_bytes = bytes % kRecordSize;
+  return size;
+}
+
+void VamroTable::ReadRecords(Real6* values, std::size_t count) {
+  static_assert(sizeof(Real6) == kRecordSize);
+  if (count > 0) data_.ReadMany(values[0].bytes.data(), count);
+}
+
+void VamroTable::Close() {
+  definition_.Close();
+  data_.Close();
+}
+
+}  // namespace vamro

@@ -1,0 +1,95 @@
+// Text encodings of table files read from other programs: finding the encoding of a file from
+// a sample of its first bytes, decoding it to UTF-8 piece by piece, and bringing names into
+// code page 865, the text of every definition file, without ever changing a letter.
+#ifndef VAMRO_UTIL_TEXT_ENCODING_H_
+#define VAMRO_UTIL_TEXT_ENCODING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vamro {
+
+// kAscii is what GuessEncoding reports for a sample of ASCII bytes alone (every other
+// encoding reads it alike); as a decoder it passes ASCII through and settles on an encoding
+// at the first byte that is not ASCII (see TextDecoder).
+enum class TextEncoding { kAscii, kUtf8, kWindows1252, kLatin1, kCp865, kUtf16Le, kUtf16Be };
+
+// A short lower-case name for notices: "ascii", "utf8", "cp1252", "latin1", "cp865",
+// "utf16le", "utf16be".
+std::string_view TextEncodingName(TextEncoding encoding);
+
+// The encoding of a file judged from its first bytes (a few KiB are plenty):
+// 1. a byte-order mark decides: EF BB BF is UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE;
+//    `bom_size` is its length (0 when there is none);
+// 2. NUL bytes in every other place of an even run of bytes are UTF-16 without a mark (LE when
+//    the NULs are the second byte of each pair);
+// 3. bytes that are all ASCII give kAscii;
+// 4. well-formed UTF-8 (a character cut off by the end of the sample counts as well-formed)
+//    gives kUtf8;
+// 5. else Windows-1252 when its letters fit at least as well as those of code page 865: each
+//    byte above 0x7F that is a letter in the encoding and stands next to a letter counts for
+//    it (the Danish æøåÆØÅ are E6 F8 E5 C6 D8 C5 in Windows-1252, 91 9B 86 92 9D 8F in code
+//    page 865); a byte that Windows-1252 leaves undefined (81 8D 8F 90 9D) rules it out;
+// 6. else code page 865.
+struct EncodingGuess {
+  TextEncoding encoding;
+  std::size_t bom_size;
+};
+EncodingGuess GuessEncoding(std::string_view sample);
+
+// A streaming decoder to UTF-8. Pieces may be split anywhere, also inside a UTF-8 sequence or
+// a UTF-16 surrogate pair. A byte-order mark of the decoder's own encoding at the very start
+// is dropped, so it never becomes part of a name; give the input from its first byte.
+// UTF-8 input is checked and passed through; Windows-1252 bytes that it leaves undefined, and
+// malformed UTF-8 or UTF-16 (a lone surrogate, a cut-off end), are invalid. kAscii decides at
+// the first byte above 0x7F: it keeps up to 256 bytes from there (or to the end) and decides
+// on them with GuessEncoding; encoding() then tells what it chose.
+class TextDecoder {
+ public:
+  explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+
+  // Appends the UTF-8 of `piece` to `out`. Returns false at the first invalid input; the
+  // text before it has been appended, error_offset() gives the offset, counted over all the
+  // input given, of its first byte, and every later call returns false.
+  bool Decode(std::string_view piece, std::string& out);
+  // The end of the input: appends what was held back. Returns false when the input ends
+  // inside a character (error_offset() at its first byte) or an earlier call failed.
+  bool Finish(std::string& out);
+
+  TextEncoding encoding() const { return encoding_; }
+  bool failed() const { return failed_; }
+  std::uint64_t error_offset() const { return error_offset_; }
+
+ private:
+  bool DecodeBytes(std::string_view bytes, std::string& out);
+  bool Fail(std::uint64_t offset);
+  void Settle();
+
+  TextEncoding encoding_;
+  bool failed_ = false;
+  bool at_start_ = true;           // a byte-order mark may still come
+  std::uint64_t offset_ = 0;       // offset of the first byte not yet taken
+  std::uint64_t error_offset_ = 0;
+  // Bytes of a character cut at the end of a piece (at most 3 for UTF-8; a UTF-16 unit and a
+  // high surrogate are 1..3), or, for kAscii, the bytes held until the encoding is decided.
+  std::string held_;
+};
+
+// Converts UTF-8 text to code page 865, refusing what code page 865 cannot hold instead of
+// substituting it. On success `ok` is true and `text` holds the whole conversion. Otherwise
+// `ok` is false, `text` holds the conversion of the characters before the fault, `error_pos`
+// is the byte offset of the character in `utf8`, and `code_point` is that character
+// (kNoCodePoint of util/charset.h when the bytes there are not well-formed UTF-8).
+struct Cp865Conversion {
+  bool ok;
+  std::string text;
+  std::size_t error_pos;
+  char32_t code_point;
+};
+Cp865Conversion Utf8ToCp865Strict(std::string_view utf8);
+
+}  // namespace vamro
+
+#endif  // VAMRO_UTIL_TEXT_ENCODING_H_
