@@ -114,6 +114,35 @@ std::uint8_t DeliverKey(const DecodedKey& key) {
   return 0;
 }
 
+// Reads the bytes of one key from standard input and decodes them; end of input ends the
+// program (exit code 255). `terminal`: the bytes are a terminal's (UTF-8, and an Escape alone
+// decided after a short wait for the rest of its sequence).
+DecodedKey ReadKeyFromBytes(bool terminal) {
+  const int wait = terminal ? kEscapeWaitMs : 0;
+  for (;;) {
+    const int first = NextInputByte(-1);
+    if (first < 0) Halt(kExitBreak);  // end of input
+    std::string bytes(1, static_cast<char>(first));
+    DecodedKey key;
+    for (;;) {
+      key = DecodeKey(bytes, terminal, /*final=*/false);
+      if (key.status != KeyStatus::kNeedMore) break;
+      const int next = NextInputByte(wait);
+      if (next < 0) {
+        key = DecodeKey(bytes, terminal, /*final=*/true);
+        break;
+      }
+      bytes.push_back(static_cast<char>(next));
+    }
+    for (std::size_t i = bytes.size(); i > key.consumed; --i)
+      StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
+    if (key.status == KeyStatus::kDropped && bytes.size() >= kMaxKeySequence &&
+        key.consumed == bytes.size() && bytes[1] == '[')
+      SkipRestOfSequence(wait);
+    if (key.status == KeyStatus::kKey) return key;
+  }
+}
+
 }  // namespace
 
 std::uint8_t GetKey() {
@@ -130,30 +159,8 @@ std::uint8_t GetKey() {
       if (key.status == KeyStatus::kKey) return DeliverKey(key);
     }
   }
-  const bool utf8 = StdinIsTerminal();
-  const int wait = utf8 ? kEscapeWaitMs : 0;
-  for (;;) {
-    const int first = NextInputByte(-1);
-    if (first < 0) Halt(kExitBreak);  // end of input
-    std::string bytes(1, static_cast<char>(first));
-    DecodedKey key;
-    for (;;) {
-      key = DecodeKey(bytes, utf8, /*final=*/false);
-      if (key.status != KeyStatus::kNeedMore) break;
-      const int next = NextInputByte(wait);
-      if (next < 0) {
-        key = DecodeKey(bytes, utf8, /*final=*/true);
-        break;
-      }
-      bytes.push_back(static_cast<char>(next));
-    }
-    for (std::size_t i = bytes.size(); i > key.consumed; --i)
-      StdinUnread(static_cast<unsigned char>(bytes[i - 1]));
-    if (key.status == KeyStatus::kDropped && bytes.size() >= kMaxKeySequence &&
-        key.consumed == bytes.size() && bytes[1] == '[')
-      SkipRestOfSequence(wait);
-    if (key.status == KeyStatus::kKey) return DeliverKey(key);
-  }
+  const DecodedKey key = ReadKeyFromBytes(StdinIsTerminal());
+  return DeliverKey(key);
 }
 
 void Write(std::string_view text) {
@@ -176,12 +183,104 @@ void WriteScreenTexts(std::span<const ScreenText> texts) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kLineCapacity = 255;
+
+// PC scan codes of the keys that edit a line.
+constexpr std::uint8_t kHomeScan = 71, kLeftScan = 75, kRightScan = 77, kEndScan = 79,
+                       kDeleteScan = 83;
+
+// A typed line edited by the program at a terminal: printable characters are inserted at the
+// cursor, Backspace and Delete remove, Left, Right, Home and End move, Enter ends the line;
+// every other key is ignored. The echo is text and backspaces only, so plain typing and
+// Backspace look as they do under the system's line editing.
+std::string EditLine() {
+  KeyModeGuard key_mode;
+  std::string line;  // code page 865
+  std::size_t cursor = 0;
+  const auto back = [](std::size_t n) {
+    if (n > 0) StdoutWrite(std::string(n, '\b'));
+  };
+  for (;;) {
+    // End of input (a terminal hung up) ends the program, a line begun included.
+    const DecodedKey key = ReadKeyFromBytes(/*terminal=*/true);
+    if (key.code == 13) {
+      StdoutWrite("\r\n");
+      return line;
+    }
+    if (key.code == 3) Halt(kExitBreak);                  // Ctrl-C: a break
+    if (key.code == 4 && line.empty()) Halt(kExitBreak);  // Ctrl-D on an empty line: the end
+    if (key.code == 8) {
+      if (cursor == 0) continue;
+      --cursor;
+      line.erase(cursor, 1);
+      StdoutWrite("\b" + line.substr(cursor) + " ");
+      back(line.size() - cursor + 1);
+    } else if (key.code >= 0x20 && key.code != 0x7F) {
+      if (line.size() >= kLineCapacity) continue;
+      line.insert(cursor, 1, static_cast<char>(key.code));
+      StdoutWrite(std::string_view(line).substr(cursor));
+      ++cursor;
+      back(line.size() - cursor);
+    } else if (key.code != 0) {
+      continue;  // any other control key
+    } else if (key.scan == kDeleteScan) {
+      if (cursor == line.size()) continue;
+      line.erase(cursor, 1);
+      StdoutWrite(line.substr(cursor) + " ");
+      back(line.size() - cursor + 1);
+    } else if (key.scan == kLeftScan) {
+      if (cursor == 0) continue;
+      --cursor;
+      back(1);
+    } else if (key.scan == kRightScan) {
+      if (cursor == line.size()) continue;
+      StdoutWrite(std::string_view(line).substr(cursor, 1));
+      ++cursor;
+    } else if (key.scan == kHomeScan) {
+      back(cursor);
+      cursor = 0;
+    } else if (key.scan == kEndScan) {
+      StdoutWrite(std::string_view(line).substr(cursor));
+      cursor = line.size();
+    }
+  }
+}
+
+// Where a line is within the escape sequence of a key.
+enum class KeySequence { kNone, kEscape, kCsi, kSs3 };
+
+// True when byte `b` of a terminal's line belongs to a key that inserts no text: an escape
+// sequence (Escape, Escape "[" ... final byte, Escape "O" and one byte, Escape and one byte
+// for Alt) or a control character.
+bool SkipsKeyByte(KeySequence& at, std::uint8_t b) {
+  switch (at) {
+    case KeySequence::kEscape:
+      at = b == '[' ? KeySequence::kCsi : b == 'O' ? KeySequence::kSs3 : KeySequence::kNone;
+      return true;
+    case KeySequence::kCsi:
+      if (b >= 0x40 && b <= 0x7E) at = KeySequence::kNone;
+      return true;
+    case KeySequence::kSs3:
+      at = KeySequence::kNone;
+      return true;
+    case KeySequence::kNone: break;
+  }
+  if (b == 0x1B) at = KeySequence::kEscape;
+  return b < 0x20 || b == 0x7F;
+}
+
+}  // namespace
+
 std::string ReadLine() {
   CheckPendingIo();
+  if (LineEditedByProgram()) return EditLine();
   const bool terminal = StdinIsTerminal();
   LineModeGuard line_mode;
   std::string line;
   std::string partial;  // the beginning of a UTF-8 character from a terminal
+  KeySequence skipping = KeySequence::kNone;
   bool any = false;
   for (;;) {
     const int b = NextInputByte(-1);
@@ -201,6 +300,9 @@ std::string ReadLine() {
       if (line.size() < 255) line.push_back(static_cast<char>(b));
       continue;
     }
+    // What an editing key would insert into a terminal's line (its escape sequence, a control
+    // character) is no text: it is dropped.
+    if (SkipsKeyByte(skipping, static_cast<std::uint8_t>(b))) continue;
     // A terminal's line is UTF-8: each character becomes its code page 865 byte as it comes,
     // one that code page 865 lacks is dropped, and the first 255 that remain are kept.
     partial.push_back(static_cast<char>(b));

@@ -160,6 +160,36 @@ TEST_F(ConsoleTest, AtATerminalALineKeeps255CharactersOfCodePage865) {
   }
 }
 
+TEST_F(ConsoleTest, AtATerminalWhatEditingKeysInsertIntoALineIsDropped) {
+  // A line typed in the system's own line mode (a Windows console, or a terminal whose output
+  // is redirected): keys that the line editing does not know must not become text.
+  static const struct {
+    const char* name;
+    const char* typed;
+    const char* line;
+  } kCases[] = {
+      {"cursor keys", "ma\x1b[D\x1b[Dl\n", "mal"},
+      {"SS3 cursor and function keys", "a\x1bOD\x1bOPb\n", "ab"},
+      {"VT220 keys with parameters", "a\x1b[3~\x1b[15;2~b\n", "ab"},
+      {"Alt with a letter", "a\x1bxb\n", "ab"},
+      {"control characters", "a\t\x01\x7f\x08" "b\n", "ab"},
+      {"national letters kept", "\xc3\xa6\x1b[C\xc3\xb8\n", "\x91\x9b"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TypeAtTerminal(c.typed);
+    EXPECT_EQ(ReadLine(), c.line);
+  }
+  TypeAtTerminal("ab\x1b[\ncd\n");
+  EXPECT_EQ(ReadLine(), "ab");
+  EXPECT_EQ(ReadLine(), "cd") << "the line end ends a sequence too";
+}
+
+TEST_F(ConsoleTest, RedirectedLinesKeepEveryByte) {
+  Type("a\x1b[D\x01b\n");
+  EXPECT_EQ(ReadLine(), "a\x1b[D\x01b");
+}
+
 TEST_F(ConsoleTest, EndOfInputWhileAKeyIsAwaitedStopsWith255) {
   Type("");
   EXPECT_EQ(ExitCodeOf([] { (void)GetKey(); }), kExitBreak);

@@ -6,6 +6,7 @@
 
 #include "models/model_translation.h"
 #include "platform/runtime.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -134,7 +135,7 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
                                        ModelObserver& observer) {
   CheckPendingIo();  // an earlier failure nobody read is not swallowed by the probes below
   std::string library(library_path);
-  if (!library.empty() && library.back() != '/' && library.back() != '\\') library += '/';
+  if (!library.empty() && !IsNameSeparator(library.back())) library += '/';
   const std::vector<SourceId> sources = SortedSources(search);
 
   ModelConversionResult result;

@@ -1,7 +1,8 @@
 // Standard error. Text is code page 865: on a terminal it is shown as
 // UTF-8 (control bytes as their glyphs, so text from a file cannot drive the terminal);
-// redirected, the bytes go out untouched, as on standard output. Each call is written at
-// once; a failed write is ignored, since there is nowhere left to report it.
+// redirected, the bytes go out untouched, as on standard output, unless WriteTextIn
+// (terminal.h) has chosen an encoding for all text. Each call is written at once; a failed
+// write is ignored, since there is nowhere left to report it.
 #ifndef VAMRO_PLATFORM_ERROR_OUTPUT_H_
 #define VAMRO_PLATFORM_ERROR_OUTPUT_H_
 

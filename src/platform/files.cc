@@ -358,6 +358,17 @@ bool TextInFile::Eof(IoMode mode, std::source_location where) {
 
 // ---- Record input ----
 
+void ByteInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
+  OpenInput(name, kBufferSize, mode, where);
+}
+
+std::string_view ByteInFile::ReadPiece(std::source_location where) {
+  RequireOpen(where);
+  pos_ = end_ = 0;
+  const std::size_t got = ReadMore(IoMode::kChecked, where);
+  return std::string_view(buf_.data(), got);
+}
+
 void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
                         std::source_location where) {
   if (OpenInput(name, std::max(kBufferSize, record_size), mode, where)) record_size_ = record_size;

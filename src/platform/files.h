@@ -211,6 +211,19 @@ class TextOutFile : public OutFileBase {
                  std::source_location where = std::source_location::current());
 };
 
+// A file read as plain bytes, a buffer's worth at a time, opened read only: for readers that
+// find the lines themselves (a text in UTF-16, say).
+class ByteInFile : public InFileBase {
+ public:
+  ByteInFile() = default;
+
+  void Open(std::string_view name, IoMode mode = IoMode::kChecked,
+            std::source_location where = std::source_location::current());
+  // The next bytes of the file: a view of the buffer, valid until the next call on this
+  // file; empty at the end. Checked.
+  std::string_view ReadPiece(std::source_location where = std::source_location::current());
+};
+
 // A file of fixed-size records, no header, opened read only.
 class RecordInFile : public InFileBase {
  public:

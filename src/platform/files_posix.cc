@@ -18,12 +18,13 @@
 #include "platform/files_os.h"
 #include "platform/runtime.h"
 #include "util/charset.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 
 namespace vamro {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) { return IsNameSeparator(c); }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
 // A NUL would end the name early at the system call and so name another file.
 bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }

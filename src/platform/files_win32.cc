@@ -17,6 +17,7 @@
 #include "platform/files_os.h"
 #include "platform/runtime.h"
 #include "util/charset.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 #include "util/utf16.h"
 
@@ -348,8 +349,7 @@ int ListRegularFiles(std::string_view pattern, std::string& directory,
   if (const int code = CheckName(pattern)) return code;
   // The directory part ends at the last separator, or after a drive part ("C:*.MOD").
   std::size_t split = pattern.size();
-  while (split > 0 && pattern[split - 1] != '/' && pattern[split - 1] != '\\' &&
-         !(split == 2 && pattern[1] == ':'))
+  while (split > 0 && !IsNameSeparator(pattern[split - 1]) && !(split == 2 && pattern[1] == ':'))
     --split;
   const std::string_view typed = pattern.substr(0, split);
   directory = std::string(typed);

@@ -29,7 +29,15 @@ struct StdioState {
   bool feed_as_terminal = false;
   std::size_t feed_pos = 0;
   std::string* error_capture = nullptr;
+  OutputEncoding text_encoding = OutputEncoding::kCp865;
 } io;
+
+// Text is written as it always was: code page 865 bytes when redirected, shown as text by the
+// terminal's own path (UTF-8, or UTF-16 at a Windows console).
+bool AsItWas(bool terminal) {
+  return io.text_encoding == OutputEncoding::kCp865 ||
+         (terminal && io.text_encoding == OutputEncoding::kUtf8);
+}
 
 std::string PlaceSequence(int column, int line) {
   return "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "H";
@@ -84,14 +92,38 @@ bool StdinIsTerminal() {
 }
 
 void StdoutWrite(std::string_view cp865) {
+  const bool terminal =
+      io.capture != nullptr ? io.capture_as_terminal : terminal_os::OutputIsTerminal();
+  if (!AsItWas(terminal)) {
+    std::string bytes;
+    AppendCp865In(bytes, cp865, io.text_encoding, terminal);
+    if (io.capture != nullptr || !terminal) return StdoutWriteBytes(bytes);
+    std::size_t written = 0;
+    if (const int err = terminal_os::WriteBytes(bytes, written)) terminal_os::OutputFailed(err);
+    CheckBreak();
+    return;
+  }
   if (Captured(cp865)) return;
-  if (terminal_os::OutputIsTerminal()) {
+  if (terminal) {
     terminal_os::WriteText(cp865);
     return;
   }
   io.out.append(cp865);
   if (io.out.size() >= kOutBufferSize) FlushBuffer();
 }
+
+void StdoutWriteBytes(std::string_view bytes) {
+  if (io.capture != nullptr) {
+    io.capture->append(bytes);
+    return;
+  }
+  io.out.append(bytes);
+  if (io.out.size() >= kOutBufferSize) FlushBuffer();
+}
+
+void WriteTextIn(OutputEncoding encoding) { io.text_encoding = encoding; }
+
+OutputEncoding LocaleOutputEncoding() { return terminal_os::LocaleEncoding(); }
 
 void StdoutControl(std::string_view sequence) {
   if (CapturedControl(sequence)) return;
@@ -188,17 +220,35 @@ LineModeGuard::~LineModeGuard() {
   if (active_) RestoreTerminal();
 }
 
+KeyModeGuard::KeyModeGuard() : active_(io.feed == nullptr && terminal_os::EnterKeyMode()) {}
+
+KeyModeGuard::~KeyModeGuard() {
+  if (active_) RestoreTerminal();
+}
+
+bool LineEditedByProgram() {
+  const bool out_terminal =
+      io.capture != nullptr ? io.capture_as_terminal : terminal_os::OutputIsTerminal();
+  if (!StdinIsTerminal() || !out_terminal) return false;
+  return io.feed != nullptr || !terminal_os::LineInputHasEditing();
+}
+
 void RestoreTerminal() { terminal_os::RestoreMode(); }
 
 void CaptureStderrForTesting(std::string* sink) { io.error_capture = sink; }
 
 void ErrorLine(std::string_view cp865) {
   if (io.error_capture != nullptr) {
-    io.error_capture->append(cp865);
+    AppendCp865In(*io.error_capture, cp865, io.text_encoding, false);
     *io.error_capture += '\n';
     return;
   }
-  terminal_os::WriteErrorLine(cp865);
+  const bool terminal = terminal_os::ErrorIsTerminal();
+  if (AsItWas(terminal)) return terminal_os::WriteErrorLine(cp865);
+  std::string bytes;
+  AppendCp865In(bytes, cp865, io.text_encoding, terminal);
+  bytes += '\n';
+  terminal_os::WriteErrorBytes(bytes);
 }
 
 }  // namespace vamro

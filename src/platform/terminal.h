@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/runtime.h"
+#include "util/output_encoding.h"
 
 namespace vamro {
 
@@ -21,6 +22,17 @@ bool StdinIsTerminal();
 // error's own number); a break, or a terminal that has been hung up, stops it with exit code
 // 255. Output that waits (a full pipe, a stopped terminal) never keeps a break waiting.
 void StdoutWrite(std::string_view cp865);
+// Bytes to standard output as they are, never transcoded (file contents), buffered as
+// redirected output is; errors as StdoutWrite.
+void StdoutWriteBytes(std::string_view bytes);
+// From this call on, the text of StdoutWrite and ErrorLine is written in `encoding`, to a
+// terminal, a pipe and a file alike (a Windows console still shows it as UTF-16): the command
+// line's texts follow the locale. Without it (the interactive program), redirected text keeps
+// its code page 865 bytes.
+void WriteTextIn(OutputEncoding encoding);
+// The encoding of the user's locale: UTF-8 under a UTF-8 locale and where the locale says
+// nothing (C, POSIX); ISO-8859-1 or -15 under such a locale. Always UTF-8 on Windows.
+OutputEncoding LocaleOutputEncoding();
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
 // The screen, only when standard output is a terminal (a console on Windows): clearing blanks
@@ -110,6 +122,27 @@ class LineModeGuard {
  private:
   bool active_ = false;
 };
+
+// Key mode on the terminal for the lifetime of the guard, for a line the program edits
+// itself: keys one by one without echo or the system's line editing, while the signal keys
+// act as in line mode (Ctrl-C a break, Ctrl-Z a stop). Nothing when standard input is not a
+// terminal. The mode found at start is put back on every exit path.
+class KeyModeGuard {
+ public:
+  KeyModeGuard();
+  ~KeyModeGuard();
+  KeyModeGuard(const KeyModeGuard&) = delete;
+  KeyModeGuard& operator=(const KeyModeGuard&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// True when a typed line is edited by the program (KeyModeGuard and its own echo) rather than
+// by the system: standard input and output are a terminal, and the terminal has no line
+// editing that knows the cursor keys (a POSIX terminal's canonical mode has none; a Windows
+// console's line input has). A test's fed input and capture count when both are a terminal.
+bool LineEditedByProgram();
 
 // Puts the terminal back in the mode in which the program found it, and a stop asked for
 // meanwhile is followed (idempotent, never fails).

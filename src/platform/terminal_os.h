@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/terminal.h"
+#include "util/output_encoding.h"
 
 namespace vamro::terminal_os {
 
@@ -50,10 +51,21 @@ ConsoleKeyEvent ReadKeyEvent();
 // RestoreTerminal then puts back.
 bool EnterRawMode();
 bool EnterLineMode();
+bool EnterKeyMode();
+// The system's line input edits with the cursor keys (a Windows console).
+bool LineInputHasEditing();
 void RestoreMode();
 
 // Writes a line of standard error: the text and a line end, shown as text on a terminal.
 void WriteErrorLine(std::string_view cp865);
+// Writes bytes to standard error as they are; a failure is ignored.
+void WriteErrorBytes(std::string_view bytes);
+// Standard error is a terminal (a console on Windows).
+bool ErrorIsTerminal();
+
+// The encoding of the user's locale (LC_ALL, LC_CTYPE, LANG), for text that is not shown
+// through the console's own calls.
+OutputEncoding LocaleEncoding();
 
 }  // namespace vamro::terminal_os
 

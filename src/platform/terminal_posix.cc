@@ -1,12 +1,14 @@
 // Standard input, output and error on POSIX: descriptors 0, 1 and 2, the terminal driven by
 // ANSI sequences, its modes through termios. The only file that includes <termios.h>.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +340,25 @@ bool EnterLineMode() {
   return true;
 }
 
+bool EnterKeyMode() {
+  if (!io.in_tty || !io.have_start_mode) return false;
+  termios mode;
+  if (::tcgetattr(0, &mode) != 0) return false;
+  termios keys = mode;
+  // Input: 8 bits through; Enter arrives as CR or LF, both taken as the end of the line.
+  keys.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INPCK);
+  // Local: no echo and no line editing; the signal keys stay (Ctrl-C a break, Ctrl-Z a stop).
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  keys.c_lflag |= ISIG;
+  // One byte at a time, waiting as long as it takes.
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  TakeMode(keys);
+  return true;
+}
+
+bool LineInputHasEditing() { return false; }
+
 void RestoreMode() {
   if (io.have_start_mode && io.mode_changed) {
     SetMode(io.start_mode);
@@ -360,6 +381,10 @@ void WriteErrorLine(std::string_view cp865) {
     bytes.assign(cp865);
   }
   bytes += '\n';
+  WriteErrorBytes(bytes);
+}
+
+void WriteErrorBytes(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(2, bytes.data() + done, bytes.size() - done);
@@ -367,6 +392,27 @@ void WriteErrorLine(std::string_view cp865) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool ErrorIsTerminal() { return ::isatty(2) == 1; }
+
+// The codeset of the locale when the system has that locale ("da_DK" alone is ISO-8859-1
+// there), else the one its name gives. The program's own locale is put back: only the codeset
+// is wanted.
+OutputEncoding LocaleEncoding() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+    name = nullptr;
+  }
+  if (name == nullptr) return OutputEncoding::kUtf8;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  OutputEncoding encoding = OutputEncodingOfLocaleName(name);
+  if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = OutputEncodingOfCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return encoding;
 }
 
 }  // namespace terminal_os

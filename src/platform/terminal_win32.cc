@@ -22,6 +22,8 @@ constexpr DWORD kWriteChunk = 64 * 1024;
 // Every wait looks at the break flag at least this often: the control handler runs on a
 // thread of its own and can only set the flag.
 constexpr DWORD kBreakPollMs = 50;
+// ENABLE_VIRTUAL_TERMINAL_INPUT: keys arrive as escape sequences (older headers lack it).
+constexpr DWORD kVirtualTerminalInput = 0x0200;
 
 struct ConsoleState {
   HANDLE in = INVALID_HANDLE_VALUE;
@@ -320,7 +322,7 @@ bool EnterRawMode() {
   // sequences, no mouse or window events.
   const DWORD raw = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                 ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
-                                                ENABLE_WINDOW_INPUT | 0x0200 /* VT input */));
+                                                ENABLE_WINDOW_INPUT | kVirtualTerminalInput));
   SetConsoleMode(io.in, raw);
   io.mode_changed = true;
   return true;
@@ -330,13 +332,19 @@ bool EnterLineMode() {
   if (!io.in_console) return false;
   DWORD mode = 0;
   if (!GetConsoleMode(io.in, &mode)) return false;
-  // The console's line editing with echo; Ctrl-C is a break.
-  const DWORD line = mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  // The console's line editing with echo; Ctrl-C is a break. Without VT input, so that the
+  // cursor keys edit the line instead of typing their escape sequences into it.
+  const DWORD line = (mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT) &
+                     ~static_cast<DWORD>(kVirtualTerminalInput);
   if (line == mode) return false;
   SetConsoleMode(io.in, line);
   io.mode_changed = true;
   return true;
 }
+
+// The console's line input edits the line itself; the program never needs a key mode.
+bool EnterKeyMode() { return false; }
+bool LineInputHasEditing() { return true; }
 
 void RestoreMode() {
   if (!io.in_console || !io.mode_changed) return;
@@ -356,7 +364,12 @@ void WriteErrorLine(std::string_view cp865) {
                     static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string bytes = std::string(cp865) + "\n";
+  WriteErrorBytes(std::string(cp865) + "\n");
+}
+
+void WriteErrorBytes(std::string_view bytes) {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -368,6 +381,14 @@ void WriteErrorLine(std::string_view cp865) {
     done += written;
   }
 }
+
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
+OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
 
 }  // namespace terminal_os
 }  // namespace vamro

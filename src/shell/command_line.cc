@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "models/model_conversion.h"
+#include "models/model_translation.h"
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
@@ -19,12 +20,15 @@
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_dialect.h"
+#include "tables/table_files.h"
 #include "tables/table_info.h"
 #include "tables/table_to_ascii.h"
 #include "util/charset.h"
+#include "util/file_names.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
@@ -38,143 +42,18 @@ namespace {
 
 namespace text = cli_text;
 
-// ---------------------------------------------------------------------------------------
-// Options
-
-enum class Opt {
-  kToTable,
-  kToAscii,
-  kModels,
-  kInfo,
-  kHelp,
-  kVersion,
-  kSettings,
-  kNames,
-  kDelimiter,
-  kDecimalComma,
-  kUtf8,
-  kStrict,
-  kOutputDir,
-  kFormat,
-  kLibrary,
-  kOverwrite,
-};
-
-// The commands an option belongs to, as bits.
-constexpr unsigned kTable = 1, kAscii = 2, kModelsBit = 4, kInfoBit = 8;
-constexpr unsigned kAll = kTable | kAscii | kModelsBit | kInfoBit;
-
-struct OptionSpec {
-  const char* long_name;
-  char short_name;  // 0 for none
-  bool takes_value;
-  Opt id;
-  unsigned commands;
-};
-
-constexpr OptionSpec kOptions[] = {
-    {"to-table", 't', false, Opt::kToTable, kAll},
-    {"to-ascii", 'a', false, Opt::kToAscii, kAll},
-    {"models", 'm', false, Opt::kModels, kAll},
-    {"info", 'i', false, Opt::kInfo, kAll},
-    {"help", 'h', false, Opt::kHelp, kAll},
-    {"version", 'V', false, Opt::kVersion, kAll},
-    {"settings", 's', true, Opt::kSettings, kAll},
-    {"names", 'n', true, Opt::kNames, kTable},
-    {"delimiter", 'd', true, Opt::kDelimiter, kTable | kAscii},
-    {"decimal-comma", 'c', false, Opt::kDecimalComma, kTable | kAscii},
-    {"utf8", 'u', false, Opt::kUtf8, kTable | kAscii},
-    {"strict", 0, false, Opt::kStrict, kTable},
-    {"output-dir", 'o', true, Opt::kOutputDir, kTable | kAscii},
-    {"format", 'f', true, Opt::kFormat, kAscii},
-    {"library", 'l', true, Opt::kLibrary, kModelsBit},
-    {"overwrite", 0, false, Opt::kOverwrite, kModelsBit},
-};
-
-const OptionSpec* FindLong(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.long_name) return &spec;
-  }
-  return nullptr;
-}
-
-const OptionSpec* FindShort(char c) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.short_name != 0 && spec.short_name == c) return &spec;
-  }
-  return nullptr;
-}
-
-std::string LongForm(const OptionSpec& spec) { return std::string("--") + spec.long_name; }
-
-unsigned CommandBit(Command c) {
-  switch (c) {
-    case Command::kToTable: return kTable;
-    case Command::kToAscii: return kAscii;
-    case Command::kModels: return kModelsBit;
-    case Command::kInfo: return kInfoBit;
-    default: return 0;
-  }
-}
-
-std::optional<Command> CommandOf(Opt id) {
-  switch (id) {
-    case Opt::kToTable: return Command::kToTable;
-    case Opt::kToAscii: return Command::kToAscii;
-    case Opt::kModels: return Command::kModels;
-    case Opt::kInfo: return Command::kInfo;
-    default: return std::nullopt;
-  }
-}
-
-struct DelimiterName {
-  const char* option;  // as given to --delimiter
-  char delimiter;
-  const char* shown;  // as the notice names it
-};
-constexpr DelimiterName kDelimiters[] = {
-    {"blank", ' ', text::kDelimiterBlank},
-    {"space", ' ', text::kDelimiterBlank},
-    {"tab", '\t', text::kDelimiterTab},
-    {"comma", ',', text::kDelimiterComma},
-    {"semicolon", ';', text::kDelimiterSemicolon},
-};
-
+// The delimiter as the notice names it.
 const char* ShownDelimiter(char d) {
-  for (const DelimiterName& n : kDelimiters) {
-    if (n.delimiter == d) return n.shown;
+  switch (d) {
+    case '\t': return text::kDelimiterTab;
+    case ',': return text::kDelimiterComma;
+    case ';': return text::kDelimiterSemicolon;
+    default: return text::kDelimiterBlank;
   }
-  return text::kDelimiterBlank;
 }
 
 // ---------------------------------------------------------------------------------------
 // Names of files
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Up to and including the last separator.
-std::string_view DirPart(std::string_view name) {
-  std::size_t at = name.size();
-  while (at > 0 && !IsSeparator(name[at - 1])) --at;
-  return name.substr(0, at);
-}
-
-std::string_view LastComponent(std::string_view name) { return name.substr(DirPart(name).size()); }
-
-// The last component's extension (behind its last dot, not counting a dot in front), or "".
-std::string_view LastExtension(std::string_view name) {
-  const std::string_view last = LastComponent(name);
-  const std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return last.substr(dot + 1);
-}
-
-std::string_view WithoutLastExtension(std::string_view name) {
-  const std::string_view last = LastComponent(name);
-  const std::size_t dot = last.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return name;
-  return name.substr(0, name.size() - last.size() + dot);
-}
 
 // `stem` + "." + `ext`, in `output_dir` when that is not empty.
 std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string_view output_dir) {
@@ -183,7 +62,7 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
     name.assign(stem);
   } else {
     name.assign(output_dir);
-    if (!IsSeparator(name.back())) name += '/';
+    if (!IsNameSeparator(name.back())) name += '/';
     name += LastComponent(stem);
   }
   name += '.';
@@ -193,27 +72,6 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
 
 bool SameExtension(std::string_view a, std::string_view b) {
   return NatUpperString(a) == NatUpperString(b);
-}
-
-// A key under which two names of one file meet: the identity of the directory (when it
-// exists) and the upper-cased last component; else the upper-cased name with "/" for "\".
-// `directories` keeps the identity of each directory looked up, so that many files of one
-// directory cost one look-up.
-std::string FileKey(std::string_view name, std::map<std::string, std::string>& directories) {
-  std::string dir(DirPart(name));
-  while (dir.size() > 1 && IsSeparator(dir.back())) dir.pop_back();
-  if (dir.empty()) dir = ".";
-  auto at = directories.find(dir);
-  if (at == directories.end()) {
-    FileId id;
-    std::string key;
-    if (GetFileId(dir, id)) key = std::to_string(id.device) + ":" + std::to_string(id.inode) + "/";
-    at = directories.emplace(dir, std::move(key)).first;
-  }
-  if (!at->second.empty()) return at->second + NatUpperString(LastComponent(name));
-  std::string key = "?" + NatUpperString(name);
-  std::replace(key.begin(), key.end(), '\\', '/');
-  return key;
 }
 
 // The system's path of a program name. ResolveName gives UTF-8, which a plain std::string
@@ -299,6 +157,9 @@ void ReportTally(std::string_view file, const LineTally& tally, const char* one,
   Report(file, line);
 }
 
+// Notices (losses, the chosen delimiter) are left out with --quiet; errors never are.
+bool Notices(const CommandLineOptions& options) { return options.verbosity != Verbosity::kQuiet; }
+
 void ReportLosses(std::string_view file, const RowLosses& losses) {
   ReportTally(file, losses.padded, text::kPaddedOne, text::kPaddedMany);
   ReportTally(file, losses.dropped, text::kDroppedOne, text::kDroppedMany);
@@ -338,11 +199,11 @@ struct Plan {
 // outputs of another. Returns true when there is such a clash (nothing is then converted).
 bool ReportClashes(const std::vector<Plan>& plans) {
   std::map<std::string, std::size_t> written;
-  std::map<std::string, std::string> directories;
+  DirectoryIds directories;
   bool clash = false;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& out : plans[i].outputs) {
-      const auto [at, fresh] = written.emplace(FileKey(out, directories), i);
+      const auto [at, fresh] = written.emplace(FileKey(out).Text(directories), i);
       if (!fresh && at->second != i) {
         Report(plans[i].input, text::kSameOutputsAs + ("'" + plans[at->second].input + "'") +
                                    text::kNothingWritten);
@@ -354,7 +215,7 @@ bool ReportClashes(const std::vector<Plan>& plans) {
   if (clash) return true;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     for (const std::string& in : plans[i].inputs) {
-      const auto at = written.find(FileKey(in, directories));
+      const auto at = written.find(FileKey(in).Text(directories));
       if (at != written.end() && at->second != i) {
         Report(in,
                text::kIsOutputOf + ("'" + plans[at->second].input + "'") + text::kNothingWritten);
@@ -376,6 +237,16 @@ bool OutputDirUsable(const std::string& dir) {
     return false;
   }
   return true;
+}
+
+// With --verbose, each file written and its size.
+void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
+  if (options.verbosity != Verbosity::kVerbose) return;
+  for (const std::string& name : outputs) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(SystemPath(name), ec);
+    if (!ec) Report(name, text::kWritten + std::to_string(size) + text::kInfoBytes);
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -401,8 +272,10 @@ char ChooseDelimiter(const std::string& file, const CommandLineOptions& options)
   char d = ' ';
   // A file that cannot be read is reported by the conversion.
   if (!DetectFileDelimiter(file, options.dialect.decimal_comma, d)) return ' ';
-  Report(file,
-         std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
+  if (Notices(options)) {
+    Report(file,
+           std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
+  }
   return d;
 }
 
@@ -443,8 +316,10 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
                                     OutputPolicy::kWhenComplete};
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
-  ReportLosses(plan.input, result.losses);
-  return ReportTableOutcome(plan, result, dialect.utf8);
+  if (Notices(options)) ReportLosses(plan.input, result.losses);
+  const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
+  if (converted) ReportWritten(options, plan.outputs);
+  return converted;
 }
 
 int RunToTable(const CommandLineOptions& options) {
@@ -474,8 +349,8 @@ struct TableNames {
 };
 
 TableNames NameTable(std::string_view name) {
-  const std::string_view ext = LastExtension(name);
-  const std::string_view stem = WithoutLastExtension(name);
+  const FileNameParts parts = SplitLastExtension(name);
+  const std::string_view ext = parts.typed_ext, stem = parts.base;
   if (!ext.empty() && SameExtension(ext, Settings.ArrDefExt)) {
     return {std::string(name), std::string(stem) + "." + Settings.ArrFileExt, std::string(stem)};
   }
@@ -501,7 +376,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   AsciiObserver observer(options.format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted: return true;
+    case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));
@@ -611,7 +486,8 @@ int RunInfo(const CommandLineOptions& options) {
 
 class ModelListObserver : public ModelObserver {
  public:
-  explicit ModelListObserver(bool overwrite) : overwrite_(overwrite) {}
+  ModelListObserver(const CommandLineOptions& options, const std::string& library)
+      : options_(options), library_(library), overwrite_(options.overwrite) {}
   void TargetIsASource(std::string_view source_name) override {
     Report(source_name, text::kTargetIsSource);
     failed_ = true;
@@ -619,6 +495,13 @@ class ModelListObserver : public ModelObserver {
   bool Overwrite(std::string_view model_name) override {
     if (!overwrite_) Report(model_name, text::kModelKept);
     return overwrite_;
+  }
+  void Translated(std::string_view model_name) override {
+    std::vector<std::string> written;
+    for (const std::string_view ext : kVamroIIModelExtensions) {
+      written.push_back(library_ + std::string(model_name) + std::string(ext));
+    }
+    ReportWritten(options_, written);
   }
   // A model that fails is that model's failure: the list goes on behind it.
   bool GoOnAfterFailure(std::string_view source_name, const ProgramStop& stop) override {
@@ -629,6 +512,8 @@ class ModelListObserver : public ModelObserver {
   bool failed() const { return failed_; }
 
  private:
+  const CommandLineOptions& options_;
+  const std::string& library_;
   bool overwrite_;
   bool failed_ = false;
 };
@@ -674,7 +559,7 @@ int RunModels(const CommandLineOptions& options) {
       all = false;
       continue;
     }
-    ModelListObserver observer(options.overwrite);
+    ModelListObserver observer(options, library);
     const bool finished = PerFile(pattern, [&] {
       ConvertModelList(search, library, observer);
       return true;
@@ -692,7 +577,8 @@ int Dispatch(const CommandLineOptions& options) {
     case Command::kToAscii: return RunToAscii(options);
     case Command::kModels: return RunModels(options);
     case Command::kInfo: return RunInfo(options);
-    case Command::kHelp: StdoutWrite(text::kHelp); return kExitConverted;
+    case Command::kHelp: StdoutWrite(HelpText()); return kExitConverted;
+    case Command::kCompletion: StdoutWrite(CompletionScript(options.completion_shell)); return kExitConverted;
     case Command::kVersion:
       StdoutWrite(std::string(text::kVersionText) + VAMROKONV_VERSION + "\n");
       return kExitConverted;
@@ -701,24 +587,7 @@ int Dispatch(const CommandLineOptions& options) {
   return kExitUsage;
 }
 
-bool IsIntegerText(std::string_view s) { return TextToInteger(s).error_pos == 0; }
-
-bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 }  // namespace
-
-bool ParseFormatOption(std::string_view text, ColumnFormat& format) {
-  const std::size_t colon = text.find(':');
-  std::string_view width = text.substr(0, colon);
-  while (!width.empty() && width.back() == ' ') width.remove_suffix(1);
-  if (!AllBlank(width) && !IsIntegerText(width)) return false;
-  if (colon != std::string_view::npos) {
-    const std::string_view decimals = text.substr(colon + 1);
-    if (!decimals.empty() && !IsIntegerText(decimals)) return false;
-  }
-  format = ParseFormatAnswer(text);
-  return true;
-}
 
 std::string AutoNames(int columns) {
   std::string names;
@@ -730,174 +599,16 @@ std::string AutoNames(int columns) {
 }
 
 std::string OutputName(std::string_view input, std::string_view ext, std::string_view output_dir) {
-  return PlaceOutput(WithoutLastExtension(input), ext, output_dir);
-}
-
-bool WantsCommandLine(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a.rfind("--", 0) == 0) return true;
-  }
-  if (args.empty()) return false;
-  const std::string& first = args.front();
-  if (first.size() != 2 || first[0] != '-' || FindShort(first[1]) == nullptr) return false;
-  return !Exists(first + ".SET");
-}
-
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  ParsedCommandLine parsed;
-  CommandLineOptions& o = parsed.options;
-  std::vector<std::pair<const OptionSpec*, std::string>> given;  // option and its form as given
-  bool help = false, version = false;
-  std::string delimiter_text, format_text;
-  bool has_delimiter = false, has_format = false, has_output_dir = false, has_library = false;
-  const auto fail = [&parsed](std::string error) {
-    parsed.ok = false;
-    parsed.error = std::move(error);
-    return parsed;
-  };
-
-  bool only_files = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (only_files) {
-      o.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      only_files = true;
-      continue;
-    }
-    const OptionSpec* spec = nullptr;
-    std::optional<std::string> inline_value;
-    std::string shown = a;
-    if (a.rfind("--", 0) == 0) {
-      std::string name = a.substr(2);
-      if (const std::size_t eq = name.find('='); eq != std::string::npos) {
-        inline_value = name.substr(eq + 1);
-        name.resize(eq);
-        shown = "--" + name;
-      }
-      spec = FindLong(name);
-    } else if (a.size() >= 2 && a[0] == '-') {
-      if (a.size() == 2) spec = FindShort(a[1]);
-    } else {
-      o.files.push_back(a);
-      continue;
-    }
-    if (spec == nullptr) return fail(shown + ": " + text::kUnknownOption);
-    std::string value;
-    if (spec->takes_value) {
-      if (inline_value) {
-        value = *inline_value;
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return fail(shown + ": " + text::kMissingValue);
-      }
-    } else if (inline_value) {
-      return fail(shown + ": " + text::kTakesNoValue);
-    }
-    for (const auto& [earlier, form] : given) {
-      if (earlier == spec && spec->takes_value) return fail(shown + ": " + text::kGivenTwice);
-    }
-    given.emplace_back(spec, shown);
-    switch (spec->id) {
-      case Opt::kHelp: help = true; break;
-      case Opt::kVersion: version = true; break;
-      case Opt::kSettings:
-        o.settings = value;
-        o.has_settings = true;
-        break;
-      case Opt::kNames:
-        o.has_names = true;
-        o.auto_names = value == "auto";
-        o.names = value;
-        break;
-      case Opt::kDelimiter:
-        has_delimiter = true;
-        delimiter_text = value;
-        break;
-      case Opt::kDecimalComma: o.dialect.decimal_comma = true; break;
-      case Opt::kUtf8: o.dialect.utf8 = true; break;
-      case Opt::kStrict: o.strict = true; break;
-      case Opt::kOutputDir:
-        has_output_dir = true;
-        o.output_dir = value;
-        break;
-      case Opt::kFormat:
-        has_format = true;
-        format_text = value;
-        break;
-      case Opt::kLibrary:
-        has_library = true;
-        o.library = value;
-        break;
-      case Opt::kOverwrite: o.overwrite = true; break;
-      default: break;
-    }
-    if (const std::optional<Command> c = CommandOf(spec->id)) {
-      if (o.command != Command::kNone && o.command != *c) {
-        for (const auto& [earlier, form] : given) {
-          if (CommandOf(earlier->id) == o.command) {
-            return fail(shown + ": " + text::kTwoCommands + " " + form);
-          }
-        }
-      }
-      o.command = *c;
-    }
-  }
-
-  if (help || version) {
-    o.command = help ? Command::kHelp : Command::kVersion;
-    parsed.ok = true;
-    return parsed;
-  }
-  if (o.command == Command::kNone) return fail(text::kNoCommand);
-  std::string command_form;
-  for (const auto& [spec, form] : given) {
-    if (CommandOf(spec->id) == o.command) command_form = LongForm(*spec);
-  }
-  for (const auto& [spec, form] : given) {
-    if ((spec->commands & CommandBit(o.command)) == 0) {
-      return fail(form + ": " + text::kNotForCommand + " " + command_form);
-    }
-  }
-  if (has_delimiter) {
-    bool known = false;
-    if (delimiter_text == "auto") {
-      if (o.command != Command::kToTable)
-        return fail("--delimiter: " + std::string(text::kAutoOnlyToTable));
-      o.auto_delimiter = true;
-      known = true;
-    }
-    for (const DelimiterName& n : kDelimiters) {
-      if (delimiter_text == n.option ||
-          (delimiter_text.size() == 1 && delimiter_text[0] == n.delimiter)) {
-        o.dialect.delimiter = n.delimiter;
-        known = true;
-      }
-    }
-    if (!known) return fail("--delimiter: '" + delimiter_text + "' " + text::kNotADelimiter);
-  }
-  if (o.dialect.decimal_comma && o.dialect.delimiter == ',') {
-    return fail("--decimal-comma: " + std::string(text::kCommaAndDecimalComma));
-  }
-  if (has_format && !ParseFormatOption(format_text, o.format)) {
-    return fail("--format: '" + format_text + "' " + text::kNotAFormat);
-  }
-  if (has_output_dir && o.output_dir.empty())
-    return fail("--output-dir: " + std::string(text::kMissingValue));
-  if (o.command == Command::kModels && !has_library) return fail(text::kNoLibrary);
-  if (o.files.empty())
-    return fail(o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles);
-  parsed.ok = true;
-  return parsed;
+  return PlaceOutput(SplitLastExtension(input).base, ext, output_dir);
 }
 
 int RunCommandLine(const std::vector<std::string>& args) {
+  // Everything the command line writes itself is text for today's terminals, pipes and logs.
+  WriteTextIn(LocaleOutputEncoding());
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     ErrorLine(std::string(text::kProgram) + ": " + parsed.error);
+    ErrorLine(UsageLine());
     ErrorLine(text::kUsageHint);
     return kExitUsage;
   }
@@ -908,8 +619,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     InstallBreakHandlers();
     InitConsole();
     InitGraphics();
-    const std::string settings =
-        options.has_settings ? options.settings + ".SET" : std::string("VAMROII.SET");
+    const std::string settings = SettingsFileName(
+        options.has_settings ? std::vector<std::string>{options.settings} : std::vector<std::string>{});
     if (const int code = InitSettingsFromFile(settings, options.has_settings)) {
       ReportDosError(settings, code);
       status = kExitFailed;

@@ -6,8 +6,9 @@
 //             [--utf8] [--output-dir DIR] NAME...
 //   vamrokonv [--settings NAME] --models --library DIR [--overwrite] PATTERN...
 //   vamrokonv --info NAME...
-//   vamrokonv --help | --version
+//   vamrokonv --help | --version | --completion bash
 //
+// The options themselves, and how they are parsed: command_options.h.
 // Nothing is asked and standard input is never read. Each failure is one line on standard
 // error, "vamrokonv: <file>: <what happened>", and the other files go on. Exit status: 0 when
 // every file was converted, 1 when any failed, 2 for a usage error. A break signal (Ctrl-C,
@@ -20,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/table_formats.h"
+#include "shell/command_options.h"
 
 namespace vamro {
 
@@ -28,41 +29,6 @@ inline constexpr int kExitConverted = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// True when the parameters ask for the command line rather than the interactive program:
-// some parameter begins with "--", or the first one is a short option ("-h", "-t", ...) and
-// no settings file of that name ("-h.SET") exists, which the interactive program would read.
-bool WantsCommandLine(const std::vector<std::string>& args);
-
-enum class Command { kNone, kToTable, kToAscii, kModels, kInfo, kHelp, kVersion };
-
-struct CommandLineOptions {
-  Command command = Command::kNone;
-  std::string settings;  // NAME of --settings, "" for none
-  bool has_settings = false;
-  std::string names;  // --names LIST
-  bool has_names = false;
-  bool auto_names = false;  // --names auto
-  TableDialect dialect;
-  bool auto_delimiter = false;
-  bool strict = false;
-  std::string output_dir;  // "" for beside the input
-  ColumnFormat format;
-  std::string library;
-  bool overwrite = false;
-  std::vector<std::string> files;
-};
-
-struct ParsedCommandLine {
-  bool ok = false;
-  std::string error;  // the usage error (without the program name), when !ok
-  CommandLineOptions options;
-};
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The --format text: exactly what the format question reads (ParseFormatAnswer), refused when
-// a part that is present is not an integer text ("abc", "12.3", "12:x"). An empty text gives
-// the defaults.
-bool ParseFormatOption(std::string_view text, ColumnFormat& format);
 
 // The names list of --names auto for `columns` values: "V1,V2,...".
 std::string AutoNames(int columns);

@@ -98,14 +98,18 @@ TEST(ParseCommandLine, EachCommandWithItsOptions) {
   EXPECT_EQ(ParseCommandLine({"-V"}).options.command, Command::kVersion);
 }
 
-TEST(WantsCommandLine, LongOptionsOrAKnownShortFormFirst) {
+TEST(WantsCommandLine, AnythingButTheInteractiveProgramsOneParameter) {
+  // The interactive program: nothing, one name, or "-NAME" whose "-NAME.SET" exists (none
+  // exists in the test's directory).
   EXPECT_FALSE(WantsCommandLine({}));
   EXPECT_FALSE(WantsCommandLine({"MYSET"}));
-  EXPECT_FALSE(WantsCommandLine({"-x"}));
-  EXPECT_FALSE(WantsCommandLine({"MYSET", "-t"}));
+  EXPECT_TRUE(WantsCommandLine({"-x"}));
+  EXPECT_TRUE(WantsCommandLine({"MYSET", "-t"}));
+  EXPECT_TRUE(WantsCommandLine({"m.txt", "-t"}));
   EXPECT_TRUE(WantsCommandLine({"MYSET", "--to-table"}));
   EXPECT_TRUE(WantsCommandLine({"-h"}));
-  EXPECT_TRUE(WantsCommandLine({"-t", "a.txt"}));
+  EXPECT_TRUE(WantsCommandLine({"-tc", "r.csv"}));
+  EXPECT_TRUE(WantsCommandLine({"--help"}));
 }
 
 }  // namespace

@@ -28,8 +28,15 @@ inline constexpr char kGivenTwice[] = "er givet to gange";
 inline constexpr char kNoFiles[] = "ingen filer er angivet";
 // "ingen mønstre er angivet"
 inline constexpr char kNoPatterns[] = "ingen m\x9bnstre er angivet";
-// "--library mangler"
-inline constexpr char kNoLibrary[] = "--library mangler";
+// "mangler" (behind an option that its command needs: "--library mangler")
+inline constexpr char kIsMissing[] = "mangler";
+// "tvetydigt tilvalg" (a prefix of more than one long option)
+inline constexpr char kAmbiguous[] = "tvetydigt tilvalg";
+// "er ikke en kendt skal (kun bash)"
+inline constexpr char kNotAShell[] = "er ikke en kendt skal (kun bash)";
+// The synopsis shown with every usage error: "Brug: vamrokonv --to-table|... [TILVALG]... FIL..."
+inline constexpr char kUsageStart[] = "Brug: ";
+inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 // "er ikke et format (bredde:decimaler, f.eks. 12:3)"
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
@@ -107,6 +114,9 @@ inline constexpr char kDelimiterSemicolon[] = "semikolon";
 // " (valgt ud fra de første linjer)"
 inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
 
+// --verbose: "<fil>: skrevet, 1234 byte"
+inline constexpr char kWritten[] = "skrevet, ";
+
 // Models.
 // "ingen VamroI-modeller passer til mønstret"
 inline constexpr char kNoModels[] = "ingen VamroI-modeller passer til m\x9bnstret";
@@ -144,47 +154,21 @@ inline constexpr char kInfoBytes[] = " byte";
 
 inline constexpr char kVersionText[] = "vamrokonv ";
 
-// --help.
-// The UTF-8 form of the help text: the same with æ, ø, å.
-inline constexpr char kHelp[] =
-    "Brug:\n"
-    "  vamrokonv [NAVN]          det interaktive program (NAVN.SET er indstillingsfilen)\n"
-    "  vamrokonv [--settings NAVN] --to-table [--names LISTE|auto] [--delimiter T]\n"
-    "            [--decimal-comma] [--utf8] [--strict] [--output-dir MAPPE] FIL...\n"
-    "  vamrokonv [--settings NAVN] --to-ascii [--format B:D] [--delimiter T]\n"
-    "            [--decimal-comma] [--utf8] [--output-dir MAPPE] NAVN...\n"
-    "  vamrokonv [--settings NAVN] --models --library MAPPE [--overwrite] M\x9dNSTER...\n"
-    "  vamrokonv --info NAVN...\n"
-    "  vamrokonv --help | --version\n"
-    "\n"
-    "Konverteringer:\n"
-    "  -t, --to-table        ASCII-tabelfiler til VamroII-tabeller (.DEF og .TAB)\n"
-    "  -a, --to-ascii        VamroII-tabeller (datafil, definitionsfil eller f\x91lles\n"
-    "                        navn) til ASCII-tabelfiler (.TXT)\n"
-    "  -m, --models          VamroI-modeller, der passer til M\x9dNSTER, til VamroII\n"
-    "  -i, --info            antal, variabler og v\x91rdier i VamroII-tabeller\n"
-    "\n"
-    "Tilvalg:\n"
-    "  -s, --settings NAVN   indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis den\n"
-    "                        findes)\n"
-    "  -n, --names LISTE     variabelnavne til filer, hvis f\x9brste linje er en r\x91kke;\n"
-    "                        --names auto giver V1, V2, ...\n"
-    "  -d, --delimiter T     skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
-    "                        eller auto (v\x91lges ud fra de f\x9brste linjer)\n"
-    "  -c, --decimal-comma   decimalkomma i stedet for decimalpunktum\n"
-    "  -u, --utf8            ASCII-filen er i UTF-8 (ellers tegntabel 865)\n"
-    "      --strict          en r\x91kke, der mister v\x91rdier, er en fejl for filen\n"
-    "  -o, --output-dir MAP  skriv uddata i MAP i stedet for ved siden af inddata\n"
-    "  -f, --format B:D      feltbredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
-    "                        (standard 15 og videnskabelig form)\n"
-    "  -l, --library MAP     VamroII-modelbiblioteket\n"
-    "      --overwrite       erstat VamroII-modeller, der findes i forvejen\n"
-    "  -h, --help            vis denne tekst\n"
-    "  -V, --version         vis navn og version\n"
+// --help: the parts that are not made from the option table.
+inline constexpr char kHelpUsage[] = "Brug:\n";
+inline constexpr char kHelpInteractive[] =
+    "  vamrokonv [NAVN]     det interaktive program (NAVN.SET er indstillingsfilen)\n";
+inline constexpr char kHelpConversions[] = "Konverteringer:\n";
+inline constexpr char kHelpOptions[] = "Tilvalg:\n";
+// "resten er filer, også hvis de begynder med -", "Det interaktive program ... alt andet er
+// kommandolinjen.", "Eksempler:", "Afslutningsstatus: 0 alt er konverteret, 1 mindst én fil
+// fejlede, 2 forkert kald, 255 afbrudt."
+inline constexpr char kHelpEnd[] =
     "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
     "\n"
-    "Et kort tilvalg som f\x9brste argument (-t, -a, -m, -i, -h, -V ...) v\x91lger\n"
-    "kommandolinjen, medmindre en indstillingsfil af det navn findes (f.eks. -t.SET).\n"
+    "Det interaktive program startes uden argumenter eller med \x82t NAVN, der ikke\n"
+    "begynder med - (eller med -NAVN, n\x86r -NAVN.SET findes); alt andet er\n"
+    "kommandolinjen.\n"
     "\n"
     "Eksempler:\n"
     "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
@@ -193,8 +177,9 @@ inline constexpr char kHelp[] =
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
     "\n"
-    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert kald.\n"
-    "Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved signalet.\n";
+    "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
+    "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"
+    "signalet.\n";
 
 }  // namespace vamro::cli_text
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "shell/dialog_texts.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kEntryColumn = 30;  // just behind the library prompt on line 15
 
 std::string WithSeparator(std::string path) {
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  if (!path.empty() && !IsNameSeparator(path.back())) path += '/';
   return path;
 }
 

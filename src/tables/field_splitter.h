@@ -29,8 +29,11 @@ class FieldSplitter {
  public:
   static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
-  FieldSplitter(char delimiter, bool quoting, std::size_t max_field = kNoLimit)
-      : delimiter_(delimiter), quoting_(quoting), max_field_(max_field) {}
+  // collapse (with the blank as delimiter and quoting): a run of blanks is one delimiter, and
+  // blanks at the start or end of the record make no field.
+  FieldSplitter(char delimiter, bool quoting, std::size_t max_field = kNoLimit,
+                bool collapse = false)
+      : delimiter_(delimiter), quoting_(quoting), collapse_(collapse), max_field_(max_field) {}
 
   // Starts a new record.
   void Reset() {
@@ -117,10 +120,11 @@ class FieldSplitter {
               state_ = State::kQuoted;
               break;
             }
-            if (at == n && !ends) {
+            if (at == n && (!ends || collapse_)) {
               // Only blanks so far: a quote may still open the field in the next piece.
               return true;
             }
+            pos = at;
           }
           state_ = State::kPlain;
           [[fallthrough]];
@@ -185,6 +189,7 @@ class FieldSplitter {
 
   const char delimiter_;
   const bool quoting_;
+  const bool collapse_;
   const std::size_t max_field_;
   State state_ = State::kStart;
   bool quoted_ = false, too_long_ = false;

@@ -89,6 +89,21 @@ TEST(FieldSplitter, AFieldCarriedPastTheLimitIsTooLong) {
   EXPECT_EQ(Fields("\"123456\",7", ',', true, {3}, 4), (V{"!", "7"}));
 }
 
+TEST(FieldSplitter, CollapsedBlanksAreOneDelimiter) {
+  const auto fields = [](std::string_view record) {
+    std::vector<std::string> out;
+    FieldSplitter splitter(' ', true, FieldSplitter::kNoLimit, true);
+    splitter.End(record, [&](const SplitField& f) {
+      out.emplace_back(f.text);
+      return true;
+    });
+    return out;
+  };
+  EXPECT_EQ(fields("  1   2 \"a b\"  "), (V{"1", "2", "a b"}));
+  EXPECT_EQ(fields(""), V{});
+  EXPECT_EQ(fields("   "), V{});
+}
+
 TEST(FieldSplitter, StopsWhenTold) {
   int seen = 0;
   FieldSplitter splitter(',', false);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "util/file_names.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -20,9 +21,14 @@ std::string ComparableName(std::string_view name) {
 }  // namespace
 
 FileNameParts SplitFileName(std::string_view file_name) {
-  const std::size_t dot = file_name.find('.');
+  const std::size_t last = DirPart(file_name).size();
+  const std::size_t dot = file_name.find('.', last);
   if (dot == std::string_view::npos) return {std::string(file_name), {}};
   return {std::string(file_name.substr(0, dot)), std::string(file_name.substr(dot + 1))};
+}
+
+FileNameParts SplitLastExtension(std::string_view name) {
+  return {std::string(WithoutLastExtension(name)), std::string(LastExtension(name))};
 }
 
 TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
@@ -63,6 +69,21 @@ bool FileKey::SameAs(const FileKey& other) const {
   if (theirs == nullptr) return false;
   const FileId* mine = Id();
   return mine != nullptr && *mine == *theirs;
+}
+
+std::string FileKey::Text(DirectoryIds& directories) const {
+  std::string dir(DirPart(name_));
+  while (dir.size() > 1 && IsNameSeparator(dir.back())) dir.pop_back();
+  if (dir.empty()) dir = ".";
+  auto at = directories.find(dir);
+  if (at == directories.end()) {
+    FileId id;
+    std::string key;
+    if (GetFileId(dir, id)) key = std::to_string(id.device) + ":" + std::to_string(id.inode) + "/";
+    at = directories.emplace(dir, std::move(key)).first;
+  }
+  if (!at->second.empty()) return at->second + NatUpperString(LastComponent(name_));
+  return "?" + comparable_;
 }
 
 bool SameFile(std::string_view a, std::string_view b) { return FileKey(a).SameAs(FileKey(b)); }

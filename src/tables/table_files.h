@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,25 @@ namespace vamro {
 
 enum class TableDirection { kAsciiToTable, kTableToAscii };
 
-// The typed file name split at its first ".": the base name before it, the typed extension
-// behind it (empty when there is no "." or nothing follows it; it may hold further dots).
+// A name split into its base and its extension (empty when there is none).
 struct FileNameParts {
   std::string base;
   std::string typed_ext;
   bool operator==(const FileNameParts&) const = default;
 };
+
+// The two rules that name a table's files from a name the user gives. They differ on purpose:
+// the interactive program keeps the rule of the product family's dialogs, where an extension
+// may itself hold dots ("T1.X.Y" reads the file T1.X.Y); the command line takes names of
+// existing files of today's systems, which often hold dots of their own ("run.1.csv"), so
+// there only the last extension tells what the file is.
+//
+// Interactive: split at the first dot of the last component (a dot in a directory never
+// splits), the typed extension may be empty or hold further dots.
 FileNameParts SplitFileName(std::string_view file_name);
+// Command line: split at the last dot of the last component; a dot in front (".hidden") is
+// part of the name.
+FileNameParts SplitLastExtension(std::string_view name);
 
 // The names of one conversion's files, and the pieces that its messages show.
 struct TableFiles {
@@ -40,7 +52,11 @@ struct TableFiles {
 TableFiles NameTableFiles(TableDirection direction, std::string_view file_name,
                           std::string_view data_ext, std::string_view def_ext);
 
-// A name as the same-file test sees it. Its identity (device and inode) is looked up on first
+// The identities of the directories that FileKey::Text has looked up (by directory name), so
+// that many files of one directory cost one look-up.
+using DirectoryIds = std::map<std::string, std::string>;
+
+// A name as the same-file tests see it. Its identity (device and inode) is looked up on first
 // need and kept, so a conversion that compares three names stats each at most once.
 class FileKey {
  public:
@@ -49,6 +65,10 @@ class FileKey {
   // alike, or both existing with the same device and inode. `other` is looked up first:
   // callers give an output there, which is often missing, and then this one needs no look-up.
   bool SameAs(const FileKey& other) const;
+  // A text under which two names of one file meet, also before the file exists (outputs of
+  // one run): the identity of its directory, when that exists, and the upper-cased last
+  // component; else the upper-cased name with "/" for "\".
+  std::string Text(DirectoryIds& directories) const;
 
  private:
   const FileId* Id() const;  // nullptr when the name does not resolve to an existing entry

@@ -10,7 +10,7 @@
 namespace vamro {
 namespace {
 
-TEST(SplitFileName, SplitsAtTheFirstDot) {
+TEST(SplitFileName, SplitsAtTheFirstDotOfTheLastComponent) {
   static const struct {
     const char* name;
     const char* base;
@@ -20,7 +20,13 @@ TEST(SplitFileName, SplitsAtTheFirstDot) {
       {"T1.PRN", "T1", "PRN"},
       {"T1.", "T1", ""},
       {"a.b.c", "a", "b.c"},
-      {"C:\\MY.DIR\\T1", "C:\\MY", "DIR\\T1"},
+      {"C:\\MY.DIR\\T1", "C:\\MY.DIR\\T1", ""},
+      {"MY.DIR/T1", "MY.DIR/T1", ""},
+      {"./maal", "./maal", ""},
+      {"../data/t1.prn", "../data/t1", "prn"},
+      {"a.b\\c.d.e", "a.b\\c", "d.e"},
+      {"dir/.txt", "dir/", "txt"},
+      {"T1.X.Y", "T1", "X.Y"},
       {".txt", "", "txt"},
       {"", "", ""},
       {" t 1 ", " t 1 ", ""},
@@ -48,7 +54,13 @@ TEST(NameTableFiles, TypedExtensionNamesTheInputOnly) {
        "C:\\MY.DIR\\T1",
        "TAB",
        "DEF",
-       {"C:\\MY.DIR\\T1", "C:\\MY.DEF", "C:\\MY.TAB", "C:\\MY", "DIR\\T1", "TAB", "DEF"}},
+       {"C:\\MY.DIR\\T1.TXT", "C:\\MY.DIR\\T1.DEF", "C:\\MY.DIR\\T1.TAB", "C:\\MY.DIR\\T1", "TXT",
+        "TAB", "DEF"}},
+      {kOut,
+       "../v.1/T1.DAT",
+       "TAB",
+       "DEF",
+       {"../v.1/T1.TXT", "../v.1/T1.DEF", "../v.1/T1.DAT", "../v.1/T1", "TXT", "DAT", "DEF"}},
       {kOut, "T1", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.TAB", "T1", "TXT", "TAB", "DEF"}},
       {kOut, "T1.DAT", "TAB", "DEF", {"T1.TXT", "T1.DEF", "T1.DAT", "T1", "TXT", "DAT", "DEF"}},
       {kIn, "t2", "ARR", "HDR", {"t2.TXT", "t2.HDR", "t2.ARR", "t2", "TXT", "ARR", "HDR"}},

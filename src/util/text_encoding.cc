@@ -200,9 +200,10 @@ bool TextDecoder::DecodeBytes(std::string_view bytes, std::string& out) {
   return done();
 }
 
-// The held bytes begin with a byte above 0x7F, so the guess is never kAscii.
+// Decides on the first 256 held bytes (all of them at the end of the input), however the
+// input was split. They begin with a byte above 0x7F, so the guess is never kAscii.
 void TextDecoder::Settle() {
-  encoding_ = GuessEncoding(held_).encoding;
+  encoding_ = GuessEncoding(std::string_view(held_).substr(0, kSettleBytes)).encoding;
   if (encoding_ == TextEncoding::kAscii) encoding_ = TextEncoding::kUtf8;
 }
 
@@ -220,7 +221,7 @@ bool TextDecoder::Decode(std::string_view piece, std::string& out) {
       if (piece.empty()) return true;
     }
     held_.append(piece);
-    if (held_.size() < 256) return true;
+    if (held_.size() < kSettleBytes) return true;
     Settle();
     const std::string bytes = std::move(held_);
     held_.clear();

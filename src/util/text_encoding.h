@@ -44,8 +44,9 @@ EncodingGuess GuessEncoding(std::string_view sample);
 // is dropped, so it never becomes part of a name; give the input from its first byte.
 // UTF-8 input is checked and passed through; Windows-1252 bytes that it leaves undefined, and
 // malformed UTF-8 or UTF-16 (a lone surrogate, a cut-off end), are invalid. kAscii decides at
-// the first byte above 0x7F: it keeps up to 256 bytes from there (or to the end) and decides
-// on them with GuessEncoding; encoding() then tells what it chose.
+// the first byte above 0x7F: it holds the text from there until it has 256 bytes (or the
+// input ends), decides on those 256 bytes with GuessEncoding, whatever the pieces, and
+// encoding() then tells what it chose.
 class TextDecoder {
  public:
   explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
@@ -67,9 +68,10 @@ class TextDecoder {
   bool Fail(std::uint64_t offset);
   void Settle();
 
+  static constexpr std::size_t kSettleBytes = 256;
+
   TextEncoding encoding_;
   bool failed_ = false;
-  bool at_start_ = true;           // a byte-order mark may still come
   std::uint64_t offset_ = 0;       // offset of the first byte not yet taken
   std::uint64_t error_offset_ = 0;
   // Bytes of a character cut at the end of a piece (at most 3 for UTF-8; a UTF-16 unit and a

@@ -87,6 +87,9 @@ TEST(TextDecoder, DecodesWhereverThePiecesAreSplit) {
        std::string(300, 'a') + "Sj\xC3\xA6lland", E::kWindows1252},
       {"ASCII, then UTF-8", E::kAscii, "tid;x\nSj\xC3\xA6lland;1", "tid;x\nSj\xC3\xA6lland;1", E::kUtf8},
       {"ASCII, then code page 865", E::kAscii, "a;b\n\x8Frhus", "a;b\n\xC3\x85rhus", E::kCp865},
+      {"ASCII, decided on the first 256 bytes after it", E::kAscii,
+       "\xE6l" + std::string(260, 'x') + "a\x91" "b\x91" "c",
+       "\xC3\xA6l" + std::string(260, 'x') + "a\xE2\x80\x98" "b\xE2\x80\x98" "c", E::kWindows1252},
       {"ASCII alone", E::kAscii, "a;b\r\n1;2", "a;b\r\n1;2", E::kAscii},
       {"ASCII, then a UTF-8 mark", E::kAscii, "\xEF\xBB\xBFtid", "tid", E::kUtf8},
   };

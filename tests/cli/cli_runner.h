@@ -53,6 +53,10 @@ struct CliOptions {
   long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
   int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C
   bool as_nobody = false;       // run as user and group 65534 (for a root test run)
+  // The run's LC_ALL; nullptr leaves LC_ALL, LC_CTYPE and LANG all unset. The command line
+  // writes its texts in the locale's encoding, so each test says which.
+  const char* locale = "C.UTF-8";
+  const char* lang = nullptr;  // when set: LANG (under LC_ALL, when that is set too)
 };
 
 // True when user nobody may start the built program: a build inside a directory that only
@@ -89,6 +93,11 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
       ::_exit(125);
     }
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::unsetenv("LANG");
+    if (options.locale != nullptr) ::setenv("LC_ALL", options.locale, 1);
+    if (options.lang != nullptr) ::setenv("LANG", options.lang, 1);
     if (file_size_limit >= 0) {
       // A full disk, as the program meets it: writes beyond the limit fail.
       ::signal(SIGXFSZ, SIG_IGN);

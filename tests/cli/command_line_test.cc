@@ -45,7 +45,9 @@ CliOptions WithInput(std::string bytes) {
   return options;
 }
 
-const std::string kUsageHint = "Brug 'vamrokonv --help' for at se tilvalgene.\n";
+const std::string kUsageHint =
+    "Brug: vamrokonv --to-table|--to-ascii|--models|--info [TILVALG]... FIL...\n"
+    "Brug 'vamrokonv --help' for at se tilvalgene.\n";
 
 TEST(CommandLine, HelpAndVersion) {
   TempDir dir;
@@ -72,14 +74,14 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
   } kCases[] = {
       {{"--frob"}, "vamrokonv: --frob: ukendt tilvalg\n"},
       {{"--to-table", "-x", "a.txt"}, "vamrokonv: -x: ukendt tilvalg\n"},
-      {{"--to-table", "--names"}, "vamrokonv: --names: mangler en v\x91rdi\n"},
-      {{"--to-table", "--strict=yes", "a.txt"}, "vamrokonv: --strict: tager ingen v\x91rdi\n"},
+      {{"--to-table", "--names"}, "vamrokonv: --names: mangler en v\xc3\xa6rdi\n"},
+      {{"--to-table", "--strict=yes", "a.txt"}, "vamrokonv: --strict: tager ingen v\xc3\xa6rdi\n"},
       {{"--strict", "a.txt"},
        "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version\n"},
       {{"--to-table", "--to-ascii", "a"},
        "vamrokonv: --to-ascii: kan ikke bruges sammen med --to-table\n"},
       {{"--to-ascii", "--names", "a,b", "T1"},
-       "vamrokonv: --names: h\x9brer ikke til --to-ascii\n"},
+       "vamrokonv: --names: h\xc3\xb8rer ikke til --to-ascii\n"},
       {{"--to-table"}, "vamrokonv: ingen filer er angivet\n"},
       {{"--to-ascii", "--format", "abc", "T1"},
        "vamrokonv: --format: 'abc' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
@@ -89,11 +91,11 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
        "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (blank, tab, comma, semicolon "
        "eller auto)\n"},
       {{"--to-ascii", "--delimiter", "auto", "T1"},
-       "vamrokonv: --delimiter: auto g\x91lder kun for --to-table\n"},
+       "vamrokonv: --delimiter: auto g\xc3\xa6lder kun for --to-table\n"},
       {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},
        "vamrokonv: --decimal-comma: kan ikke bruges sammen med --delimiter comma\n"},
       {{"--models", "A*"}, "vamrokonv: --library mangler\n"},
-      {{"--models", "--library", "lib"}, "vamrokonv: ingen m\x9bnstre er angivet\n"},
+      {{"--models", "--library", "lib"}, "vamrokonv: ingen m\xc3\xb8nstre er angivet\n"},
       {{"--to-table", "-o", "x", "--output-dir", "y", "a.txt"},
        "vamrokonv: --output-dir: er givet to gange\n"},
   };
@@ -116,8 +118,8 @@ TEST(CommandLine, ToTableWritesBesideTheFileAndReportsLosses) {
   const CliResult r = RunCli(dir.path(), {"--to-table", "in/run.1.csv"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err,
-            "vamrokonv: in/run.1.csv: 1 r\x91kke fyldt op med nuller (linje 5)\n"
-            "vamrokonv: in/run.1.csv: 1 r\x91kke med for mange v\x91rdier (de sidste er "
+            "vamrokonv: in/run.1.csv: 1 r\xc3\xa6kke fyldt op med nuller (linje 5)\n"
+            "vamrokonv: in/run.1.csv: 1 r\xc3\xa6kke med for mange v\xc3\xa6rdier (de sidste er "
             "udeladt) (linje 6)\n"
             "vamrokonv: in/run.1.csv: 2 linjer uden tal sprunget over (linjerne 3, 4)\n");
   const Files files = AllFiles(dir, "in");
@@ -135,14 +137,14 @@ TEST(CommandLine, ToTableNamesForAFirstRow) {
   } kCases[] = {
       {{},
        1,
-       "vamrokonv: t.txt: f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE "
+       "vamrokonv: t.txt: f\xc3\xb8rste linje er en r\xc3\xa6kke og ingen navne er givet (--names LISTE "
        "eller --names auto): 0 1 2\n",
        ""},
       {{"--names", "t x y"}, 0, "", "Variables T,X,Y"},
       {{"-n", "auto"}, 0, "", "Variables V1,V2,V3"},
       {{"--names=t,x"},
        1,
-       "vamrokonv: t.txt: for f\x86/mange variabler i forhold til tal: 2 navne, 3 tal i f\x9brste "
+       "vamrokonv: t.txt: for f\xc3\xa5/mange variabler i forhold til tal: 2 navne, 3 tal i f\xc3\xb8rste "
        "linje\n",
        ""},
   };
@@ -181,11 +183,11 @@ TEST(CommandLine, DialectsReadAsThePlainForm) {
       {"auto",
        "a;b\r\n1,5;-2\r\n3,25;4\r\n",
        {"--delimiter", "auto", "--decimal-comma"},
-       "vamrokonv: x.csv: skilletegn: semikolon (valgt ud fra de f\x9brste linjer)\n"},
+       "vamrokonv: x.csv: skilletegn: semikolon (valgt ud fra de f\xc3\xb8rste linjer)\n"},
       {"auto tab",
        "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n",
        {"--delimiter", "auto"},
-       "vamrokonv: x.csv: skilletegn: tab (valgt ud fra de f\x9brste linjer)\n"},
+       "vamrokonv: x.csv: skilletegn: tab (valgt ud fra de f\xc3\xb8rste linjer)\n"},
   };
   TempDir reference;
   WriteFileBytes(reference.File("x.txt"), plain);
@@ -255,8 +257,8 @@ TEST(CommandLine, StrictRefusesATableThatLostValues) {
   const CliResult r = RunCli(dir.path(), {"--to-table", "--strict", "s.txt", "ok.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
-            "vamrokonv: s.txt: 1 r\x91kke fyldt op med nuller (linje 3)\n"
-            "vamrokonv: s.txt: r\x91kker har mistet v\x91rdier (--strict); intet er skrevet\n");
+            "vamrokonv: s.txt: 1 r\xc3\xa6kke fyldt op med nuller (linje 3)\n"
+            "vamrokonv: s.txt: r\xc3\xa6kker har mistet v\xc3\xa6rdier (--strict); intet er skrevet\n");
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"ok.DEF", "ok.TAB", "ok.txt", "s.txt"}));
 }
 
@@ -270,7 +272,7 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
   EXPECT_EQ(r.err,
             "vamrokonv: missing.txt: filen findes ikke (fejl 2)\n"
             "vamrokonv: d.txt: er en mappe, ikke en fil\n"
-            "vamrokonv: c.TAB: er b\x86"
+            "vamrokonv: c.TAB: er b\xc3\xa5"
             "de inddata og uddata\n");
   EXPECT_EQ(ReadFileBytes(dir.File("a.DEF")), Definition(1, "Variables A"));
   EXPECT_EQ(ListDir(dir.path()),
@@ -294,10 +296,10 @@ TEST(CommandLine, UnreadableInputAndReadOnlyOutputDirectory) {
   ::mkdir(dir.File("ro").c_str(), 0555);
   const CliResult r1 = RunCli(dir.path(), {"--to-table", "locked.txt"}, options);
   EXPECT_EQ(r1.exit_code, 1);
-  EXPECT_EQ(r1.err, "vamrokonv: locked.txt: adgang n\x91gtet (fejl 5)\n");
+  EXPECT_EQ(r1.err, "vamrokonv: locked.txt: adgang n\xc3\xa6gtet (fejl 5)\n");
   const CliResult r2 = RunCli(dir.path(), {"--to-table", "-o", "ro", "a.txt"}, options);
   EXPECT_EQ(r2.exit_code, 1);
-  EXPECT_EQ(r2.err, "vamrokonv: ro/a.DEF: adgang n\x91gtet (fejl 5)\n");
+  EXPECT_EQ(r2.err, "vamrokonv: ro/a.DEF: adgang n\xc3\xa6gtet (fejl 5)\n");
   EXPECT_TRUE(ListDir(dir.File("ro")).empty());
   ::chmod(dir.File("ro").c_str(), 0755);
 }
@@ -396,7 +398,7 @@ TEST(CommandLine, ToAsciiFailures) {
   const CliResult r = RunCli(dir.path(), {"--to-ascii", "S", "N", "M"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
-            "vamrokonv: S.TAB: filen slutter f\x9br tiden (fejl 100)\n"
+            "vamrokonv: S.TAB: filen slutter f\xc3\xb8r tiden (fejl 100)\n"
             "vamrokonv: N.TAB: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.DEF: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.TAB: filen findes ikke (fejl 2)\n");
@@ -416,7 +418,7 @@ TEST(CommandLine, InfoDescribesATable) {
             "datafil:        T.TAB\n"
             "punkter:        2\n"
             "variabler:      2\n"
-            "variabel             mindste         st\x9brste          f\x9brste          sidste\n"
+            "variabel             mindste         st\xc3\xb8rste          f\xc3\xb8rste          sidste\n"
             "TID                        0               1               0               1\n"
             "X                       -2.5               5               5            -2.5\n"
             "poster:         4 som ventet (punkter x variabler)\n"
@@ -425,9 +427,9 @@ TEST(CommandLine, InfoDescribesATable) {
             "datafil:        S.TAB\n"
             "punkter:        2\n"
             "variabler:      1\n"
-            "variabel             mindste         st\x9brste          f\x9brste          sidste\n"
+            "variabel             mindste         st\xc3\xb8rste          f\xc3\xb8rste          sidste\n"
             "A                          7               7               7               7\n"
-            "poster:         1, ventet 2: 1 mangler og en ufuldst\x91ndig post p\x86 2 byte\n");
+            "poster:         1, ventet 2: 1 mangler og en ufuldst\xc3\xa6ndig post p\xc3\xa5 2 byte\n");
 }
 
 // The command line and the interactive program write the same bytes from the same inputs.
@@ -500,7 +502,7 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult over =
       RunCli(dir.path(), {"-m", "-l", "lib", "--overwrite", "old/ABD", "old/X*"});
   EXPECT_EQ(over.exit_code, 1);
-  EXPECT_EQ(over.err, "vamrokonv: old/X*: ingen VamroI-modeller passer til m\x9bnstret\n");
+  EXPECT_EQ(over.err, "vamrokonv: old/X*: ingen VamroI-modeller passer til m\xc3\xb8nstret\n");
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABD.MOD")), SampleModFile());
 
   const CliResult self = RunCli(dir.path(), {"--models", "--library", "old", "old/ABC"});
@@ -522,8 +524,8 @@ TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
   const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
-            "vamrokonv: old/ABC.MOD: filen slutter f\x9br tiden (fejl 100)\n"
-            "vamrokonv: old/ABE.MOD: filen slutter f\x9br tiden (fejl 100)\n");
+            "vamrokonv: old/ABC.MOD: filen slutter f\xc3\xb8r tiden (fejl 100)\n"
+            "vamrokonv: old/ABE.MOD: filen slutter f\xc3\xb8r tiden (fejl 100)\n");
   EXPECT_EQ(ListDir(dir.File("lib")), (std::vector<std::string>{"ABD.MOD", "ABD.PAR", "ABD.VRD"}));
 }
 

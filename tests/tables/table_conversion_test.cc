@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -271,16 +272,55 @@ TEST(AsciiToTable, TypedExtensionNamesTheInputForOnePass) {
          {{"t1.DEF", Definition(1, "Variables B")}, {"t1.TAB", DataBytes({2})}}});
 }
 
-TEST(AsciiToTable, SplitAtTheFirstDotAnywhereInTheName) {
-  TempDir dir;
-  ASSERT_EQ(::mkdir(dir.File("my.dir").c_str(), 0755), 0);
-  WriteFileBytes(dir.File("my.dir/t1"), "a\r\n1\r\n");
-  const Outcome o = RunIn(dir, {}, "1my.dir/t1\n3");
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.out, Chose('1') + kToTable + kStop);
-  EXPECT_EQ(ReadFileBytes(dir.File("my.DEF")), Definition(1, "Variables A"));
-  EXPECT_EQ(ReadFileBytes(dir.File("my.TAB")), DataBytes({1}));
-  EXPECT_EQ(ReadFileBytes(dir.File("my.dir/t1")), "a\r\n1\r\n");
+// A name is split at the first dot of its last component: a dot in a directory never splits
+// it, so both conversions read and write in the directory the user named.
+TEST(TableNames, ADotInADirectoryNeverSplitsTheName) {
+  const std::string def = Definition(1, "Variables A");
+  static const struct {
+    const char* typed;
+    char choice;
+    const char* before;  // the input, by its path in the directory
+    const char* input_bytes;
+    std::vector<std::string> outputs;  // every file besides the input afterwards
+  } kCases[] = {
+      {"my.dir/t1", '1', "my.dir/t1.TXT", "a\r\n1\r\n", {"my.dir/t1.DEF", "my.dir/t1.TAB"}},
+      {"my.dir\\t1", '1', "my.dir/t1.TXT", "a\r\n1\r\n", {"my.dir/t1.DEF", "my.dir/t1.TAB"}},
+      {"./t1", '1', "t1.TXT", "a\r\n1\r\n", {"t1.DEF", "t1.TAB"}},
+      {"my.dir/t1.prn", '1', "my.dir/t1.prn", "a\r\n1\r\n", {"my.dir/t1.DEF", "my.dir/t1.TAB"}},
+      {"../in.d/t1", '1', "in.d/t1.TXT", "a\r\n1\r\n", {"in.d/t1.DEF", "in.d/t1.TAB"}},
+      {"my.dir/t1", '2', "my.dir/t1.DEF", nullptr, {"my.dir/t1.TAB", "my.dir/t1.TXT"}},
+      {"./t1.DAT", '2', "t1.DEF", nullptr, {"t1.DAT", "t1.TXT"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("my.dir").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.File("in.d").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.File("cwd").c_str(), 0755), 0);
+    const std::string base = std::string(c.typed).rfind("../", 0) == 0 ? dir.File("cwd") : dir.path();
+    const std::string input = c.choice == '1' ? std::string(c.input_bytes) : def;
+    WriteFileBytes(dir.File(c.before), input);
+    if (c.choice == '2') WriteFileBytes(dir.File(c.outputs[0]), DataBytes({1}));
+    const RunResult r = RunVamrokonv(base, std::string("1") + c.choice + c.typed +
+                                               (c.choice == '1' ? "\n3" : "\n\n3"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kMainMenu + Chose(c.choice) +
+                         (c.choice == '1' ? kToTable : kFormatPrompt + kToAscii) + kStop);
+    EXPECT_EQ(ReadFileBytes(dir.File(c.before)), input);
+    if (c.choice == '1') {
+      EXPECT_EQ(ReadFileBytes(dir.File(c.outputs[0])), def);
+      EXPECT_EQ(ReadFileBytes(dir.File(c.outputs[1])), DataBytes({1}));
+    } else {
+      EXPECT_EQ(ReadFileBytes(dir.File(c.outputs[1])), " A\r\n  1\r\n");
+    }
+    // Nothing lands beside the directory named, nor as a hidden file.
+    std::vector<std::string> top = {"cwd", "in.d", "my.dir"};
+    for (const std::string& name : {std::string(c.before), c.outputs[0], c.outputs[1]})
+      if (name.find('/') == std::string::npos) top.push_back(name);
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(ListDir(dir.path()), top);
+    EXPECT_EQ(ListDir(dir.File("cwd")), std::vector<std::string>{});
+  }
 }
 
 TEST(AsciiToTable, RefusalsTouchNoFile) {

@@ -1,0 +1,588 @@
+#include "shell/command_options.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/files.h"
+#include "shell/command_line_texts.h"
+#include "util/number_text.h"
+
+namespace vamro {
+namespace {
+
+namespace text = cli_text;
+
+// ---------------------------------------------------------------------------------------
+// The values of the options
+
+struct DelimiterName {
+  const char* option;  // as given to --delimiter
+  char delimiter;
+};
+constexpr DelimiterName kDelimiters[] = {
+    {"blank", ' '}, {"space", ' '}, {"tab", '\t'}, {"comma", ','}, {"semicolon", ';'},
+};
+
+std::string Quoted(const std::string& value) { return "'" + value + "' "; }
+
+std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
+  if (value == "auto") {
+    if (o.command != Command::kToTable) return text::kAutoOnlyToTable;
+    o.auto_delimiter = true;
+    return {};
+  }
+  for (const DelimiterName& n : kDelimiters) {
+    if (value == n.option || (value.size() == 1 && value[0] == n.delimiter)) {
+      o.dialect.delimiter = n.delimiter;
+      return {};
+    }
+  }
+  return Quoted(value) + text::kNotADelimiter;
+}
+
+std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
+  if (!ParseFormatOption(value, o.format)) return Quoted(value) + text::kNotAFormat;
+  o.has_format = true;
+  return {};
+}
+
+std::string ApplyNames(CommandLineOptions& o, const std::string& value) {
+  o.has_names = true;
+  o.auto_names = value == "auto";
+  o.names = value;
+  return {};
+}
+
+std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
+  if (value != "bash") return Quoted(value) + text::kNotAShell;
+  o.completion_shell = value;
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------
+// The table
+
+// clang-format off
+constexpr OptionRow kOptions[] = {
+    {.long_name = "to-table", .short_name = 't', .command = Command::kToTable,
+     .commands = kForToTable, .operands = "FIL...",
+     .help = "ASCII-tabelfiler til VamroII-tabeller (.DEF og .TAB)"},
+    {.long_name = "to-ascii", .short_name = 'a', .command = Command::kToAscii,
+     .commands = kForToAscii, .operands = "NAVN...",
+     .help = "VamroII-tabeller (datafil, definitionsfil eller f\x91lles\n"
+             "navn) til ASCII-tabelfiler (.TXT)"},
+    {.long_name = "models", .short_name = 'm', .command = Command::kModels,
+     .commands = kForModels, .operands = "M\x9dNSTER...",
+     .help = "VamroI-modeller, der passer til M\x9dNSTER, til VamroII"},
+    {.long_name = "info", .short_name = 'i', .command = Command::kInfo,
+     .commands = kForInfo, .operands = "NAVN...",
+     .help = "antal, variabler og v\x91rdier i VamroII-tabeller"},
+
+    {.long_name = "settings", .short_name = 's', .commands = kForConversions,
+     .value = ValueKind::kText, .value_name = "NAVN",
+     .help = "indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis\nden findes)",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       o.settings = v;
+       o.has_settings = true;
+       return std::string();
+     }},
+    {.long_name = "names", .short_name = 'n', .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "LISTE",
+     .help = "variabelnavne til filer, hvis f\x9brste linje er en r\x91kke;\n"
+             "--names auto giver V1, V2, ...",
+     .apply = ApplyNames},
+    {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
+     .value = ValueKind::kChoice, .value_name = "T",
+     .choices = "blank tab comma semicolon auto",
+     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
+             "eller auto (v\x91lges ud fra de f\x9brste linjer)",
+     .apply = ApplyDelimiter},
+    {.long_name = "decimal-comma", .short_name = 'c', .commands = kForToTable | kForToAscii,
+     .help = "decimalkomma i stedet for decimalpunktum",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.dialect.decimal_comma = true;
+       return std::string();
+     }},
+    {.long_name = "utf8", .short_name = 'u', .commands = kForToTable | kForToAscii,
+     .help = "ASCII-filen er i UTF-8 (ellers tegntabel 865)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.dialect.utf8 = true;
+       return std::string();
+     }},
+    {.long_name = "strict", .commands = kForToTable,
+     .help = "en r\x91kke, der mister v\x91rdier, er en fejl for filen",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.strict = true;
+       return std::string();
+     }},
+    {.long_name = "output-dir", .short_name = 'o', .commands = kForToTable | kForToAscii,
+     .value = ValueKind::kDirectory, .value_name = "MAPPE",
+     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       if (v.empty()) return std::string(text::kMissingValue);
+       o.output_dir = v;
+       return std::string();
+     }},
+    {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
+     .value = ValueKind::kText, .value_name = "B:D",
+     .help = "feltbredde og decimaler, som svaret p\x86\n"
+             "\"Hvilket format ?\" (standard 15 og videnskabelig form)",
+     .apply = ApplyFormat},
+    {.long_name = "library", .short_name = 'l', .commands = kForModels,
+     .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
+     .help = "VamroII-modelbiblioteket",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       o.library = v;
+       return std::string();
+     }},
+    {.long_name = "overwrite", .commands = kForModels,
+     .help = "erstat VamroII-modeller, der findes i forvejen",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.overwrite = true;
+       return std::string();
+     }},
+    {.long_name = "quiet", .short_name = 'q', .commands = kForConversions,
+     .help = "ingen meddelelser, kun fejl",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.verbosity = Verbosity::kQuiet;
+       return std::string();
+     }},
+    {.long_name = "verbose", .short_name = 'v', .commands = kForConversions,
+     .help = "n\x91vn hver fil, der er skrevet, med dens st\x9brrelse",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.verbosity = Verbosity::kVerbose;
+       return std::string();
+     }},
+
+    {.long_name = "help", .short_name = 'h', .command = Command::kHelp,
+     .help = "vis denne tekst"},
+    {.long_name = "version", .short_name = 'V', .command = Command::kVersion,
+     .help = "vis navn og version"},
+    {.long_name = "completion", .command = Command::kCompletion,
+     .value = ValueKind::kChoice, .value_name = "SKAL", .choices = "bash",
+     .help = "skriv skallens fuldf\x9brelse af tilvalg og filnavne\n(bash)",
+     .apply = ApplyCompletion},
+};
+// clang-format on
+
+bool IsConversion(const OptionRow& row) { return row.command != Command::kNone && row.commands; }
+
+// --help, --version and --completion: each stands alone, whatever else is given.
+bool IsProgramQuery(const OptionRow& row) {
+  return row.command != Command::kNone && row.commands == 0;
+}
+
+unsigned CommandBits(Command c) {
+  for (const OptionRow& row : kOptions) {
+    if (row.command == c && IsConversion(row)) return row.commands;
+  }
+  return 0;
+}
+
+std::string LongForm(const OptionRow& row) { return std::string("--") + row.long_name; }
+
+const OptionRow* FindShort(char c) {
+  for (const OptionRow& row : kOptions) {
+    if (row.short_name != 0 && row.short_name == c) return &row;
+  }
+  return nullptr;
+}
+
+// The row of a long name or of an unambiguous prefix of one. `error` is set when no row fits.
+const OptionRow* FindLong(std::string_view name, std::string& error) {
+  const OptionRow* found = nullptr;
+  std::string candidates;
+  for (const OptionRow& row : kOptions) {
+    const std::string_view long_name = row.long_name;
+    if (long_name == name) return &row;
+    if (!name.empty() && long_name.substr(0, name.size()) == name) {
+      candidates += (found == nullptr ? "" : ", ") + LongForm(row);
+      if (found != nullptr) error = std::string(text::kAmbiguous) + " (" + candidates + ")";
+      found = found == nullptr ? &row : found;
+    }
+  }
+  if (!error.empty()) return nullptr;
+  if (found == nullptr) error = text::kUnknownOption;
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Parsing
+
+// One option as given: its row, the form shown in messages, and its value.
+struct GivenOption {
+  const OptionRow* row;
+  std::string form;
+  std::string value;
+};
+
+struct Tokens {
+  std::vector<GivenOption> options;
+  std::vector<std::string> operands;
+  std::string error;  // the first mistake, "" for none
+};
+
+// Splits the parameters into options with their values and operands; no option's value is
+// judged here.
+Tokens Tokenize(const std::vector<std::string>& args) {
+  Tokens t;
+  const auto fail = [&t](const std::string& form, const char* what) {
+    t.error = form + ": " + what;
+    return t;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      t.operands.insert(t.operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        args.end());
+      break;
+    }
+    if (a.size() < 2 || a[0] != '-') {
+      t.operands.push_back(a);
+      continue;
+    }
+    if (a[1] == '-') {
+      const std::size_t eq = a.find('=');
+      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      std::string error;
+      const OptionRow* row = FindLong(name, error);
+      if (row == nullptr) {
+        t.error = "--" + name + ": " + error;
+        return t;
+      }
+      const std::string form = LongForm(*row);
+      if (row->value == ValueKind::kNone) {
+        if (eq != std::string::npos) return fail(form, text::kTakesNoValue);
+        t.options.push_back({row, form, {}});
+      } else if (eq != std::string::npos) {
+        t.options.push_back({row, form, a.substr(eq + 1)});
+      } else if (i + 1 < args.size()) {
+        t.options.push_back({row, form, args[++i]});
+      } else {
+        return fail(form, text::kMissingValue);
+      }
+      continue;
+    }
+    // A bundle of short options; the first that takes a value takes the rest of the bundle,
+    // or else the next parameter.
+    for (std::size_t k = 1; k < a.size(); ++k) {
+      const std::string form = std::string("-") + a[k];
+      const OptionRow* row = FindShort(a[k]);
+      if (row == nullptr) return fail(form, text::kUnknownOption);
+      if (row->value == ValueKind::kNone) {
+        t.options.push_back({row, form, {}});
+        continue;
+      }
+      if (k + 1 < a.size()) {
+        t.options.push_back({row, form, a.substr(k + 1)});
+      } else if (i + 1 < args.size()) {
+        t.options.push_back({row, form, args[++i]});
+      } else {
+        return fail(form, text::kMissingValue);
+      }
+      break;
+    }
+  }
+  return t;
+}
+
+// The mistakes that only show once every option is known.
+std::string CheckCombinations(const CommandLineOptions& o, const std::vector<GivenOption>& given) {
+  if (o.dialect.decimal_comma && o.dialect.delimiter == ',') {
+    return "--decimal-comma: " + std::string(text::kCommaAndDecimalComma);
+  }
+  const GivenOption* quiet = nullptr;
+  for (const GivenOption& g : given) {
+    const std::string_view name = g.row->long_name;
+    if (name != "quiet" && name != "verbose") continue;
+    if (quiet != nullptr && quiet->row != g.row) {
+      return g.form + ": " + text::kTwoCommands + " " + quiet->form;
+    }
+    quiet = &g;
+  }
+  for (const OptionRow& row : kOptions) {
+    if (!row.required || (row.commands & CommandBits(o.command)) == 0) continue;
+    bool present = false;
+    for (const GivenOption& g : given) present |= g.row == &row;
+    if (!present) return LongForm(row) + " " + text::kIsMissing;
+  }
+  if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
+  return {};
+}
+
+bool IsIntegerText(std::string_view s) { return TextToInteger(s).error_pos == 0; }
+
+bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// ---------------------------------------------------------------------------------------
+// Help
+
+constexpr std::size_t kHelpColumn = 24;  // where the help texts begin
+constexpr std::size_t kHelpWidth = 79;   // the widest line of the synopsis
+
+// "-t, --to-table" or "    --strict", with the value's name.
+std::string OptionLabel(const OptionRow& row) {
+  std::string label = row.short_name != 0 ? std::string("-") + row.short_name + ", " : "    ";
+  label += LongForm(row);
+  if (row.value_name != nullptr) label += std::string(" ") + row.value_name;
+  return label;
+}
+
+void AppendHelpRow(std::string& out, const OptionRow& row) {
+  std::string line = "  " + OptionLabel(row);
+  if (line.size() + 2 > kHelpColumn) {
+    out += line + "\n";
+    line.clear();
+  }
+  line.resize(kHelpColumn, ' ');
+  std::string_view help = row.help;
+  for (;;) {
+    const std::size_t end = help.find('\n');
+    out += line;
+    out += help.substr(0, end);
+    out += "\n";
+    if (end == std::string_view::npos) break;
+    help.remove_prefix(end + 1);
+    line.assign(kHelpColumn, ' ');
+  }
+}
+
+// "  vamrokonv [-s NAVN] --to-table [--names LISTE] ... FIL...", wrapped below the command.
+std::string Synopsis(const OptionRow& command) {
+  std::vector<std::string> words;
+  const auto word = [](const OptionRow& row) {
+    std::string w = LongForm(row);
+    if (row.value_name != nullptr) w += std::string(" ") + row.value_name;
+    return row.required ? w : "[" + w + "]";
+  };
+  for (const OptionRow& row : kOptions) {
+    if (row.command == Command::kNone && (row.commands & command.commands) != 0 &&
+        (row.commands & kForConversions) == kForConversions) {
+      words.push_back(word(row));
+    }
+  }
+  words.push_back(LongForm(command));
+  for (const OptionRow& row : kOptions) {
+    if (row.command == Command::kNone && (row.commands & command.commands) != 0 &&
+        (row.commands & kForConversions) != kForConversions) {
+      words.push_back(word(row));
+    }
+  }
+  words.emplace_back(command.operands);
+  const std::string indent(12, ' ');
+  std::string out;
+  std::string line = std::string("  ") + text::kProgram;
+  for (const std::string& w : words) {
+    if (line.size() + 1 + w.size() > kHelpWidth) {
+      out += line + "\n";
+      line = indent + w;
+    } else {
+      line += " " + w;
+    }
+  }
+  return out + line + "\n";
+}
+
+// ---------------------------------------------------------------------------------------
+// Completion
+
+std::string ShortForm(const OptionRow& row) { return std::string("-") + row.short_name; }
+
+// "--names|-n" for a case pattern.
+std::string CasePattern(const OptionRow& row) {
+  std::string p = LongForm(row);
+  if (row.short_name != 0) p += "|" + ShortForm(row);
+  return p;
+}
+
+// The long options that stand with the conversion of `bits` (every option for 0).
+std::string LongOptionWords(unsigned bits) {
+  std::string words;
+  for (const OptionRow& row : kOptions) {
+    if (bits != 0 && row.commands != 0 && (row.commands & bits) == 0) continue;
+    if (!words.empty()) words += ' ';
+    words += LongForm(row);
+    if (row.value != ValueKind::kNone) words += '=';
+  }
+  return words;
+}
+
+std::string BashCompletion() {
+  std::string s =
+      "# bash completion for vamrokonv; made by 'vamrokonv --completion bash'.\n"
+      "_vamrokonv() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  # \"--name=value\" arrives as three words: --name, = and the value.\n"
+      "  if [[ $cur == = ]]; then\n"
+      "    cur=\n"
+      "  elif [[ $prev == = ]]; then\n"
+      "    prev=${COMP_WORDS[COMP_CWORD-2]}\n"
+      "  fi\n"
+      "  case $prev in\n";
+  for (const OptionRow& row : kOptions) {
+    std::string action;
+    switch (row.value) {
+      case ValueKind::kNone: continue;
+      case ValueKind::kText: action = "COMPREPLY=()"; break;
+      case ValueKind::kChoice:
+        action = std::string("COMPREPLY=($(compgen -W '") + row.choices + "' -- \"$cur\"))";
+        break;
+      case ValueKind::kFile: action = "COMPREPLY=($(compgen -f -- \"$cur\"))"; break;
+      case ValueKind::kDirectory: action = "COMPREPLY=($(compgen -d -- \"$cur\"))"; break;
+    }
+    s += "    " + CasePattern(row) + ") " + action + "; return ;;\n";
+  }
+  s +=
+      "  esac\n"
+      "  local word words='" +
+      LongOptionWords(0) +
+      "'\n"
+      "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
+      "    case $word in\n";
+  for (const OptionRow& row : kOptions) {
+    if (!IsConversion(row)) continue;
+    s += "      " + CasePattern(row) + ") words='" + LongOptionWords(row.commands) + "' ;;\n";
+  }
+  s +=
+      "    esac\n"
+      "  done\n"
+      "  if [[ $cur == -* ]]; then\n"
+      "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      "    [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null\n"
+      "  else\n"
+      "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+      "  fi\n"
+      "}\n"
+      "complete -o filenames -F _vamrokonv vamrokonv\n";
+  return s;
+}
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() { return kOptions; }
+
+bool WantsCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  if (args.size() > 1) return true;
+  const std::string& only = args.front();
+  if (only.empty() || only[0] != '-') return false;
+  if (only.rfind("--", 0) == 0) return true;
+  FileId id;
+  return !GetFileId(only + ".SET", id);
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed;
+  CommandLineOptions& o = parsed.options;
+  const auto fail = [&parsed](std::string error) {
+    parsed.ok = false;
+    parsed.error = std::move(error);
+    return parsed;
+  };
+  Tokens t = Tokenize(args);
+  if (!t.error.empty()) return fail(t.error);
+
+  // The command: a query (--help before --version before --completion) wins over the rest.
+  const GivenOption* command = nullptr;
+  const GivenOption* query = nullptr;
+  for (const GivenOption& g : t.options) {
+    if (IsProgramQuery(*g.row)) {
+      if (query == nullptr || g.row < query->row) query = &g;
+    } else if (g.row->command != Command::kNone) {
+      if (command != nullptr && command->row != g.row) {
+        return fail(g.form + ": " + text::kTwoCommands + " " + command->form);
+      }
+      command = &g;
+    }
+  }
+  if (query != nullptr) {
+    o.command = query->row->command;
+    if (query->row->apply != nullptr) {
+      const std::string error = query->row->apply(o, query->value);
+      if (!error.empty()) return fail(query->form + ": " + error);
+    }
+    parsed.ok = true;
+    return parsed;
+  }
+  if (command == nullptr) return fail(text::kNoCommand);
+  o.command = command->row->command;
+
+  for (const GivenOption& g : t.options) {
+    if ((g.row->commands & CommandBits(o.command)) == 0) {
+      return fail(g.form + ": " + text::kNotForCommand + " " + LongForm(*command->row));
+    }
+  }
+  for (std::size_t i = 0; i < t.options.size(); ++i) {
+    const GivenOption& g = t.options[i];
+    if (g.row->value == ValueKind::kNone) continue;
+    for (std::size_t k = 0; k < i; ++k) {
+      if (t.options[k].row == g.row) return fail(g.form + ": " + text::kGivenTwice);
+    }
+  }
+  for (const GivenOption& g : t.options) {
+    if (g.row->apply == nullptr) continue;
+    const std::string error = g.row->apply(o, g.value);
+    if (!error.empty()) return fail(g.form + ": " + error);
+  }
+  o.files = std::move(t.operands);
+  if (std::string error = CheckCombinations(o, t.options); !error.empty()) return fail(error);
+  parsed.ok = true;
+  return parsed;
+}
+
+bool ParseFormatOption(std::string_view text, ColumnFormat& format) {
+  const std::size_t colon = text.find(':');
+  std::string_view width = text.substr(0, colon);
+  while (!width.empty() && width.back() == ' ') width.remove_suffix(1);
+  if (!AllBlank(width) && !IsIntegerText(width)) return false;
+  if (colon != std::string_view::npos) {
+    const std::string_view decimals = text.substr(colon + 1);
+    if (!decimals.empty() && !IsIntegerText(decimals)) return false;
+  }
+  format = ParseFormatAnswer(text);
+  return true;
+}
+
+std::string UsageLine() {
+  std::string commands;
+  for (const OptionRow& row : kOptions) {
+    if (!IsConversion(row)) continue;
+    if (!commands.empty()) commands += '|';
+    commands += LongForm(row);
+  }
+  return std::string(text::kUsageStart) + text::kProgram + " " + commands + text::kUsageRest;
+}
+
+std::string HelpText() {
+  std::string out = text::kHelpUsage;
+  out += text::kHelpInteractive;
+  for (const OptionRow& row : kOptions) {
+    if (IsConversion(row)) out += Synopsis(row);
+  }
+  std::string queries;
+  for (const OptionRow& row : kOptions) {
+    if (!IsProgramQuery(row)) continue;
+    queries += queries.empty() ? " " : " | ";
+    queries += LongForm(row);
+    if (row.value_name != nullptr) queries += std::string(" ") + row.value_name;
+  }
+  out += std::string("  ") + text::kProgram + queries + "\n\n";
+  out += text::kHelpConversions;
+  for (const OptionRow& row : kOptions) {
+    if (IsConversion(row)) AppendHelpRow(out, row);
+  }
+  out += "\n";
+  out += text::kHelpOptions;
+  for (const OptionRow& row : kOptions) {
+    if (!IsConversion(row)) AppendHelpRow(out, row);
+  }
+  out += text::kHelpEnd;
+  return out;
+}
+
+std::string CompletionScript(std::string_view shell) {
+  return shell == "bash" ? BashCompletion() : std::string();
+}
+
+}  // namespace vamro

@@ -1,0 +1,163 @@
+#include "shell/command_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vamro {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Joined(const Args& args) {
+  std::string s;
+  for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+  return s;
+}
+
+// Each getopt_long form gives exactly what its spelled-out form gives.
+TEST(ParseCommandLine, EveryFormMeansItsSpelledOutForm) {
+  static const struct {
+    Args form, spelled_out;
+  } kCases[] = {
+      {{"-cu", "-t", "a"}, {"--decimal-comma", "--utf8", "--to-table", "a"}},
+      {{"-tcu", "a"}, {"-t", "-c", "-u", "a"}},
+      {{"-t", "-dsemicolon", "a"}, {"--to-table", "--delimiter", "semicolon", "a"}},
+      {{"-tcd", "tab", "a"}, {"-t", "-c", "--delimiter", "tab", "a"}},
+      {{"-t", "-o/tmp", "a"}, {"--to-table", "--output-dir", "/tmp", "a"}},
+      {{"-a", "-f12:3", "T"}, {"--to-ascii", "--format", "12:3", "T"}},
+      {{"-af", "12:3", "T"}, {"--to-ascii", "--format", "12:3", "T"}},
+      {{"-t", "--delimiter=tab", "a"}, {"--to-table", "--delimiter", "tab", "a"}},
+      {{"-t", "--names=", "a"}, {"--to-table", "--names", "", "a"}},
+      {{"--to-tab", "a"}, {"--to-table", "a"}},
+      {{"--to-a", "--form=8:2", "--dec", "T"},
+       {"--to-ascii", "--format", "8:2", "--decimal-comma", "T"}},
+      {{"m.txt", "-t"}, {"-t", "m.txt"}},
+      {{"a", "-t", "b", "-n", "x,y", "c"}, {"-t", "-n", "x,y", "a", "b", "c"}},
+      {{"-t", "-o", "-x", "a"}, {"-t", "--output-dir=-x", "a"}},
+      {{"-t", "-", "a"}, {"-t", "--", "-", "a"}},
+      {{"-tq", "a"}, {"--to-table", "--quiet", "a"}},
+      {{"-mvl", "lib", "A*"}, {"--models", "--verbose", "--library", "lib", "A*"}},
+      {{"-s", "MY", "-i", "T"}, {"--info", "--settings=MY", "T"}},
+      {{"--completion=bash"}, {"--completion", "bash"}},
+      {{"-t", "--to-table", "a"}, {"-t", "a"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.form));
+    const ParsedCommandLine form = ParseCommandLine(c.form);
+    const ParsedCommandLine spelled_out = ParseCommandLine(c.spelled_out);
+    ASSERT_TRUE(form.ok) << form.error;
+    ASSERT_TRUE(spelled_out.ok) << spelled_out.error;
+    EXPECT_EQ(form.options, spelled_out.options);
+  }
+}
+
+TEST(ParseCommandLine, OperandsBehindTheEndOfOptions) {
+  const ParsedCommandLine p = ParseCommandLine({"-t", "a", "--", "-c", "--to-ascii", "--"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.files, (Args{"a", "-c", "--to-ascii", "--"}));
+  EXPECT_FALSE(p.options.dialect.decimal_comma);
+}
+
+TEST(ParseCommandLine, QueriesStandWithAnything) {
+  static const struct {
+    Args args;
+    Command command;
+  } kCases[] = {
+      {{"--to-table", "--help"}, Command::kHelp},
+      {{"-a", "-n", "x", "-h"}, Command::kHelp},
+      {{"-V", "--help"}, Command::kHelp},
+      {{"-V"}, Command::kVersion},
+      {{"--vers"}, Command::kVersion},
+      {{"--completion", "bash", "-t"}, Command::kCompletion},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.command, c.command);
+  }
+}
+
+TEST(ParseCommandLine, QuietAndVerbose) {
+  EXPECT_EQ(ParseCommandLine({"-t", "a"}).options.verbosity, Verbosity::kNormal);
+  EXPECT_EQ(ParseCommandLine({"-t", "--quiet", "a"}).options.verbosity, Verbosity::kQuiet);
+  EXPECT_EQ(ParseCommandLine({"-i", "-v", "a"}).options.verbosity, Verbosity::kVerbose);
+}
+
+TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
+  static const struct {
+    Args args;
+    const char* error;
+  } kCases[] = {
+      {{"-x"}, "-x: ukendt tilvalg"},
+      {{"-tx", "a"}, "-x: ukendt tilvalg"},
+      {{"--frob=1", "-t", "a"}, "--frob: ukendt tilvalg"},
+      {{"--to", "a"}, "--to: tvetydigt tilvalg (--to-table, --to-ascii)"},
+      {{"-t", "a", "-d"}, "-d: mangler en v\x91rdi"},
+      {{"-t", "a", "--delim"}, "--delimiter: mangler en v\x91rdi"},
+      {{"-t", "--strict=yes", "a"}, "--strict: tager ingen v\x91rdi"},
+      {{"--str=1", "-t", "a"}, "--strict: tager ingen v\x91rdi"},
+      {{"-ta", "a"}, "-a: kan ikke bruges sammen med -t"},
+      {{"-t", "-q", "--verbose", "a"}, "--verbose: kan ikke bruges sammen med -q"},
+      {{"a", "b"}, "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"},
+      {{"-a", "-n", "x", "T"}, "-n: h\x9brer ikke til --to-ascii"},
+      {{"-i", "--overwrite", "T"}, "--overwrite: h\x9brer ikke til --info"},
+      {{"-t", "-n", "a", "--names=b", "c"}, "--names: er givet to gange"},
+      {{"-t", "--"}, "ingen filer er angivet"},
+      {{"-m", "-l", "lib"}, "ingen m\x9bnstre er angivet"},
+      {{"-m", "A*"}, "--library mangler"},
+      {{"-t", "-o", "", "a"}, "-o: mangler en v\x91rdi"},
+      {{"-a", "-dauto", "T"}, "-d: auto g\x91lder kun for --to-table"},
+      {{"-t", "-d|", "a"}, "-d: '|' er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"},
+      {{"-a", "-f1.5", "T"}, "-f: '1.5' er ikke et format (bredde:decimaler, f.eks. 12:3)"},
+      {{"-t", "-dcomma", "-c", "a"}, "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
+      {{"--completion", "zsh"}, "--completion: 'zsh' er ikke en kendt skal (kun bash)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.error, c.error);
+  }
+}
+
+// A row that the help or the completion left out would be an option nobody finds.
+TEST(OptionTable, EveryRowIsInTheHelpAndTheCompletion) {
+  const std::string help = HelpText();
+  const std::string bash = CompletionScript("bash");
+  for (const OptionRow& row : OptionTable()) {
+    SCOPED_TRACE(row.long_name);
+    const std::string long_form = std::string("--") + row.long_name;
+    EXPECT_NE(help.find(long_form), std::string::npos);
+    EXPECT_NE(bash.find(" " + long_form), std::string::npos);
+    if (row.short_name != 0) {
+      EXPECT_NE(help.find(std::string("-") + row.short_name + ", " + long_form),
+                std::string::npos);
+    }
+    if (row.choices != nullptr) {
+      EXPECT_NE(bash.find(row.choices), std::string::npos);
+    }
+  }
+}
+
+TEST(OptionTable, NamesAreUniqueAndHelpFitsTheScreen) {
+  const auto rows = OptionTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t k = i + 1; k < rows.size(); ++k) {
+      EXPECT_STRNE(rows[i].long_name, rows[k].long_name);
+      if (rows[i].short_name != 0) {
+        EXPECT_NE(rows[i].short_name, rows[k].short_name);
+      }
+    }
+  }
+  const std::string help = HelpText();
+  std::size_t from = 0;
+  for (std::size_t end; (end = help.find('\n', from)) != std::string::npos; from = end + 1) {
+    EXPECT_LE(end - from, 79u) << help.substr(from, end - from);
+  }
+}
+
+}  // namespace
+}  // namespace vamro

@@ -1,0 +1,183 @@
+// The command line's reader of real tables: spreadsheet exports, instrument logs and public
+// data files become a VamroII table, column by column, and no value is lost, changed or
+// invented without the file failing or a notice saying so.
+//
+// The reading, in order:
+// - Encoding: given, or found from the first bytes (a byte-order mark, valid UTF-8, the
+//   letters of Windows-1252, else code page 865). A byte-order mark is never text.
+// - Lines end at CR, LF or CR LF. A line that begins with the comment character is a comment;
+//   a line of blanks only is no data. A first line "sep=X" sets the delimiter.
+// - Delimiter: given, or found from the first data lines (quoted text set aside): tab,
+//   semicolon or comma when most lines hold the same number of fields (two or more), else
+//   runs of blanks and tabs ("whitespace"). Double-quoted fields as RFC 4180 has them.
+// - Header: the first data line is the header when a field of it is not a number or a date;
+//   else the columns are named V1, V2, ... . Names given by the caller replace either. An
+//   empty name becomes V<n>, a repeated name gets _2, _3, ...
+// - Column types, decided on the first data rows: a number column when more than half of its
+//   non-empty cells are numbers, a date column when more than half are dates, else a text
+//   column. Text columns are left out unless chosen, which is an error.
+// - Cells: a missing cell (empty, NA, N/A, NaN, null, -, .., ?) follows the missing rule; any
+//   other cell that is not of its column's type is invalid, and so is a value beyond the
+//   largest six-byte real. A row with more fields than the header is invalid.
+// - Limits: at most 65535 rows (a slice of the data rows can be chosen); a names line holds
+//   245 characters of names, and a split writes several tables that each begin with the
+//   first kept column.
+//
+// Memory is bounded whatever the file's size: the first lines are held to decide, then the
+// rows stream into the data file (and a short run of rows while a gap is interpolated).
+#ifndef VAMRO_TABLES_REAL_TABLE_H_
+#define VAMRO_TABLES_REAL_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vamro {
+
+// Where the bytes of the file come from: a file, or standard input.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next bytes (a view valid until the next call); empty at the end. A failure stops the
+  // program with the run-time error report, as every checked read does.
+  virtual std::string_view ReadPiece() = 0;
+};
+
+// A named file as a ByteSource.
+class FileByteSource final : public ByteSource {
+ public:
+  // Opens the file; returns 0 or the error number of the open.
+  int Open(std::string_view name);
+  std::string_view ReadPiece() override { return file_.ReadPiece(); }
+
+ private:
+  ByteInFile file_;
+};
+
+enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
+enum class DecimalChoice { kAuto, kPoint, kComma };
+enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };
+enum class EncodingChoice { kAuto, kUtf8, kCp1252, kLatin1, kCp865, kUtf16 };
+enum class MissingRule { kError, kZero, kPrevious, kInterpolate, kSkipRow };
+enum class TimeUnit { kDays, kHours, kMinutes, kSeconds };
+
+struct RealTableRequest {
+  std::string input_name;  // for the places in messages only
+  // The outputs: `stem` + "." + extension, or with --split `stem` + "_<k>." + extension.
+  std::string stem;
+  std::string definition_ext = "DEF";
+  std::string data_ext = "TAB";
+
+  EncodingChoice encoding = EncodingChoice::kAuto;
+  DelimiterChoice delimiter = DelimiterChoice::kAuto;
+  DecimalChoice decimal = DecimalChoice::kAuto;
+  ThousandsChoice thousands = ThousandsChoice::kAuto;
+  char comment = '#';  // 0: no comment lines
+  // The names of the columns, replacing the header's (or V1, V2, ...): a list separated by
+  // commas, as given.
+  std::optional<std::string> names;
+  // The columns to keep, in order: names or 1-based numbers, ranges "2-5". Empty: every
+  // number and date column.
+  std::vector<std::string> columns;
+  MissingRule missing = MissingRule::kError;
+  bool skip_invalid_rows = false;
+  // A slice of the data rows, 1-based, both included; 0 for none.
+  std::uint32_t first_row = 0, last_row = 0;
+  bool split = false;
+  std::string date_format;  // strftime-style; empty: the forms the reader knows
+  TimeUnit time_unit = TimeUnit::kDays;
+  std::string time_origin;  // a date; empty: each date column's first date
+};
+
+// Where something was met: the line of the file (1-based) and the column's name (code page
+// 865), with the cell's text for an invalid cell.
+struct CellPlace {
+  std::uint32_t line = 0;
+  std::string column;
+  std::string text;           // UTF-8, as the file holds it
+  bool out_of_range = false;  // a number beyond the largest six-byte real
+};
+
+// Cells or rows of one kind: how many, and the first three places.
+struct PlaceTally {
+  std::uint64_t count = 0;
+  std::vector<CellPlace> first;
+  void Add(CellPlace place) {
+    if (first.size() < 3) first.push_back(std::move(place));
+    ++count;
+  }
+};
+
+// What the reader decided or changed, each said once per file.
+enum class NoticeKind {
+  kEncoding,        // text: the encoding's name
+  kSeparatorLine,   // the first line "sep=X" set the delimiter
+  kDelimiter,       // text: "tab", "semicolon", "comma", "whitespace"; found: detected
+  kDecimalMark,     // text: "point" or "comma"
+  kThousands,       // text: "point", "comma", "space"
+  kHeader,          // found: the first line is a header; else the columns are V1, V2, ...
+  kTextColumnsOut,  // names: the text columns left out
+  kDateColumns,     // names: the date columns; text: the unit; text2: the origin or ""
+  kMonthFirst,      // names: the date columns read month first
+  kNamesChanged,    // names: "old -> new" for each name that was changed
+  kUnderflow,       // tally: values too small to hold, stored as 0
+  kMissingFilled,   // tally: missing cells filled by the rule; text: the rule
+  kMissingRowsOut,  // tally: rows left out for a missing cell (skip-row)
+  kInvalidRowsOut,  // tally: rows left out for an invalid cell (--skip-invalid-rows)
+  kSplit,           // names: the tables written
+};
+struct RealTableNotice {
+  NoticeKind kind;
+  std::string text, text2;
+  bool found = false;
+  std::vector<std::string> names;
+  PlaceTally tally;
+};
+
+enum class RealTableFailure {
+  kNone,
+  kEncoding,        // line: the line where the bytes are not of the encoding
+  kNotCp865,        // line, text: a name whose letter code page 865 lacks
+  kNoColumns,       // no number or date column to keep
+  kUnknownColumn,   // text: a --columns entry that names no column
+  kTextColumn,      // text: a chosen column that is a text column
+  kMissingCells,    // tally: missing cells under MissingRule::kError
+  kInvalidCells,    // tally: invalid cells
+  kNoValues,        // text: a column without one value to fill its gaps from
+  kGapTooLong,      // line: a run of missing cells longer than the reader can hold
+  kTooManyRows,     // count: the data rows kept
+  kNamesTooLong,    // count: the columns that fit the names line; total: the columns kept
+  kLineTooLong,     // line: a line longer than the reader holds
+  kBadDateFormat,   // text: the --date-format given
+  kBadTimeOrigin,   // text: the --time-origin given
+  kEmpty,           // no data line at all
+};
+
+struct RealTableResult {
+  RealTableFailure failure = RealTableFailure::kNone;
+  std::uint32_t line = 0;
+  std::string text;
+  PlaceTally tally;
+  std::uint64_t count = 0, total = 0;
+
+  std::vector<RealTableNotice> notices;  // in the order decided
+  std::vector<std::string> written;      // the definition files written
+  std::uint32_t points = 0;              // rows of each table
+  std::uint16_t columns = 0;             // columns of the first table
+};
+
+// Reads `input` and writes the table (or tables, split) under temporary names, put in place
+// together when every row is read and nothing failed; a failure leaves no output. Run-time
+// errors (a failed write) stop the program as everywhere; a break (CheckBreak) stops it
+// between lines.
+RealTableResult ConvertRealTable(const RealTableRequest& request, ByteSource& input);
+
+}  // namespace vamro
+
+#endif  // VAMRO_TABLES_REAL_TABLE_H_

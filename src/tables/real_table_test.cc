@@ -1,0 +1,284 @@
+#include "tables/real_table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/program_runner.h"
+#include "tables/table_bytes.h"
+
+namespace vamro {
+namespace {
+
+using testing::DataBytes;
+using testing::ListDir;
+using testing::ReadFileBytes;
+using testing::TempDir;
+
+// The bytes of a string as a ByteSource, a few at a time so that pieces cut lines, characters
+// and quoted fields.
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes, std::size_t piece = 7)
+      : bytes_(std::move(bytes)), piece_(piece) {}
+  std::string_view ReadPiece() override {
+    const std::string_view rest = std::string_view(bytes_).substr(at_);
+    const std::string_view piece = rest.substr(0, piece_);
+    at_ += piece.size();
+    return piece;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
+struct Reading {
+  TempDir dir;
+  RealTableRequest request;
+  RealTableResult result;
+  Reading() {
+    request.input_name = "in.csv";
+    request.stem = dir.File("T");
+  }
+  void Convert(const std::string& bytes, std::size_t piece = 7) {
+    StringSource source(bytes, piece);
+    result = ConvertRealTable(request, source);
+  }
+  std::string Definition() const { return ReadFileBytes(dir.File("T.DEF")); }
+  std::string Data() const { return ReadFileBytes(dir.File("T.TAB")); }
+  std::vector<std::string> Files() const { return ListDir(dir.path()); }
+  const RealTableNotice* Find(NoticeKind kind) const {
+    for (const RealTableNotice& n : result.notices) {
+      if (n.kind == kind) return &n;
+    }
+    return nullptr;
+  }
+};
+
+std::string Def(int points, std::string_view names) {
+  std::string count = std::to_string(points);
+  return "Points" + std::string(7 - count.size(), ' ') + count + "\r\nVariables " +
+         std::string(names) + "\r\n";
+}
+
+using Tweak = std::function<void(RealTableRequest&)>;
+const Tweak kAsIs = [](RealTableRequest&) {};
+
+TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
+  static const struct {
+    const char* what;
+    std::string file;
+    Tweak tweak;
+    std::string definition;
+    std::string data;
+  } kCases[] = {
+      {"comma CSV", "tid,x\n0,1.5\n1,2.5\n", kAsIs, Def(2, "TID,X"), DataBytes({0, 1.5, 1, 2.5})},
+      {"tab file", "id\trate\r\n1\t0.25\r\n", kAsIs, Def(1, "ID,RATE"), DataBytes({1, 0.25})},
+      {"semicolon, decimal comma, thousands", "a;b\n1.135;2,5\n66.116.589;-0,25\n", kAsIs,
+       Def(2, "A,B"), DataBytes({1135, 2.5, 66116589, -0.25})},
+      {"quoted fields", "\"name, unit\",\"v\"\n\"1\",\"2,000\"\n", kAsIs, Def(1, "NAME__UNIT,V"),
+       DataBytes({1, 2000})},
+      {"comments and blank lines", "# made by a logger\n\nt\tx\n# pause\n1\t2\n\n", kAsIs,
+       Def(1, "T,X"), DataBytes({1, 2})},
+      {"sep= line", "sep=;\nx;y\n1,5;2\n", kAsIs, Def(1, "X,Y"), DataBytes({1.5, 2})},
+      {"no header: V1, V2", "1 2\n3  4\n", kAsIs, Def(2, "V1,V2"), DataBytes({1, 2, 3, 4})},
+      {"blanks and tabs mixed", "t \t x\n1\t  2\n", kAsIs, Def(1, "T,X"), DataBytes({1, 2})},
+      {"text column left out", "land,n\nDK,3\nSE,4\n", kAsIs, Def(2, "N"), DataBytes({3, 4})},
+      {"utf-8 BOM not in the name", "\xEF\xBB\xBFtid,x\n1,2\n", kAsIs, Def(1, "TID,X"),
+       DataBytes({1, 2})},
+      {"Windows-1252 letters", "Sj\xE6lland;\xF8\n1;2\n", kAsIs, Def(1, "SJ\x92LLAND,\x9D"),
+       DataBytes({1, 2})},
+      {"UTF-16 LE with BOM", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18),
+       kAsIs, Def(1, "A,B"), DataBytes({1, 2})},
+      {"empty and duplicate names", ",x,x\n1,2,3\n", kAsIs, Def(1, "V1,X,X_2"),
+       DataBytes({1, 2, 3})},
+      {"--names replaces the header", "a,b\n1,2\n",
+       [](RealTableRequest& r) { r.names = "tid,y"; }, Def(1, "TID,Y"), DataBytes({1, 2})},
+      {"--columns by name and number, in order", "a,b,c\n1,2,3\n",
+       [](RealTableRequest& r) { r.columns = {"c", "1"}; }, Def(1, "C,A"), DataBytes({3, 1})},
+      {"--columns range", "a,b,c,d\n1,2,3,4\n",
+       [](RealTableRequest& r) { r.columns = {"2-3"}; }, Def(1, "B,C"), DataBytes({2, 3})},
+      {"--rows slice", "x\n1\n2\n3\n4\n",
+       [](RealTableRequest& r) {
+         r.first_row = 2;
+         r.last_row = 3;
+       },
+       Def(2, "X"), DataBytes({2, 3})},
+      {"--missing zero", "a,b\n1,\n,NA\n", [](RealTableRequest& r) { r.missing = MissingRule::kZero; },
+       Def(2, "A,B"), DataBytes({1, 0, 0, 0})},
+      {"--missing previous", "a\n1\n-\n3\n", [](RealTableRequest& r) { r.missing = MissingRule::kPrevious; },
+       Def(3, "A"), DataBytes({1, 1, 3})},
+      {"--missing interpolate", "a,b\nNA,1\n2,\n4,2\n,3\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kInterpolate; }, Def(4, "A,B"),
+       DataBytes({2, 1, 2, 1.5, 4, 2, 4, 3})},
+      {"--missing skip-row", "a,b\n1,2\n3,\n5,6\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kSkipRow; }, Def(2, "A,B"),
+       DataBytes({1, 2, 5, 6})},
+      {"--skip-invalid-rows drops a totals line", "uge;antal\n1;5\n2;6\nI alt;11\n",
+       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, Def(2, "UGE,ANTAL"),
+       DataBytes({1, 5, 2, 6})},
+      {"--delimiter whitespace", "a b\n1 2\n",
+       [](RealTableRequest& r) { r.delimiter = DelimiterChoice::kWhitespace; }, Def(1, "A,B"),
+       DataBytes({1, 2})},
+      {"--decimal point in a semicolon file", "a;b\n1.5;2\n",
+       [](RealTableRequest& r) { r.decimal = DecimalChoice::kPoint; }, Def(1, "A,B"),
+       DataBytes({1.5, 2})},
+      {"--thousands , with a decimal point", "a\t b\n1,234,567\t2\n",
+       [](RealTableRequest& r) { r.thousands = ThousandsChoice::kComma; }, Def(1, "A,B"),
+       DataBytes({1234567, 2})},
+      {"--comment none", "#a,b\n1,2\n", [](RealTableRequest& r) { r.comment = 0; },
+       Def(1, "#A,B"), DataBytes({1, 2})},
+      {"a line end inside quotes", "\"a\nb\",c\n1,2\n", kAsIs, Def(1, "A_B,C"),
+       DataBytes({1, 2})},
+      {"underflow becomes 0", "a\n1e-60\n", kAsIs, Def(1, "A"), DataBytes({0})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      SCOPED_TRACE(piece);
+      Reading run;
+      c.tweak(run.request);
+      run.Convert(c.file, piece);
+      ASSERT_EQ(run.result.failure, RealTableFailure::kNone)
+          << run.result.text << " " << run.result.tally.count << " "
+          << (run.result.tally.first.empty() ? "" : run.result.tally.first[0].column);
+      EXPECT_EQ(run.Definition(), c.definition);
+      EXPECT_EQ(run.Data(), c.data);
+    }
+  }
+}
+
+TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
+  static const struct {
+    const char* what;
+    std::string file;
+    Tweak tweak;
+    RealTableFailure failure;
+    std::uint64_t count;
+    std::uint32_t first_line;
+    const char* first_column;
+    const char* first_text;
+  } kCases[] = {
+      {"missing cells", "a,b\n1,\n2,NA\n,3\n,4\n", kAsIs, RealTableFailure::kMissingCells, 4, 2,
+       "B", ""},
+      {"invalid cells", "a;b\n1;12abc\n2;7.5.1\n3;4\n4;5\n5;6\n", kAsIs, RealTableFailure::kInvalidCells, 2, 2,
+       "B", "12abc"},
+      {"a totals line", "uge;antal\n1;5\n2;6\nI alt;11\n", kAsIs, RealTableFailure::kInvalidCells,
+       1, 4, "UGE", "I alt"},
+      {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
+      {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
+       1, 3, "", "3"},
+      {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
+       RealTableFailure::kTextColumn, 0, 0, "", ""},
+      {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
+       RealTableFailure::kUnknownColumn, 0, 0, "", ""},
+      {"no number column", "a,b\nx,y\n", kAsIs, RealTableFailure::kNoColumns, 0, 0, "", ""},
+      {"nothing at all", "# only a comment\n\n", kAsIs, RealTableFailure::kEmpty, 0, 0, "", ""},
+      {"a name code page 865 lacks", "\xE2\x82\xAC,x\n1,2\n", kAsIs, RealTableFailure::kNotCp865,
+       0, 1, "", ""},
+      {"bytes not of the encoding", "a\n1\n\xFF\n",
+       [](RealTableRequest& r) { r.encoding = EncodingChoice::kUtf8; }, RealTableFailure::kEncoding,
+       0, 3, "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Reading run;
+    c.tweak(run.request);
+    run.Convert(c.file);
+    EXPECT_EQ(run.result.failure, c.failure);
+    if (c.count != 0) {
+      EXPECT_EQ(run.result.tally.count, c.count);
+      ASSERT_FALSE(run.result.tally.first.empty());
+      EXPECT_EQ(run.result.tally.first[0].line, c.first_line);
+      EXPECT_EQ(run.result.tally.first[0].column, c.first_column);
+      EXPECT_EQ(run.result.tally.first[0].text, c.first_text);
+      EXPECT_LE(run.result.tally.first.size(), 3u);
+    } else if (c.first_line != 0) {
+      EXPECT_EQ(run.result.line, c.first_line);
+    }
+    EXPECT_EQ(run.Files(), std::vector<std::string>{});
+  }
+}
+
+TEST(ConvertRealTable, SaysEachDecisionOnce) {
+  Reading run;
+  run.Convert("\xEF\xBB\xBFkommune;dato;antal\nK\xC3\xB8" "ge;x;1.135\nRoskilde;y;2,5\n");
+  ASSERT_EQ(run.result.failure, RealTableFailure::kNone);
+  const RealTableNotice* delimiter = run.Find(NoticeKind::kDelimiter);
+  ASSERT_NE(delimiter, nullptr);
+  EXPECT_EQ(delimiter->text, "semicolon");
+  EXPECT_TRUE(delimiter->found);
+  ASSERT_NE(run.Find(NoticeKind::kDecimalMark), nullptr);
+  EXPECT_EQ(run.Find(NoticeKind::kDecimalMark)->text, "comma");
+  ASSERT_NE(run.Find(NoticeKind::kEncoding), nullptr);
+  EXPECT_EQ(run.Find(NoticeKind::kEncoding)->text, "utf8");
+  ASSERT_NE(run.Find(NoticeKind::kTextColumnsOut), nullptr);
+  EXPECT_EQ(run.Find(NoticeKind::kTextColumnsOut)->names,
+            (std::vector<std::string>{"KOMMUNE", "DATO"}));
+  std::map<NoticeKind, int> seen;
+  for (const RealTableNotice& n : run.result.notices) EXPECT_EQ(++seen[n.kind], 1);
+  EXPECT_EQ(run.Definition(), Def(2, "ANTAL"));
+  EXPECT_EQ(run.Data(), DataBytes({1135, 2.5}));
+}
+
+TEST(ConvertRealTable, MoreRowsThanATableHoldsNeedASlice) {
+  std::string file = "x\n";
+  for (int i = 0; i < 65536; ++i) file += "1\n";
+  Reading run;
+  run.Convert(file, 65536);
+  EXPECT_EQ(run.result.failure, RealTableFailure::kTooManyRows);
+  EXPECT_EQ(run.result.count, 65536u);
+  EXPECT_EQ(run.Files(), std::vector<std::string>{});
+  Reading slice;
+  slice.request.first_row = 2;
+  slice.request.last_row = 65536;
+  slice.Convert(file, 65536);
+  ASSERT_EQ(slice.result.failure, RealTableFailure::kNone);
+  EXPECT_EQ(slice.result.points, 65535u);
+}
+
+TEST(ConvertRealTable, ManyColumnsFailOrSplit) {
+  // 120 columns of 6-character names: 840 characters of names.
+  std::string header = "tid", row = "0";
+  for (int i = 1; i < 120; ++i) {
+    header += ",kol" + std::to_string(100 + i);
+    row += "," + std::to_string(i);
+  }
+  const std::string file = header + "\n" + row + "\n";
+  Reading run;
+  run.Convert(file);
+  EXPECT_EQ(run.result.failure, RealTableFailure::kNamesTooLong);
+  EXPECT_EQ(run.result.total, 120u);
+  EXPECT_EQ(run.result.count, 35u);  // "TID" and 34 of 7 characters each fit in 245
+  EXPECT_EQ(run.Files(), std::vector<std::string>{});
+
+  Reading split;
+  split.request.split = true;
+  split.Convert(file);
+  ASSERT_EQ(split.result.failure, RealTableFailure::kNone);
+  ASSERT_GE(split.result.written.size(), 4u);
+  const std::string first = ReadFileBytes(split.dir.File("T_1.DEF"));
+  EXPECT_EQ(first.substr(0, 32), "Points      1\r\nVariables TID,KOL");
+  // Each part begins with the time axis and holds the columns in order, none twice.
+  std::string all;
+  for (std::size_t p = 1; p <= split.result.written.size(); ++p) {
+    const std::string def = ReadFileBytes(split.dir.File("T_" + std::to_string(p) + ".DEF"));
+    const std::size_t names = def.find("Variables TID,") + 14;
+    ASSERT_NE(names, std::string::npos + 14);
+    EXPECT_LE(def.size() - names - 2 + 4, 245u);
+    all += def.substr(names, def.size() - names - 2) + ",";
+    EXPECT_EQ(ReadFileBytes(split.dir.File("T_" + std::to_string(p) + ".TAB")).substr(0, 6),
+              DataBytes({0}));
+  }
+  std::string expected;
+  for (int i = 1; i < 120; ++i) expected += "KOL" + std::to_string(100 + i) + ",";
+  EXPECT_EQ(all, expected);
+}
+
+}  // namespace
+}  // namespace vamro

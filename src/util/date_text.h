@@ -1,0 +1,107 @@
+// Dates and times in the cells of tables written by other programs: ISO 8601, day-first and
+// month-first forms, strftime-style formats, and the time between two of them as a six-byte
+// real. Calendar arithmetic is exact integer arithmetic on civil days (proleptic Gregorian
+// calendar, no time zones, no leap seconds).
+#ifndef VAMRO_UTIL_DATE_TEXT_H_
+#define VAMRO_UTIL_DATE_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "util/real6.h"
+
+namespace vamro {
+
+// Days since 1970-01-01 of a civil date (month 1..12, day 1..31 as the month has them), and
+// back. Exact for every date of years -1000000..1000000.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
+struct CivilDate {
+  std::int64_t year;
+  int month;
+  int day;
+};
+CivilDate CivilFromDays(std::int64_t days);
+// 28..31; 0 for a month outside 1..12.
+int DaysInMonth(std::int64_t year, int month);
+
+// A point in time: a day and the time into it.
+struct DateTime {
+  std::int64_t days = 0;         // since 1970-01-01
+  std::int64_t nanoseconds = 0;  // into the day, 0 .. 86'399'999'999'999
+  bool has_time = false;         // the text gave a time of day
+  bool operator==(const DateTime&) const = default;
+};
+
+enum class DateOrder { kDayFirst, kMonthFirst };
+
+enum class DateStatus {
+  kOk,
+  kNotDate,     // not in any date form
+  kNoSuchDate,  // in a date form, but no such day or time: 2021-02-29, 24:00, 12:61
+};
+struct DateRead {
+  DateStatus status;
+  DateTime value;  // valid when status is kOk
+};
+
+// Reads a date, blanks and tabs around it passed over. Forms:
+// - year first (ISO 8601): 2020-03-26, 2020-3-26, 2020/03/26, 2020.03.26, and the month
+//   2020-03 or 2020/03 (its first day);
+// - day first (kDayFirst) or month first (kMonthFirst): 26-03-2020, 26.03.2020, 26/3/20,
+//   2/27/2003; the two separators alike; a two-digit year is 1969..2068;
+// - after any of them a time: "T" or blanks, then H:MM, H:MM:SS or H:MM:SS with a fraction
+//   of up to 9 digits after "." or ","; a "Z" (UTC) may end a time after "T".
+DateRead ReadDate(std::string_view text, DateOrder order);
+
+// How a text can be read as a date: `form` when it has the shape of one of ReadDate's forms
+// (even one that names no real day), `day_first` and `month_first` when it reads as a real
+// date in that order (a year-first date reads in both). A column in which some date reads
+// only month first is read month first: see DecideDateOrder.
+struct DateClass {
+  bool form;
+  bool day_first;
+  bool month_first;
+};
+DateClass ClassifyDate(std::string_view text);
+
+// Counts, over a column's sample cells, the dates that read in one order only.
+struct DateOrderEvidence {
+  int day_first_only = 0;    // 26/3/2020
+  int month_first_only = 0;  // 2/27/2003
+};
+void AddDateEvidence(DateOrderEvidence& evidence, std::string_view text);
+// kMonthFirst when some date reads month first only, else kDayFirst.
+DateOrder DecideDateOrder(const DateOrderEvidence& evidence);
+
+// A strftime-style format for --date-format. Directives: %Y (year, up to 4 digits), %y (two
+// digits, 1969..2068), %m (month, 1 or 2 digits), %b or %B (month name, English or Danish,
+// full or its first three letters, any case), %d (day), %H (hour), %M (minute), %S
+// (second), %f (fraction of a second, 1..9 digits), %F (%Y-%m-%d), %T (%H:%M:%S), %% (a
+// "%"). A blank matches one or more blanks or tabs; any other character matches itself.
+// Returns 0 for a valid format; else the 1-based position of the fault: an unknown or
+// repeated directive, a "%" at the end, or (length + 1) when a field that another needs is
+// missing (a day needs a month, a month a year, seconds minutes, minutes hours, a fraction
+// seconds) or the format has no field at all. A format without a year has no date: its day
+// is 1970-01-01.
+std::size_t DateFormatError(std::string_view format);
+// Reads `text` (blanks and tabs around it passed over) in a valid format: kNotDate when it
+// does not match the whole text, kNoSuchDate when it matches but names no real day or time.
+DateRead ReadDateWithFormat(std::string_view text, std::string_view format);
+
+// The value of --time-origin: `format` when it is not empty, else ReadDate in `order`.
+DateRead ReadTimeOrigin(std::string_view text, DateOrder order, std::string_view format);
+
+enum class TimeUnit { kDays, kHours, kMinutes, kSeconds };
+// to - from in the unit, as the six-byte real nearest to the exact quotient (halves away from
+// zero); negative when `to` comes first. Every span between years -1000000 and 1000000 fits.
+Real6 TimeBetween(const DateTime& from, const DateTime& to, TimeUnit unit);
+
+// "2020-03-26", or with a time "2020-03-26T14:30:05" (a fraction of a second after it, its
+// trailing zeros left out), for notices.
+std::string FormatDateTime(const DateTime& value);
+
+}  // namespace vamro
+
+#endif  // VAMRO_UTIL_DATE_TEXT_H_

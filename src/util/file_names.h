@@ -1,0 +1,25 @@
+// The pieces of a file name as the program spells it: "\" and "/" both separate directories.
+// Pure text rules; nothing here looks at the file system.
+#ifndef VAMRO_UTIL_FILE_NAMES_H_
+#define VAMRO_UTIL_FILE_NAMES_H_
+
+#include <string_view>
+
+namespace vamro {
+
+bool IsNameSeparator(char c);
+
+// Up to and including the last separator ("" when there is none).
+std::string_view DirPart(std::string_view name);
+// Behind the last separator.
+std::string_view LastComponent(std::string_view name);
+
+// The last component's extension: behind its last dot, a dot in front not counting ("" when
+// there is none).
+std::string_view LastExtension(std::string_view name);
+// The name without the last component's extension and its dot.
+std::string_view WithoutLastExtension(std::string_view name);
+
+}  // namespace vamro
+
+#endif  // VAMRO_UTIL_FILE_NAMES_H_

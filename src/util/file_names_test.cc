@@ -1,0 +1,38 @@
+#include "util/file_names.h"
+
+#include <gtest/gtest.h>
+
+namespace vamro {
+namespace {
+
+TEST(FileNames, PiecesOfTheLastComponent) {
+  static const struct {
+    const char* name;
+    const char* dir;
+    const char* ext;
+    const char* without_ext;
+  } kCases[] = {
+      {"a.txt", "", "txt", "a"},
+      {"run.1.csv", "", "csv", "run.1"},
+      {"data", "", "", "data"},
+      {"my.dir/data", "my.dir/", "", "my.dir/data"},
+      {"in\\t1.prn", "in\\", "prn", "in\\t1"},
+      {"a/b\\c.d", "a/b\\", "d", "a/b\\c"},
+      {".hidden", "", "", ".hidden"},
+      {"dir/.hidden", "dir/", "", "dir/.hidden"},
+      {"../x", "../", "", "../x"},
+      {"t1.", "", "", "t1"},
+      {"dir/", "dir/", "", "dir/"},
+      {"", "", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DirPart(c.name), c.dir);
+    EXPECT_EQ(LastComponent(c.name), std::string_view(c.name).substr(std::string_view(c.dir).size()));
+    EXPECT_EQ(LastExtension(c.name), c.ext);
+    EXPECT_EQ(WithoutLastExtension(c.name), c.without_ext);
+  }
+}
+
+}  // namespace
+}  // namespace vamro
