@@ -7,7 +7,7 @@ file=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir gamle
+mkdir gamle 'mine mapper'
 touch maaling.txt 'mine data.txt' gamle/ABC.MOD
 
 # Completions may lean on bash-completion's helpers, when those are installed.
@@ -30,12 +30,13 @@ offers() {
 }
 
 failed=0
-# typed words | an offer that must be among the offers
+# typed words | an offer that must be among the offers (an option that takes a value may be
+# offered with its "=")
 while IFS='|' read -r words want; do
   read -ra typed <<<"$words"
   [[ $words == *' ' ]] && typed+=("")
   got=$(offers "${typed[@]}")
-  if ! grep -qxF -- "$want" <<<"$got"; then
+  if ! grep -qxF -e "$want" -e "$want=" <<<"$got"; then
     echo "'$words': '$want' not offered; offered: $(tr '\n' ' ' <<<"$got")"
     failed=1
   fi
@@ -48,6 +49,8 @@ vamrokonv --to-table ma|maaling.txt
 vamrokonv --to-table mi|mine data.txt
 vamrokonv -t maaling.txt |maaling.txt
 vamrokonv --models --library gamle gam|gamle
+vamrokonv --models --library ga|gamle
+vamrokonv -t --output-dir mi|mine mapper
 CASES
 [[ $failed == 0 ]] && echo "completion: every case offered"
 exit $failed
