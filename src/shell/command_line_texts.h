@@ -116,6 +116,13 @@ inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";
 inline constexpr char kLineOne[] = " (linje ";
 inline constexpr char kLineMany[] = " (linjerne ";
 
+// Standard output that cannot be written: "standarduddata: er lukket"
+inline constexpr char kStandardOutput[] = "standarduddata";
+inline constexpr char kIsClosed[] = "er lukket";
+// "- (standarduddata) gælder kun for --to-ascii"
+inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "findes i forvejen og beholdes (--overwrite erstatter den)"
+inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
 
