@@ -806,6 +806,14 @@ bool GetFileId(std::string_view name, FileId& id) {
   return true;
 }
 
+bool TemporaryCanReplace(std::string_view name) {
+  if (NameError(name) != 0) return false;
+  const Resolved r = Resolve(name);
+  struct stat st;
+  if (!StatOf(r, st)) return ::lstat(r.path.c_str(), &st) != 0;  // a dangling link is not free
+  return S_ISREG(st.st_mode) && ::access(r.path.c_str(), W_OK) == 0;
+}
+
 bool IsRegularFile(std::string_view name) {
   if (NameError(name) != 0) return false;
   os::TidyDirectoryOf(name);

@@ -562,6 +562,16 @@ bool GetFileId(std::string_view name, FileId& id) {
   return true;
 }
 
+bool TemporaryCanReplace(std::string_view name) {
+  if (CheckName(name) != 0) return false;
+  const DWORD attributes = GetFileAttributesW(SystemName(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)) !=
+      0)
+    return false;
+  return IsRegularFile(name);
+}
+
 bool IsRegularFile(std::string_view name) {
   if (CheckName(name) == 0) os::TidyDirectoryOf(name);
   const HANDLE h = OpenForQuery(name);
