@@ -32,10 +32,7 @@ bool IsSeparator(char c) { return IsNameSeparator(c); }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
 // A NUL would end the name early at the system call and so name another file.
 // One NUL is the mark of a name's exact bytes (util/system_names.h).
-bool HasNul(std::string_view name) {
-  const std::size_t mark = name.find(kSystemNameMark);
-  return mark != std::string_view::npos && name.find('\0', mark + 1) != std::string_view::npos;
-}
+bool HasNul(std::string_view name) { return !NulsAreAMark(name); }
 
 // ---- Names ----
 

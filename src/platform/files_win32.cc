@@ -50,9 +50,7 @@ bool Cp865Name(const wchar_t* wide, std::string& cp865) {
 // would end the name early, and a colon other than the drive's would name a stream of another
 // file; a drive that does not exist is error 15, as DOS gave.
 int CheckName(std::string_view name) {
-  const std::size_t mark = name.find(kSystemNameMark);  // one NUL is the mark of exact bytes
-  if (mark != std::string_view::npos && name.find('\0', mark + 1) != std::string_view::npos)
-    return kErrPathNotFound;
+  if (!NulsAreAMark(name)) return kErrPathNotFound;  // one NUL may begin the mark of exact bytes
   const std::size_t colon = name.find(':', HasDrivePart(name) ? 2 : 0);
   if (colon != std::string_view::npos) return kErrPathNotFound;
   if (HasDrivePart(name)) {

@@ -7,9 +7,16 @@ namespace vamro {
 std::string NameFromSystem(std::string_view bytes) {
   std::string cp865 = Utf8ToCp865(bytes);
   if (Cp865ToUtf8(cp865) == bytes) return cp865;
-  std::string name(1, kSystemNameMark);
+  std::string name(kSystemNameMark);
   name += bytes;
   return name;
+}
+
+bool NulsAreAMark(std::string_view name) {
+  const std::size_t nul = name.find('\0');
+  if (nul == std::string_view::npos) return true;
+  return name.compare(nul, kSystemNameMark.size(), kSystemNameMark) == 0 &&
+         name.find('\0', nul + 1) == std::string_view::npos;
 }
 
 bool HasExactPart(std::string_view name) {
@@ -20,7 +27,7 @@ std::string SystemBytesOf(std::string_view name) {
   const std::size_t mark = name.find(kSystemNameMark);
   if (mark == std::string_view::npos) return Cp865ToUtf8(name);
   std::string bytes = Cp865ToUtf8(name.substr(0, mark));
-  bytes += name.substr(mark + 1);
+  bytes += name.substr(mark + kSystemNameMark.size());
   return bytes;
 }
 
@@ -28,7 +35,7 @@ std::string ShownName(std::string_view name) {
   const std::size_t mark = name.find(kSystemNameMark);
   if (mark == std::string_view::npos) return std::string(name);
   std::string shown(name.substr(0, mark));
-  std::string_view rest = name.substr(mark + 1);
+  std::string_view rest = name.substr(mark + kSystemNameMark.size());
   static constexpr char kHex[] = "0123456789ABCDEF";
   while (!rest.empty()) {
     int cp865 = -1;

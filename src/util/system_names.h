@@ -2,7 +2,8 @@
 // code page 865 may not spell: bytes that are not UTF-8, or characters that code page 865
 // lacks. Such a name is kept as kSystemNameMark followed by its exact bytes (UTF-8 on
 // Windows), so that it still opens the file it names; text joined in front of the mark (a
-// directory) is code page 865 as every other name. Typed names never hold the mark.
+// directory) is code page 865 as every other name. The mark begins with a NUL, which no name
+// may hold otherwise (the file layer refuses any other NUL).
 #ifndef VAMRO_UTIL_SYSTEM_NAMES_H_
 #define VAMRO_UTIL_SYSTEM_NAMES_H_
 
@@ -11,7 +12,10 @@
 
 namespace vamro {
 
-inline constexpr char kSystemNameMark = '\0';
+inline constexpr std::string_view kSystemNameMark{"\0\x01", 2};
+
+// True when the NULs of `name` are those of one mark at most.
+bool NulsAreAMark(std::string_view name);
 
 // The program's form of a name the system gives (`bytes`, as the system holds it): its code
 // page 865 spelling when that gives back the same bytes, else the mark and the bytes.

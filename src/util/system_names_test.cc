@@ -38,5 +38,23 @@ TEST(SystemNames, ANameCodePage865CannotSpellKeepsItsExactBytes) {
   }
 }
 
+// A NUL in a name would end it early at the system and so name another file: only the
+// mark's own may stand in a name.
+TEST(SystemNames, OnlyTheMarkMayHoldANul) {
+  const std::string mark(kSystemNameMark);
+  const struct {
+    std::string name;
+    bool allowed;
+  } kCases[] = {
+      {"plain.txt", true},
+      {mark + "bad\xff", true},
+      {"ud/" + mark + "bad\xff.DEF", true},
+      {std::string("plain.txt\0.DEF", 14), false},
+      {mark + "a" + mark + "b", false},
+      {std::string("\0", 1), false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(NulsAreAMark(c.name), c.allowed) << c.name.size();
+}
+
 }  // namespace
 }  // namespace vamro
