@@ -45,16 +45,6 @@ namespace {
 
 namespace text = cli_text;
 
-// The delimiter as the notice names it.
-const char* ShownDelimiter(char d) {
-  switch (d) {
-    case '\t': return text::kDelimiterTab;
-    case ',': return text::kDelimiterComma;
-    case ';': return text::kDelimiterSemicolon;
-    default: return text::kDelimiterBlank;
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Names of files
 
@@ -313,17 +303,6 @@ class TableObserver : public AsciiToTableObserver {
   const CommandLineOptions& options_;
 };
 
-char ChooseDelimiter(const std::string& file, const CommandLineOptions& options) {
-  char d = ' ';
-  // A file that cannot be read is reported by the conversion.
-  if (!DetectFileDelimiter(file, options.dialect.decimal_comma, d)) return ' ';
-  if (Notices(options)) {
-    Report(file,
-           std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
-  }
-  return d;
-}
-
 bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8) {
   const std::string& file = plan.input;
   switch (r.outcome) {
@@ -414,7 +393,6 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
-  if (options.auto_delimiter) dialect.delimiter = ChooseDelimiter(plan.input, options);
   const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
                                     OutputPolicy::kWhenComplete};
   TableObserver observer(options);
