@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reference/store_row.h"
 #include "tables/table_formats.h"
 #include "util/number_text.h"
 #include "util/real6.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "reference/number_text_reference.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "reference/number_text_reference.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "reference/store_row.h"
 #include "tables/row_scanner.h"
 #include "tables/table_formats.h"
 #include "util/number_text.h"

@@ -173,7 +173,8 @@ inline constexpr char kHelpConversions[] = "Konverteringer:\n";
 inline constexpr char kHelpOptions[] = "Tilvalg:\n";
 // "resten er filer, også hvis de begynder med -", "Det interaktive program ... alt andet er
 // kommandolinjen.", "Eksempler:", "Afslutningsstatus: 0 alt er konverteret, 1 mindst én fil
-// fejlede, 2 forkert kald, 255 afbrudt."
+// fejlede, 2 forkert kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter
+// ved signalet."
 inline constexpr char kHelpEnd[] =
     "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
     "\n"

@@ -531,8 +531,11 @@ std::string BashCompletion() {
       case ValueKind::kChoice:
         action = std::string("COMPREPLY=($(compgen -W '") + row.choices + "' -- \"$cur\"))";
         break;
-      case ValueKind::kFile: action = "COMPREPLY=($(compgen -f -- \"$cur\"))"; break;
-      case ValueKind::kDirectory: action = "COMPREPLY=($(compgen -d -- \"$cur\"))"; break;
+      // One offer a line: a name with a blank (or a "*") stays one offer.
+      case ValueKind::kFile: action = "mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")"; break;
+      case ValueKind::kDirectory:
+        action = "mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")";
+        break;
     }
     s += "    " + CasePattern(row) + ") " + action + "; return ;;\n";
   }
@@ -554,7 +557,7 @@ std::string BashCompletion() {
       "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
       "    [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null\n"
       "  else\n"
-      "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+      "    mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
       "  fi\n"
       "}\n"
       "complete -o filenames -F _vamrokonv vamrokonv\n";

@@ -2,9 +2,8 @@
 // of any length takes bounded memory while every value of it is kept.
 //
 // The plain form (delimiter ' '): the values are the leading numbers of the line, taken one
-// after another as NextNumber takes them (StoreRow in table_formats.h is the same rule on a
-// whole line). A token, the characters between two blanks, is carried from one piece into the
-// next when a piece ends inside it.
+// after another as NextNumber takes them. A token, the characters between two blanks, is
+// carried from one piece into the next when a piece ends inside it.
 //
 // A delimited form ('\t', ',' or ';'): the line is cut into fields at every delimiter
 // (FieldSplitter, without quoting); blanks around a field are ignored. A field that is a number is one value. A field that begins with

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reference/store_row.h"
 #include "tables/table_bytes.h"
 #include "tables/table_formats.h"
 

@@ -17,7 +17,7 @@ struct TableDialect {
   bool decimal_comma = false;  // "3,14" is 3.14 (no effect with ',' as delimiter)
   bool utf8 = false;           // the names line of the ASCII file is UTF-8
 
-  // The blank-separated form, whose rows are read as StoreRow reads them.
+  // The blank-separated form, whose rows are the leading numbers of a line (NextNumber).
   bool Plain() const { return delimiter == ' '; }
   // A comma in a number is its decimal mark. A comma delimiter leaves no room for one.
   bool ReadsDecimalComma() const { return decimal_comma && delimiter != ','; }

@@ -11,9 +11,26 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  for (;;) {
+    if (s.starts_with(' ') || s.starts_with('\t')) {
+      s.remove_prefix(1);
+    } else if (s.starts_with("\xC2\xA0")) {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (s.ends_with(' ') || s.ends_with('\t')) {
+      s.remove_suffix(1);
+    } else if (s.ends_with("\xC2\xA0")) {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
   return s;
 }
 
@@ -25,7 +42,7 @@ std::size_t SeparatorAt(std::string_view s, Thousands thousands) {
     case Thousands::kComma: return s.starts_with(',') ? 1 : 0;
     case Thousands::kSpace:
       if (s.starts_with(' ')) return 1;
-      if (s.starts_with("\xC2\xA0")) return 2;                              // no-break space
+      if (s.starts_with("\xC2\xA0")) return 2;  // no-break space
       if (s.starts_with("\xE2\x80\xAF") || s.starts_with("\xE2\x80\x89")) return 3;  // narrow, thin
       return 0;
   }
@@ -107,7 +124,10 @@ bool ScanCell(std::string_view s, const NumberStyle& style, Digits* out, bool* n
   return true;
 }
 
+// The style as read: a decimal mark that is not a comma is a point, and a separator equal to
+// it is none.
 NumberStyle Sound(NumberStyle style) {
+  if (style.decimal_mark != ',') style.decimal_mark = '.';
   if ((style.thousands == Thousands::kPoint && style.decimal_mark == '.') ||
       (style.thousands == Thousands::kComma && style.decimal_mark == ',')) {
     style.thousands = Thousands::kNone;
@@ -170,13 +190,52 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The common cell, read straight by the number reader: the reader's own form with the
+// decimal mark, and no "$". Returns false for any other cell, and for one the reader's limits
+// refuse (a value out of range, an exponent beyond 63, many digits) or whose value is 0
+// unless it is written with zeros alone: the full reading then decides.
+bool ReadPlainCell(std::string_view s, char decimal_mark, CellNumber& out) {
+  constexpr std::size_t kMaxPlain = 64;
+  if (s.empty()) return false;
+  RealParse r;
+  if (decimal_mark == '.') {
+    if (s.find('$') != std::string_view::npos) return false;
+    r = TextToReal(s);
+  } else {
+    // The text with the decimal comma made a point; a point is for the full reading.
+    if (s.size() > kMaxPlain) return false;
+    std::array<char, kMaxPlain> text;
+    bool marked = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '$' || c == '.' || (c == ',' && marked)) return false;
+      if (c == ',') {
+        marked = true;
+        c = '.';
+      }
+      text[i] = c;
+    }
+    r = TextToReal(std::string_view(text.data(), s.size()));
+  }
+  if (r.error_pos != 0) return false;
+  // A 0 from "." (no digit), "1e-50" (underflow) or "0e5" is for the full reading.
+  if (r.value == kReal6Zero && (s.find('0') == std::string_view::npos ||
+                                s.find_first_not_of("+-0.,") != std::string_view::npos)) {
+    return false;
+  }
+  out = {CellNumberKind::kNumber, r.value};
+  return true;
+}
+
 }  // namespace
 
 CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
+  const NumberStyle sound = Sound(style);
+  CellNumber plain;
+  if (ReadPlainCell(Trim(cell), sound.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
-  if (!ScanCell(Trim(cell), Sound(style), &d, &negative))
-    return {CellNumberKind::kNotNumber, kReal6Zero};
+  if (!ScanCell(Trim(cell), sound, &d, &negative)) return {CellNumberKind::kNotNumber, kReal6Zero};
   if (!d.dropped) return ReadDigits(d.digit, d.count, d.scale, negative);
   // More digits than the reader takes: the value lies strictly between the kept digits and
   // the kept digits plus one unit. Rounding is monotonic, so when both bounds give the same
@@ -184,7 +243,8 @@ CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
   const CellNumber low = ReadDigits(d.digit, d.count, d.scale, negative);
   std::array<char, kMaxDigits> up = d.digit;
   int i = d.count - 1;
-  for (; i >= 0 && up[static_cast<std::size_t>(i)] == '9'; --i) up[static_cast<std::size_t>(i)] = '0';
+  for (; i >= 0 && up[static_cast<std::size_t>(i)] == '9'; --i)
+    up[static_cast<std::size_t>(i)] = '0';
   CellNumber high;
   if (i >= 0) {
     ++up[static_cast<std::size_t>(i)];
@@ -214,13 +274,21 @@ bool IsMissingCell(std::string_view cell) {
 
 bool LooksLikeNumberCell(std::string_view cell) {
   const std::string_view s = Trim(cell);
-  return std::any_of(kAnyStyle.begin(), kAnyStyle.end(),
-                     [s](const NumberStyle& style) { return ScanCell(s, style, nullptr, nullptr); });
+  return std::any_of(kAnyStyle.begin(), kAnyStyle.end(), [s](const NumberStyle& style) {
+    return ScanCell(s, style, nullptr, nullptr);
+  });
 }
 
 void AddNumberEvidence(NumberEvidence& e, std::string_view cell) {
   if (!LooksLikeNumberCell(cell)) return;
   std::string_view s = Trim(cell);
+  // A blank or a no-break, narrow or thin space inside a number can only separate thousands.
+  for (std::string_view space : {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"}) {
+    if (s.find(space) != std::string_view::npos) {
+      ++e.space_groups;
+      break;
+    }
+  }
   const std::size_t exponent_at = s.find_first_of("eE");
   const bool has_exponent = exponent_at != std::string_view::npos;
   s = s.substr(0, exponent_at);
@@ -277,7 +345,9 @@ NumberStyle DecideNumberStyle(const NumberEvidence& e, char delimiter) {
     case ',': comma = false; break;
     default: comma = shows_comma && !shows_point; break;
   }
-  return comma ? NumberStyle{',', Thousands::kPoint} : NumberStyle{'.', Thousands::kNone};
+  if (comma)
+    return {',', e.space_groups > 0 && e.point_groups == 0 ? Thousands::kSpace : Thousands::kPoint};
+  return {'.', e.space_groups > 0 ? Thousands::kSpace : Thousands::kNone};
 }
 
 }  // namespace vamro

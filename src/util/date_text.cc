@@ -14,9 +14,26 @@ constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  for (;;) {
+    if (s.starts_with(' ') || s.starts_with('\t')) {
+      s.remove_prefix(1);
+    } else if (s.starts_with("\xC2\xA0")) {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (s.ends_with(' ') || s.ends_with('\t')) {
+      s.remove_suffix(1);
+    } else if (s.ends_with("\xC2\xA0")) {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
   return s;
 }
 
@@ -41,10 +58,15 @@ struct Fields {
   int minute = -1;
   int second = -1;
   std::int64_t nanos = 0;
+  // A UTC offset after the time ("+01:00"): its sign, hours and minutes.
+  int offset_sign = 0;
+  int offset_hours = 0;
+  int offset_minutes = 0;
 };
 
 // Checks the fields and makes them a DateTime. A missing month or day is the first one; a
-// missing year leaves the day at 1970-01-01.
+// missing year leaves the day at 1970-01-01. A time with a UTC offset becomes UTC, which may
+// move it to the day before or after.
 DateRead Assemble(const Fields& f) {
   DateTime t;
   if (f.year >= 0) {
@@ -60,6 +82,21 @@ DateRead Assemble(const Fields& f) {
     if (f.hour > 23 || minute > 59 || second > 59) return {DateStatus::kNoSuchDate, {}};
     t.has_time = true;
     t.nanoseconds = ((f.hour * 60 + minute) * 60 + second) * kNanosPerSecond + f.nanos;
+  }
+  if (f.offset_sign != 0) {
+    if (f.offset_hours > 23 || f.offset_minutes > 59) return {DateStatus::kNoSuchDate, {}};
+    t.nanoseconds -=
+        f.offset_sign * (f.offset_hours * 60 + f.offset_minutes) * 60 * kNanosPerSecond;
+    if (t.nanoseconds < 0) {
+      --t.days;
+      t.nanoseconds += kNanosPerDay;
+    } else if (t.nanoseconds >= kNanosPerDay) {
+      ++t.days;
+      t.nanoseconds -= kNanosPerDay;
+    }
+    // Years stay within 0..9999, the four digits of a year.
+    if (t.days < DaysFromCivil(0, 1, 1) || t.days > DaysFromCivil(9999, 12, 31))
+      return {DateStatus::kNoSuchDate, {}};
   }
   return {DateStatus::kOk, t};
 }
@@ -79,8 +116,9 @@ bool TakeFraction(std::string_view& s, std::int64_t& nanos) {
   return true;
 }
 
-// H:MM, H:MM:SS, H:MM:SS.fff; false when `s` does not hold one whole.
-bool TakeTime(std::string_view s, bool allow_zulu, Fields& f) {
+// H:MM, H:MM:SS, H:MM:SS.fff, and when `allow_zone` a "Z" or a UTC offset after it (+01:00,
+// +0100, +01, or "-"); false when `s` does not hold one whole.
+bool TakeTime(std::string_view s, bool allow_zone, Fields& f) {
   if (TakeNumber(s, 2, f.hour) == 0 || !s.starts_with(':')) return false;
   s.remove_prefix(1);
   if (TakeNumber(s, 2, f.minute) != 2) return false;
@@ -92,7 +130,14 @@ bool TakeTime(std::string_view s, bool allow_zulu, Fields& f) {
       if (!TakeFraction(s, f.nanos)) return false;
     }
   }
-  if (allow_zulu && s == "Z") return true;
+  if (allow_zone && s == "Z") return true;
+  if (allow_zone && (s.starts_with('+') || s.starts_with('-'))) {
+    f.offset_sign = s.front() == '+' ? 1 : -1;
+    s.remove_prefix(1);
+    if (TakeNumber(s, 2, f.offset_hours) != 2) return false;
+    if (s.starts_with(':')) s.remove_prefix(1);
+    if (!s.empty() && TakeNumber(s, 2, f.offset_minutes) != 2) return false;
+  }
   return s.empty();
 }
 
@@ -127,17 +172,15 @@ DateShape ShapeOf(std::string_view text) {
     return shape;  // a month alone only as 2020-03 or 2020/03
   }
   if (!s.empty() && !IsDigit(s.front())) {
-    // A time: after "T" (year first) or blanks.
-    bool zulu = false;
+    // A time: after "T" (year first) or blanks; a UTC offset only after a year-first date.
     if (s.front() == 'T' && shape.year_first) {
       s.remove_prefix(1);
-      zulu = true;
     } else if (s.front() == ' ' || s.front() == '\t') {
       while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     } else {
       return shape;
     }
-    if (!TakeTime(s, zulu, shape.time)) return shape;
+    if (!TakeTime(s, shape.year_first, shape.time)) return shape;
   } else if (!s.empty()) {
     return shape;
   }
@@ -208,13 +251,21 @@ std::size_t WalkFormat(std::string_view format, Field&& field, Literal&& literal
     if (++i == format.size()) return pos;
     std::string_view expanded;
     switch (format[i]) {
-      case '%': if (const std::size_t r = literal('%', pos)) return r; continue;
+      case '%':
+        if (const std::size_t r = literal('%', pos)) return r;
+        continue;
       case 'F': expanded = "Y-m-d"; break;
       case 'T': expanded = "H:M:S"; break;
-      case 'Y': case 'y': case 'm': case 'b': case 'B': case 'd': case 'H': case 'M':
-      case 'S': case 'f':
-        expanded = std::string_view(&format[i], 1);
-        break;
+      case 'Y':
+      case 'y':
+      case 'm':
+      case 'b':
+      case 'B':
+      case 'd':
+      case 'H':
+      case 'M':
+      case 'S':
+      case 'f': expanded = std::string_view(&format[i], 1); break;
       default: return pos;
     }
     for (std::size_t k = 0; k < expanded.size(); ++k) {
@@ -231,19 +282,19 @@ std::size_t WalkFormat(std::string_view format, Field&& field, Literal&& literal
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;                                 // [0, 399]
+  const std::int64_t yoe = y - era * 400;                                    // [0, 399]
   const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 
 CivilDate CivilFromDays(std::int64_t z) {
   z += 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;                                   // [0, 146096]
+  const std::int64_t doe = z - era * 146097;                                       // [0, 146096]
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);             // [0, 365]
-  const std::int64_t mp = (5 * doy + 2) / 153;                                  // [0, 11]
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const std::int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
   const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
@@ -285,7 +336,8 @@ std::size_t DateFormatError(std::string_view format) {
     seen[static_cast<unsigned char>(key)] = true;
     return 0;
   };
-  const std::size_t fault = WalkFormat(format, once, [](char, std::size_t) { return std::size_t{0}; });
+  const std::size_t fault =
+      WalkFormat(format, once, [](char, std::size_t) { return std::size_t{0}; });
   if (fault != 0) return fault;
   const auto has = [&seen](char c) { return seen[static_cast<unsigned char>(c)]; };
   const bool complete = (!has('d') || has('m')) && (!has('m') || has('Y')) &&
@@ -309,16 +361,16 @@ DateRead ReadDateWithFormat(std::string_view text, std::string_view format) {
         f.year = FullYear(v);
         return 0;
       case 'b':
-      case 'B':
-        f.month = TakeMonthName(s);
-        return f.month < 0 ? std::size_t{1} : std::size_t{0};
-      case 'f':
-        return TakeFraction(s, f.nanos) ? std::size_t{0} : std::size_t{1};
-      default:
-        break;
+      case 'B': f.month = TakeMonthName(s); return f.month < 0 ? std::size_t{1} : std::size_t{0};
+      case 'f': return TakeFraction(s, f.nanos) ? std::size_t{0} : std::size_t{1};
+      default: break;
     }
     if (TakeNumber(s, 2, v) == 0) return 1;
-    (c == 'm' ? f.month : c == 'd' ? f.day : c == 'H' ? f.hour : c == 'M' ? f.minute : f.second) = v;
+    (c == 'm'   ? f.month
+     : c == 'd' ? f.day
+     : c == 'H' ? f.hour
+     : c == 'M' ? f.minute
+                : f.second) = v;
     return 0;
   };
   const auto literal = [&](char c, std::size_t) -> std::size_t {
@@ -342,8 +394,8 @@ DateRead ReadTimeOrigin(std::string_view text, DateOrder order, std::string_view
 
 Real6 TimeBetween(const DateTime& from, const DateTime& to, TimeUnit unit) {
   static constexpr std::array<std::int64_t, 4> kUnitSeconds = {86'400, 3'600, 60, 1};
-  const Int128 span = static_cast<Int128>(to.days - from.days) * kNanosPerDay +
-                      (to.nanoseconds - from.nanoseconds);
+  const Int128 span =
+      static_cast<Int128>(to.days - from.days) * kNanosPerDay + (to.nanoseconds - from.nanoseconds);
   if (span == 0) return kReal6Zero;
   const bool negative = span < 0;
   const Uint128 a = static_cast<Uint128>(negative ? -span : span);
@@ -357,9 +409,7 @@ Real6 TimeBetween(const DateTime& from, const DateTime& to, TimeUnit unit) {
   // q = floor(a * 2^shift / d) with exactly 41 bits; the first guess of the shift gives 40 or
   // 41 bits, one more step fixes the 40. RoundToReal6 then rounds on the 41st bit.
   int shift = 40 - bits(a) + bits(d);
-  const auto quotient = [&](int sh) {
-    return sh >= 0 ? (a << sh) / d : a / (d << -sh);
-  };
+  const auto quotient = [&](int sh) { return sh >= 0 ? (a << sh) / d : a / (d << -sh); };
   Uint128 q = quotient(shift);
   if (q < (Uint128{1} << 40)) q = quotient(++shift);
   std::uint64_t word = 0;

@@ -45,9 +45,10 @@ TEST(CivilDays, RoundTripsAndStepsOneDayAtATime) {
 TEST(DaysInMonth, KnowsTheLeapYears) {
   static constexpr struct {
     int year, month, days;
-  } kCases[] = {{2021, 2, 28}, {2020, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2021, 4, 30},
-                {2021, 12, 31}, {2021, 0, 0},  {2021, 13, 0}};
-  for (const auto& c : kCases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+  } kCases[] = {{2021, 2, 28}, {2020, 2, 29},  {1900, 2, 28}, {2000, 2, 29},
+                {2021, 4, 30}, {2021, 12, 31}, {2021, 0, 0},  {2021, 13, 0}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 TEST(ReadDate, ReadsTheDateForms) {
@@ -59,7 +60,7 @@ TEST(ReadDate, ReadsTheDateForms) {
   } kCases[] = {
       {"2020-03-26", kDay, S::kOk, "2020-03-26"},
       {"2020-03-26", kMonth, S::kOk, "2020-03-26"},
-      {" 2020-03-26\t", kDay, S::kOk, "2020-03-26"},
+      {" 2020-03-26\t\xC2\xA0", kDay, S::kOk, "2020-03-26"},
       {"2020-03", kDay, S::kOk, "2020-03-01"},
       {"2020/03", kDay, S::kOk, "2020-03-01"},
       {"2020-3-5", kDay, S::kOk, "2020-03-05"},
@@ -72,6 +73,12 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T14:30:05.250", kDay, S::kOk, "2020-03-26T14:30:05.25"},
       {"2020-03-26T14:30:05,5Z", kDay, S::kOk, "2020-03-26T14:30:05.5"},
       {"2020-03-26T00:00:00.000000001", kDay, S::kOk, "2020-03-26T00:00:00.000000001"},
+      {"2020-03-26 14:30Z", kDay, S::kOk, "2020-03-26T14:30:00"},
+      {"2020-03-26T14:30+01:00", kDay, S::kOk, "2020-03-26T13:30:00"},
+      {"2020-03-26T00:30:00+0100", kDay, S::kOk, "2020-03-25T23:30:00"},
+      {"2020-03-26T23:30-02", kDay, S::kOk, "2020-03-27T01:30:00"},
+      {"2020-03-26 14:30:00.5+05:30", kDay, S::kOk, "2020-03-26T09:00:00.5"},
+      {"2020-12-31T23:00-01:00", kDay, S::kOk, "2021-01-01T00:00:00"},
       {"2020-03-26T23:59:59", kDay, S::kOk, "2020-03-26T23:59:59"},
       {"26-03-2020", kDay, S::kOk, "2020-03-26"},
       {"26.03.2020", kDay, S::kOk, "2020-03-26"},
@@ -94,6 +101,9 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T24:00", kDay, S::kNoSuchDate, ""},
       {"2020-03-26T12:61", kDay, S::kNoSuchDate, ""},
       {"2020-03-26T23:59:60", kDay, S::kNoSuchDate, ""},
+      {"2020-03-26T12:00+24:00", kDay, S::kNoSuchDate, ""},
+      {"2020-03-26T12:00+01:60", kDay, S::kNoSuchDate, ""},
+      {"0000-01-01T00:30+01:00", kDay, S::kNoSuchDate, ""},
       {"26-03-2020", kMonth, S::kNoSuchDate, ""},
       {"2/27/2003", kDay, S::kNoSuchDate, ""},
       // Not in a date form.
@@ -113,8 +123,13 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T14", kDay, S::kNotDate, ""},
       {"2020-03-26T14:3", kDay, S::kNotDate, ""},
       {"2020-03-26T1430", kDay, S::kNotDate, ""},
-      {"2020-03-26 14:30Z", kDay, S::kNotDate, ""},
-      {"2020-03-26T14:30+01:00", kDay, S::kNotDate, ""},
+      {"26.03.2020 14:30Z", kDay, S::kNotDate, ""},
+      {"26.03.2020 14:30+01:00", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+1:00", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+01:0", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+01:00Z", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+", kDay, S::kNotDate, ""},
+      {"2020-03-26+01:00", kDay, S::kNotDate, ""},
       {"2020-03-26T14:30:05.1234567890", kDay, S::kNotDate, ""},
       {"2020-03-26T14:30:05.", kDay, S::kNotDate, ""},
       {"26/3/20T14:30", kDay, S::kNotDate, ""},
@@ -146,9 +161,9 @@ TEST(ClassifyDate, TellsWhichOrdersRead) {
     const char* text;
     bool form, day_first, month_first;
   } kCases[] = {
-      {"2020-03-26", true, true, true},  {"2020-03-26 14:30", true, true, true},
-      {"26/3/2020", true, true, false},  {"26.03.2020", true, true, false},
-      {"2/27/2003", true, false, true},  {"3/4/2020", true, true, true},
+      {"2020-03-26", true, true, true},   {"2020-03-26 14:30", true, true, true},
+      {"26/3/2020", true, true, false},   {"26.03.2020", true, true, false},
+      {"2/27/2003", true, false, true},   {"3/4/2020", true, true, true},
       {"2021-02-29", true, false, false}, {"31/31/2020", true, false, false},
       {"abc", false, false, false},       {"12.5", false, false, false},
       {"", false, false, false},
@@ -185,12 +200,14 @@ TEST(DateFormatError, FindsTheFaultOfAFormat) {
     const char* format;
     std::size_t error_pos;
   } kCases[] = {
-      {"%Y-%m-%d", 0},      {"%d.%m.%Y %H:%M", 0}, {"%F %T", 0},  {"%Y%m%d", 0},
-      {"%H:%M", 0},         {"%Y", 0},             {"%Y-%m", 0},  {"%b %Y", 0},
-      {"%d. %B %y", 0},     {"%T.%f", 0},          {"100%% %Y", 0},
-      {"%q", 1},            {"%Y-%m-%", 7},        {"%Y-%Y", 4},  {"%y %Y", 4},
-      {"%m %b %Y", 4},      {"%F %Y", 4},          {"%d/%m", 6},  {"%M:%S", 6},
-      {"%H:%S", 6},         {"%Y %f", 6},          {"", 1},       {"literal", 8},
+      {"%Y-%m-%d", 0}, {"%d.%m.%Y %H:%M", 0}, {"%F %T", 0},
+      {"%Y%m%d", 0},   {"%H:%M", 0},          {"%Y", 0},
+      {"%Y-%m", 0},    {"%b %Y", 0},          {"%d. %B %y", 0},
+      {"%T.%f", 0},    {"100%% %Y", 0},       {"%q", 1},
+      {"%Y-%m-%", 7},  {"%Y-%Y", 4},          {"%y %Y", 4},
+      {"%m %b %Y", 4}, {"%F %Y", 4},          {"%d/%m", 6},
+      {"%M:%S", 6},    {"%H:%S", 6},          {"%Y %f", 6},
+      {"", 1},         {"literal", 8},
   };
   for (const auto& c : kCases) EXPECT_EQ(DateFormatError(c.format), c.error_pos) << c.format;
 }
@@ -281,6 +298,8 @@ TEST(TimeBetween, IsTheNearestRealToTheExactQuotient) {
       {"2021-02-28", "2021-03-01", TimeUnit::kDays, 1},
       {"1020-01-01", "2020-01-01", TimeUnit::kSeconds, 365'243.0 * 86'400},
       {"2020-03-26T23:59:59", "2020-03-27T00:00:01", TimeUnit::kSeconds, 2},
+      // Across the change to summer time the offset changes and the span stays true.
+      {"2020-03-29T01:30+01:00", "2020-03-29T03:30+02:00", TimeUnit::kHours, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);

@@ -3,6 +3,11 @@
 // an ordinary character. Every reader and writer is exact: a text is read as the Real6
 // nearest to its decimal value, and digits are written from the exact Real6 value, both
 // with halves rounded away from zero.
+//
+// The pipeline by stage: big_integer.h and power_tables.h hold the arithmetic; real texts are
+// read by fast_scanner.cc, which hands what its fast paths do not cover to exact_scanner.h,
+// and written by fast_writer.cc under the rules of real_forms.h; integer_text.cc reads and
+// writes integers.
 #ifndef VAMRO_UTIL_NUMBER_TEXT_H_
 #define VAMRO_UTIL_NUMBER_TEXT_H_
 
@@ -14,6 +19,9 @@
 #include "util/real6.h"
 
 namespace vamro {
+
+// The longest text that the readers and writers deal in: a line of 255 characters.
+inline constexpr int kMaxTextLength = 255;
 
 // Error position: 0 when the whole text is a valid number text, else the 1-based position of
 // the first character not taken (length + 1 when every character was taken). The value is 0
@@ -102,16 +110,6 @@ char* WriteFormatReal(char* out, const Real6& x, int width, int decimals);
 // returns the end. `out` must have room for count * (gap + kFormatRoom) characters.
 char* WriteFormatRow(char* out, const Real6* values, std::size_t count, int width, int decimals,
                      int gap);
-
-// The readers and writers above take fast paths: the common texts are scanned eight digits
-// at a time and scaled by one exact double operation or 128-bit integers, and digits are
-// written eight at a time. These are the plain forms that they must agree with on every
-// input, kept for the tests that check them: the reading one character at a time with the
-// value by long division, and the writing digit by digit from a value rounded by long
-// division.
-RealParse TextToRealExact(std::string_view text);
-std::string RealToTextReference(const Real6& x, int width, int decimals);
-std::string FormatRealReference(const Real6& x, int width, int decimals);
 
 }  // namespace vamro
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reference/number_text_reference.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 

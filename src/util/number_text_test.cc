@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -693,6 +694,38 @@ TEST(NextNumber, ReadsLinesLongerThan255Characters) {
   Real6 x;
   EXPECT_FALSE(NextNumber(view, x));
   EXPECT_TRUE(view.empty());
+}
+
+// The block reading of NextNumbers looks at words ahead of a token; near the end of the text
+// it may look only as far as the text goes. Each token stands `from_end` characters before
+// the end of a text in a buffer of exactly its size, behind blocks of 64 characters of other
+// numbers, with blanks behind it.
+TEST(NextNumbers, ReadsNothingPastTheEndOfTheText) {
+  static constexpr const char* kTokens[] = {"+1234567",   "-1234567.5", "1234567.1234567",
+                                            "+1.2345678", "-7654321.",  "12345678"};
+  for (const char* token : kTokens) {
+    for (std::size_t length : {64u, 128u}) {
+      for (std::size_t from_end = 9; from_end <= 24; ++from_end) {
+        const std::size_t at = length - from_end;
+        std::string text;
+        while (text.size() + 2 <= at) text += "7 ";
+        text.resize(at, ' ');
+        text += token;
+        if (text.size() < length) text.resize(length, ' ');
+        SCOPED_TRACE(testing::Message() << "«" << text << "»");
+        const auto buffer = std::make_unique<char[]>(text.size());
+        std::memcpy(buffer.get(), text.data(), text.size());
+        std::string_view rest(buffer.get(), text.size());
+        Real6 values[80];
+        const NumbersTaken taken = NextNumbers(rest, values, 80);
+        ASSERT_FALSE(taken.failed);
+        ASSERT_EQ(taken.count, at / 2 + 1);
+        EXPECT_EQ(values[0], T("7"));
+        EXPECT_EQ(values[taken.count - 1], T(token));
+        EXPECT_TRUE(rest.empty());
+      }
+    }
+  }
 }
 
 TEST(CompactReal, DropsTrailingZerosOfElevenDecimals) {
