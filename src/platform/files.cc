@@ -362,6 +362,21 @@ void ByteInFile::Open(std::string_view name, IoMode mode, std::source_location w
   OpenInput(name, kBufferSize, mode, where);
 }
 
+void ByteInFile::OpenStandardInput(IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  CloseQuietly();
+  name_ = "-";
+  os::Status status;
+  int fd = -1;
+  if (!Faulted(FileOp::kOpen, false, status)) status = os::OpenStandardInput(fd);
+  if (status.code == 0) {
+    fd_ = fd;
+    buf_.resize(kBufferSize);
+    pos_ = end_ = 0;
+  }
+  Deliver(status.code, status.system_error, mode, where);
+}
+
 std::string_view ByteInFile::ReadPiece(std::source_location where) {
   RequireOpen(where);
   pos_ = end_ = 0;

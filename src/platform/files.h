@@ -219,6 +219,10 @@ class ByteInFile : public InFileBase {
 
   void Open(std::string_view name, IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
+  // Standard input, read as a file (named "-" in reports); closing it leaves standard input
+  // itself open.
+  void OpenStandardInput(IoMode mode = IoMode::kChecked,
+                         std::source_location where = std::source_location::current());
   // The next bytes of the file: a view of the buffer, valid until the next call on this
   // file; empty at the end. Checked.
   std::string_view ReadPiece(std::source_location where = std::source_location::current());

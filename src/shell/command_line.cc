@@ -260,7 +260,7 @@ bool SameFile(std::string_view a, std::string_view b) {
 bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
   if (options.overwrite) return false;
   for (const std::string& in : plan.inputs) {
-    if (!IsRegularFile(in)) return false;
+    if (!Exists(in) || IsDirectory(in)) return false;
   }
   bool kept = false;
   for (const std::string& out : plan.outputs) {
@@ -336,17 +336,20 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   const std::string& file = plan.input;
-  const InputCheck input = CheckInput(file);
-  if (input.directory || input.error != 0) return !ReportInput(file, input);
-  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
-      same != kNoSameFile) {
-    Report(file, text::kInputIsOutput);
-    return false;
+  const bool from_stdin = file == "-";
+  if (!from_stdin) {
+    const InputCheck input = CheckInput(file);
+    if (input.directory || input.error != 0) return !ReportInput(file, input);
+    if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+        same != kNoSameFile) {
+      Report(file, text::kInputIsOutput);
+      return false;
+    }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
-  const std::string some_output = OutputName(file, "x", options.output_dir);
-  request.stem = some_output.substr(0, some_output.size() - 2);
+  const std::string& def = plan.outputs[0];
+  request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
   if (options.has_names) {
@@ -356,12 +359,20 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
       request.names = options.names;
     }
   }
-  FileByteSource source;
-  if (const int code = source.Open(file)) {
+  FileByteSource file_source;
+  StdinByteSource stdin_source;
+  ByteSource* source = &file_source;
+  if (from_stdin) {
+    source = &stdin_source;
+    if (const int code = stdin_source.Open()) {
+      ReportDosError(file, code);
+      return false;
+    }
+  } else if (const int code = file_source.Open(file)) {
     ReportDosError(file, code);
     return false;
   }
-  const RealTableResult result = ConvertRealTable(request, source);
+  const RealTableResult result = ConvertRealTable(request, *source);
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -396,10 +407,13 @@ int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& file : options.files) {
+    // --output-name names the outputs of the one input (standard input, "-", has no name).
+    const std::string named = options.output_name.empty() ? file : options.output_name + ".x";
     plans.push_back({file,
-                     {file},
-                     {OutputName(file, Settings.ArrDefExt, options.output_dir),
-                      OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+                     {},
+                     {OutputName(named, Settings.ArrDefExt, options.output_dir),
+                      OutputName(named, Settings.ArrFileExt, options.output_dir)}});
+    if (file != "-") plans.back().inputs.push_back(file);
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;

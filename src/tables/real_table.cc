@@ -30,6 +30,11 @@ int FileByteSource::Open(std::string_view name) {
   return TakeIoResult();
 }
 
+int StdinByteSource::Open() {
+  file_.OpenStandardInput(IoMode::kPending);
+  return TakeIoResult();
+}
+
 namespace {
 
 // The first lines held to decide the dialect, the header and the column types.
