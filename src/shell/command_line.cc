@@ -329,6 +329,7 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
     case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
+    case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
   }
   return false;
 }
@@ -393,8 +394,10 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
-  const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
-                                    OutputPolicy::kWhenComplete};
+  AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
+                              OutputPolicy::kWhenComplete};
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
@@ -470,6 +473,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
                               options.dialect, OutputPolicy::kWhenComplete};
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
   if (options.to_stdout) request.sink = &stdout_sink;
   // Without --format each value is written losslessly: the shortest text that reads back to
@@ -480,6 +484,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));

@@ -66,6 +66,8 @@ inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
 inline constexpr char kInputIsOutput[] =
     "er b\x86"
     "de inddata og uddata";
+// "uddata findes i forvejen og beholdes; intet er skrevet"
+inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
 // "er uddata to gange"
 inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
