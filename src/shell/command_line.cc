@@ -349,6 +349,8 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   const std::string& def = plan.outputs[0];
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;

@@ -563,12 +563,20 @@ class TablePair {
     static_assert(sizeof(Real6) == kRecordSize);
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  void Commit(std::uint16_t points) {
+  // False when `mode` keeps a file found under one of the names (nothing is then put in place).
+  bool Commit(std::uint16_t points, CommitMode mode) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    OutFileBase::CommitAll({&data_, &definition_}, CommitMode::kMayReplace);
+    return OutFileBase::CommitAll({&data_, &definition_}, mode);
   }
   const std::string& definition_name() const { return definition_name_; }
+  // The name under which a file is there now, or "".
+  std::string Taken() const {
+    FileId id;
+    if (GetFileId(definition_name_, id)) return definition_name_;
+    if (GetFileId(data_name_, id)) return data_name_;
+    return {};
+  }
 
  private:
   std::string definition_name_, data_name_;
@@ -1404,8 +1412,24 @@ class Conversion {
   bool Finish() {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
+    // The tables of a split go in place one by one: each name is looked at first, so that a
+    // name already taken keeps every table out; the commit itself still keeps a file that
+    // appears meanwhile.
+    if (request_.commit == CommitMode::kNeverReplace) {
+      for (const auto& pair : pairs_) {
+        std::string taken = pair->Taken();
+        if (taken.empty()) continue;
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = std::move(taken);
+        return false;
+      }
+    }
     for (auto& pair : pairs_) {
-      pair->Commit(static_cast<std::uint16_t>(points_));
+      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = pair->definition_name();
+        break;
+      }
       result_.written.push_back(pair->definition_name());
     }
     return true;

@@ -105,6 +105,8 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
+  // Whether the outputs may replace files of their names (else kOutputExists).
+  CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
 
@@ -171,6 +173,9 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
+  kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
+                    // file: no table is written (but for one that came in its way while the
+                    // tables of a split went in place: `written` holds those before it)
 };
 
 struct RealTableResult {
