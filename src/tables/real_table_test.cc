@@ -236,6 +236,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
       {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 3, "", "3"},
+      {"no header, a row longer than the first", "1,2\n3,4,5\n", kAsIs,
+       RealTableFailure::kInvalidCells, 1, 2, "", "3"},
       {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
        RealTableFailure::kTextColumn, 0, 0, "", ""},
       {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
