@@ -100,6 +100,21 @@ std::string WithNumber(std::string reason, int code) {
   return reason + text::kErrorNumber + std::to_string(code) + ")";
 }
 
+// A failed write to standard output. A reader that has gone (`| head`) is no error worth a
+// line: the run ends quietly, as the shell's own tools do.
+void ReportOutputFault(const ProgramStop& stop) {
+  switch (stop.output) {
+    case OutputFault::kNone:
+    case OutputFault::kBrokenPipe: return;
+    case OutputFault::kClosed: return Report(text::kStandardOutput, text::kIsClosed);
+    case OutputFault::kFailed:
+      return Report(text::kStandardOutput,
+                    WithNumber(stop.system_error != 0 ? SystemErrorText(stop.system_error)
+                                                      : DosErrorText(stop.exit_code),
+                               stop.exit_code));
+  }
+}
+
 void ReportDosError(std::string_view file, int code) {
   Report(file, WithNumber(DosErrorText(code), code));
 }
@@ -168,7 +183,8 @@ bool PerFile(std::string_view file, Body&& body, std::string_view read_file = {}
   try {
     return body();
   } catch (const ProgramStop& stop) {
-    if (!stop.run_error) throw;
+    // Standard output that fails fails every file after it too: the run ends.
+    if (!stop.run_error || stop.output != OutputFault::kNone) throw;
     TakeIoResult();
     ReportStop(stop, read_file.empty() ? file : read_file, outputs);
   } catch (const std::bad_alloc&) {
@@ -232,6 +248,32 @@ bool OutputDirUsable(const std::string& dir) {
   return true;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  FileId ia, ib;
+  return GetFileId(a, ia) && GetFileId(b, ib) && ia == ib;
+}
+
+// Without --overwrite an output that exists already (found as the program finds every name,
+// whatever the case of its letters) is kept, and that input fails naming it. An input that
+// cannot be read, or an output that is the plan's own input, is left to the conversion, which
+// says why more precisely.
+bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
+  if (options.overwrite) return false;
+  for (const std::string& in : plan.inputs) {
+    if (!Exists(in) || IsDirectory(in)) return false;
+  }
+  bool kept = false;
+  for (const std::string& out : plan.outputs) {
+    if (!Exists(out)) continue;
+    bool own_input = false;
+    for (const std::string& in : plan.inputs) own_input |= SameFile(in, out);
+    if (own_input) continue;
+    Report(out, text::kOutputKept);
+    kept = true;
+  }
+  return kept;
+}
+
 // With --verbose, each file written and its size.
 void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
   if (options.verbosity != Verbosity::kVerbose) return;
@@ -287,6 +329,7 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
     case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
+    case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
   }
   return false;
 }
@@ -294,17 +337,20 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   const std::string& file = plan.input;
-  const InputCheck input = CheckInput(file);
-  if (input.directory || input.error != 0) return !ReportInput(file, input);
-  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
-      same != kNoSameFile) {
-    Report(file, text::kInputIsOutput);
-    return false;
+  const bool from_stdin = file == "-";
+  if (!from_stdin) {
+    const InputCheck input = CheckInput(file);
+    if (input.directory || input.error != 0) return !ReportInput(file, input);
+    if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+        same != kNoSameFile) {
+      Report(file, text::kInputIsOutput);
+      return false;
+    }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
-  const std::string some_output = OutputName(file, "x", options.output_dir);
-  request.stem = some_output.substr(0, some_output.size() - 2);
+  const std::string& def = plan.outputs[0];
+  request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
   if (options.has_names) {
@@ -314,12 +360,20 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
       request.names = options.names;
     }
   }
-  FileByteSource source;
-  if (const int code = source.Open(file)) {
+  FileByteSource file_source;
+  StdinByteSource stdin_source;
+  ByteSource* source = &file_source;
+  if (from_stdin) {
+    source = &stdin_source;
+    if (const int code = stdin_source.Open()) {
+      ReportDosError(file, code);
+      return false;
+    }
+  } else if (const int code = file_source.Open(file)) {
     ReportDosError(file, code);
     return false;
   }
-  const RealTableResult result = ConvertRealTable(request, source);
+  const RealTableResult result = ConvertRealTable(request, *source);
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -340,8 +394,10 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
-  const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
-                                    OutputPolicy::kWhenComplete};
+  AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
+                              OutputPolicy::kWhenComplete};
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
@@ -354,16 +410,21 @@ int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& file : options.files) {
+    // --output-name names the outputs of the one input (standard input, "-", has no name).
+    const std::string named = options.output_name.empty() ? file : options.output_name + ".x";
     plans.push_back({file,
-                     {file},
-                     {OutputName(file, Settings.ArrDefExt, options.output_dir),
-                      OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+                     {},
+                     {OutputName(named, Settings.ArrDefExt, options.output_dir),
+                      OutputName(named, Settings.ArrFileExt, options.output_dir)}});
+    if (file != "-") plans.back().inputs.push_back(file);
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, plan.outputs);
+    all &= !KeepsAnOutput(plan, options) &&
+           PerFile(
+               plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input,
+               plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -398,14 +459,32 @@ class AsciiObserver : public TableToAsciiObserver {
   ColumnFormat format_;
 };
 
+// --stdout: the lines of each table to standard output, as the file would hold them.
+class StdoutSink : public LineSink {
+ public:
+  void WriteLine(std::string_view line) override {
+    StdoutWriteBytes(line);
+    StdoutWriteBytes("\r\n");
+  }
+};
+
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
-  TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0], options.dialect,
-                              OutputPolicy::kWhenComplete};
+  StdoutSink stdout_sink;
+  TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
+                              plan.outputs.empty() ? std::string() : plan.outputs[0],
+                              options.dialect, OutputPolicy::kWhenComplete};
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
-  AsciiObserver observer(options.format);
+  if (options.to_stdout) request.sink = &stdout_sink;
+  // Without --format each value is written losslessly: the shortest text that reads back to
+  // the same six bytes.
+  ColumnFormat format = options.format;
+  format.shortest = !options.has_format;
+  AsciiObserver observer(format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));
@@ -428,14 +507,16 @@ int RunToAscii(const CommandLineOptions& options) {
   std::vector<Plan> plans;
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
-    plans.push_back(
-        {name, {t.definition, t.data}, {PlaceOutput(t.stem, "TXT", options.output_dir)}});
+    plans.push_back({name, {t.definition, t.data}, {}});
+    if (!options.to_stdout) plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1], plan.outputs);
+    all &= !KeepsAnOutput(plan, options) &&
+           PerFile(
+               plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
+               plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -616,6 +697,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
   }
   const CommandLineOptions& options = parsed.options;
   int status = kExitConverted;
+  bool broken_pipe = false;
   try {
     InitStdio();
     InstallBreakHandlers();
@@ -632,7 +714,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
       StdoutFlush();
     }
   } catch (const ProgramStop& stop) {
-    if (stop.run_error) {
+    if (stop.output != OutputFault::kNone) {
+      broken_pipe = stop.output == OutputFault::kBrokenPipe;
+      ReportOutputFault(stop);
+      status = kExitFailed;
+    } else if (stop.run_error) {
       ReportStop(stop, "-");
       status = kExitFailed;
     } else {
@@ -648,6 +734,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
   // Cleaned up (no output of an unfinished file is left): a break signal now ends the process
   // by itself, so that the calling shell sees it and a loop over files stops.
   EndByBreakSignal();
+  if (broken_pipe) EndByBrokenPipe();
   return status;
 }
 

@@ -66,6 +66,8 @@ inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
 inline constexpr char kInputIsOutput[] =
     "er b\x86"
     "de inddata og uddata";
+// "uddata findes i forvejen og beholdes; intet er skrevet"
+inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
 // "er uddata to gange"
 inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
@@ -116,6 +118,20 @@ inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";
 inline constexpr char kLineOne[] = " (linje ";
 inline constexpr char kLineMany[] = " (linjerne ";
 
+// Standard output that cannot be written: "standarduddata: er lukket"
+inline constexpr char kStandardOutput[] = "standarduddata";
+inline constexpr char kIsClosed[] = "er lukket";
+// "- (standarduddata) gælder kun for --to-ascii"
+inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "gælder kun én fil"
+inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
+// "standardinddata kræver --output-name NAVN"
+inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// "standardinddata kan ikke læses med --delimiter blank"
+inline constexpr char kStdinNotBlankRule[] =
+    "standardinddata kan ikke l\x91ses med --delimiter blank";
+// "findes i forvejen og beholdes (--overwrite erstatter den)"
+inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
 

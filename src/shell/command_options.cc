@@ -215,16 +215,39 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "output-dir", .short_name = 'o', .commands = kForToTable | kForToAscii,
      .value = ValueKind::kDirectory, .value_name = "MAPPE",
-     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata",
+     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata\n"
+             "(- er standarduddata, som --stdout)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
+       if (v == "-") {
+         if (o.command != Command::kToAscii) return std::string(text::kStdoutOnlyToAscii);
+         o.to_stdout = true;
+         return std::string();
+       }
        o.output_dir = v;
+       return std::string();
+     }},
+    {.long_name = "output-name", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "NAVN",
+     .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
+             "for -, standardinddata)",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       if (v.empty()) return std::string(text::kMissingValue);
+       o.output_name = v;
+       return std::string();
+     }},
+    {.long_name = "stdout", .commands = kForToAscii,
+     .help = "skriv ASCII-tabellerne til standarduddata, den ene\n"
+             "efter den anden",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.to_stdout = true;
        return std::string();
      }},
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
-     .help = "feltbredde og decimaler, som svaret p\x86\n"
-             "\"Hvilket format ?\" (standard 15 og videnskabelig form)",
+     .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
+             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
+             "l\x91ses tilbage til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "library", .short_name = 'l', .commands = kForModels,
      .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
@@ -239,8 +262,9 @@ constexpr OptionRow kOptions[] = {
        o.json = true;
        return std::string();
      }},
-    {.long_name = "overwrite", .commands = kForModels,
-     .help = "erstat VamroII-modeller, der findes i forvejen",
+    {.long_name = "overwrite", .commands = kForToTable | kForToAscii | kForModels,
+     .help = "erstat uddata, der findes i forvejen (ellers beholdes\n"
+             "de, og filen fejler; en VamroII-model springes over)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.overwrite = true;
        return std::string();
@@ -411,6 +435,16 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     if (!present) return LongForm(row) + " " + text::kIsMissing;
   }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
+  if (!o.output_name.empty() && o.files.size() > 1) {
+    return "--output-name: " + std::string(text::kOneFileOnly);
+  }
+  if (o.command == Command::kToTable) {
+    for (const std::string& file : o.files) {
+      if (file != "-") continue;
+      if (o.output_name.empty()) return "-: " + std::string(text::kStdinNeedsName);
+      if (o.blank_rule) return "-: " + std::string(text::kStdinNotBlankRule);
+    }
+  }
   return {};
 }
 

@@ -30,6 +30,11 @@ int FileByteSource::Open(std::string_view name) {
   return TakeIoResult();
 }
 
+int StdinByteSource::Open() {
+  file_.OpenStandardInput(IoMode::kPending);
+  return TakeIoResult();
+}
+
 namespace {
 
 // The first lines held to decide the dialect, the header and the column types.
@@ -561,7 +566,7 @@ class TablePair {
   void Commit(std::uint16_t points) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    OutFileBase::CommitBoth(data_, definition_);
+    OutFileBase::CommitAll({&data_, &definition_}, CommitMode::kMayReplace);
   }
   const std::string& definition_name() const { return definition_name_; }
 

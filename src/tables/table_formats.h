@@ -60,6 +60,9 @@ enum class OutputPolicy {
   // Each output is written under a temporary name beside it and put in place when the
   // conversion is complete; a conversion that fails or is refused leaves no output at all.
   kWhenComplete,
+  // The interactive program's: as kWhenComplete, but an output that is a device (or a link
+  // to one, such as /dev/null) is written in place, as the program always wrote it.
+  kWhenCompleteToFiles,
 };
 
 // The definition file's line 2 for a names list (typed, or a header line): blanks and commas
@@ -101,6 +104,10 @@ std::string_view NamesTextOf(std::string_view names_line);
 struct ColumnFormat {
   std::int16_t width = 15;
   std::int16_t decimals = -1;  // FormatReal's form without a fixed number of decimals
+  // Instead of FormatReal: each value as the shortest text that reads back to its six bytes
+  // (ShortestRealText), right-aligned in `width` where the form aligns columns. No answer to
+  // the format question gives it; the command line's default does.
+  bool shortest = false;
   bool operator==(const ColumnFormat&) const = default;
 };
 

@@ -115,7 +115,8 @@ TEST(RealTables, EachFileBecomesTheTableItHolds) {
     EXPECT_EQ(Converted(dir, "in"), PlainTable(c.plain));
     const CliResult quiet = RunCli(dir.path(), [&] {
       Args q = args;
-      q.insert(q.begin() + 1, "--quiet");
+      // The outputs of the first run exist now: they are replaced on purpose.
+      q.insert(q.begin() + 1, {"--quiet", "--overwrite"});
       return q;
     }());
     EXPECT_EQ(quiet.err, "");
