@@ -563,10 +563,11 @@ class TablePair {
     static_assert(sizeof(Real6) == kRecordSize);
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  void Commit(std::uint16_t points) {
+  // False when kNeverReplace found a file under one of the names (nothing changed then).
+  bool Commit(std::uint16_t points, CommitMode mode) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    OutFileBase::CommitAll({&data_, &definition_}, CommitMode::kMayReplace);
+    return OutFileBase::CommitAll({&data_, &definition_}, mode);
   }
   const std::string& definition_name() const { return definition_name_; }
 
@@ -1413,7 +1414,11 @@ class Conversion {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
     for (auto& pair : pairs_) {
-      pair->Commit(static_cast<std::uint16_t>(points_));
+      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = pair->definition_name();
+        return false;
+      }
       result_.written.push_back(pair->definition_name());
     }
     return true;

@@ -270,6 +270,24 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
   }
 }
 
+TEST(ConvertRealTable, KeepsAnOutputFoundAtTheCommitUnlessAllowedToReplaceIt) {
+  for (const CommitMode mode : {CommitMode::kNeverReplace, CommitMode::kMayReplace}) {
+    Reading run;
+    testing::WriteFileBytes(run.dir.File("t.def"), "someone else's\r\n");
+    run.request.commit = mode;
+    run.Convert("a,b\n1,2\n");
+    if (mode == CommitMode::kNeverReplace) {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kOutputExists);
+      EXPECT_EQ(run.Files(), std::vector<std::string>{"t.def"});
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), "someone else's\r\n");
+    } else {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kNone);
+      // Replaced under the spelling it had.
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), Def(1, "A,B"));
+    }
+  }
+}
+
 TEST(ConvertRealTable, SaysEachDecisionOnce) {
   Reading run;
   run.Convert("\xEF\xBB\xBFkommune;dato;antal\nK\xC3\xB8" "ge;x;1.135\nRoskilde;y;2,5\n");
