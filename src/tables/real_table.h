@@ -105,7 +105,8 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
-  // Whether the outputs may replace files of their names (else kOutputExists).
+  // kNeverReplace: a file found under an output's name when the table is put in place is
+  // kept (kOutputExists). With --split, the parts before it stay written.
   CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
