@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "util/number_text.h"
 #include "util/strings.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/display_drivers.h"
+#include "settings/graphics.h"
 #include "settings/settings_print.h"
 #include "support/program_runner.h"
 

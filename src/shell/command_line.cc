@@ -16,12 +16,13 @@
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
+#include "shell/shared_texts.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_dialect.h"
 #include "tables/table_files.h"
@@ -133,7 +134,7 @@ void ReportStop(const ProgramStop& stop, std::string_view read_file,
 // of its open); true when it was reported.
 bool ReportInput(std::string_view name, const InputCheck& check) {
   if (check.directory || check.not_regular) {
-    Report(name, check.directory ? text::kIsDirectory : text::kNotRegular);
+    Report(name, check.directory ? text::kIsDirectory : kIsNotRegularFile);
     return true;
   }
   if (check.error != 0) {
@@ -291,18 +292,19 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
       }
       break;
     case AsciiToTableOutcome::kNotRegularFile:
-      Report(file, IsDirectory(file) ? text::kIsDirectory : text::kNotRegular);
+      Report(file, IsDirectory(file) ? text::kIsDirectory : kIsNotRegularFile);
       break;
-    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, text::kInputIsOutput); break;
-    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, text::kOutputsAreOne); break;
+    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, kIsInputAndOutput); break;
+    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, kIsOutputTwice); break;
     case AsciiToTableOutcome::kNoNames:
       Report(file, text::kNoNames + (utf8 ? Utf8ToCp865(r.first_line, '?') : r.first_line));
       break;
     case AsciiToTableOutcome::kNamesMismatch:
-      Report(file, text::kNamesMismatch + std::to_string(CountVariables(r.names_line)) +
-                       text::kNamesCount + std::to_string(r.columns) + text::kValuesInFirstLine);
+      Report(file, std::string(kNamesDoNotMatchValues) + ": " +
+                       std::to_string(CountVariables(r.names_line)) + text::kNamesCount +
+                       std::to_string(r.columns) + text::kValuesInFirstLine);
       break;
-    case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
+    case AsciiToTableOutcome::kTooManyPoints: Report(file, kMoreThan65535Points); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
   }
@@ -383,7 +385,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
       if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
-      Report(result.same_file, text::kInputIsOutput);
+      Report(result.same_file, kIsInputAndOutput);
       return false;
   }
   return false;
@@ -625,7 +627,6 @@ int RunCommandLine(const std::vector<std::string>& args) {
       ReportDosError(settings, code);
       status = kExitFailed;
     } else {
-      InitUtilities();
       status = Dispatch(options);
       StdoutFlush();
     }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "shell/dialog_texts.h"
+#include "shell/shared_texts.h"
 #include "util/file_names.h"
 #include "util/strings.h"
 
@@ -59,7 +60,7 @@ void AskLibrary(const std::string& start_directory, const ModelSearch& search) {
 class DialogObserver final : public ModelObserver {
  public:
   void TargetIsASource(std::string_view source_name) override {
-    WriteLn(kFileQuote + std::string(source_name) + kFileInAndOut);
+    WriteLn(FileSentence(source_name, kIsInputAndOutput));
   }
   bool Overwrite(std::string_view model_name) override {
     WriteLn(kModelExistsBefore + std::string(model_name) + kModelExistsAfter);
