@@ -1,0 +1,46 @@
+// VamroII to SVG: a table definition file and a table data file become a picture of the
+// table (tables/table_plot.h), written under a temporary name and put in place when whole.
+#ifndef VAMRO_TABLES_TABLE_TO_SVG_H_
+#define VAMRO_TABLES_TABLE_TO_SVG_H_
+
+#include <cstdint>
+#include <string>
+
+#include "tables/table_plot.h"
+
+namespace vamro {
+
+struct TableToSvgRequest {
+  std::string definition;  // the inputs
+  std::string data;
+  std::string svg;    // the output
+  std::string title;  // the file name the picture shows (code page 865)
+  PlotAxis axis = PlotAxis::kFirstVariable;
+};
+
+enum class TableToSvgOutcome {
+  kDrawn,
+  kInputMissing,   // definition_error / data_error say which; nothing created
+  kInputIsOutput,  // same_file is the input that is also the output; nothing created
+};
+
+struct TableToSvgResult {
+  TableToSvgOutcome outcome = TableToSvgOutcome::kDrawn;
+  int definition_error = 0;  // the error numbers of the opens that failed
+  int data_error = 0;
+  std::string same_file;
+  std::uint16_t points = 0;
+  std::uint16_t columns = 0;
+};
+
+// Draws request.definition and request.data into request.svg. Both opens are tried, so that
+// one refusal names whichever is missing; the output must be neither input. The data file is
+// read once with the point number as the axis and twice with the first variable. A data file
+// shorter than the definition file says stops the program with run-time error 100, a break
+// (CheckBreak, between points) with 255; no output is left then, and no file stays open on
+// any path.
+TableToSvgResult ConvertTableToSvg(const TableToSvgRequest& request);
+
+}  // namespace vamro
+
+#endif  // VAMRO_TABLES_TABLE_TO_SVG_H_

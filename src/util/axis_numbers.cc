@@ -1,0 +1,142 @@
+#include "util/axis_numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+namespace vamro {
+namespace {
+
+// Powers of ten as the compiler rounds the literals: std::pow may differ in its last bit from
+// one C library to another, and a step must not.
+constexpr int kMinPow10 = -45;
+constexpr double kPow10[] = {
+    1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33,
+    1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
+    1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,
+    1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,
+    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,
+    1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,
+    1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40};
+constexpr int kMaxPow10 = kMinPow10 + static_cast<int>(std::size(kPow10)) - 1;
+
+double Pow10(int exponent) {
+  if (exponent < kMinPow10) exponent = kMinPow10;
+  if (exponent > kMaxPow10) exponent = kMaxPow10;
+  return kPow10[exponent - kMinPow10];
+}
+
+// Multiples of a step beyond this are not exact in a double.
+constexpr double kMaxMultiple = 9007199254740992.0;  // 2^53
+
+std::string Grouped(std::string_view digits) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+// The text of digits * 10^exponent, `digits` a whole number without leading zeros ("0" for
+// zero).
+std::string DecimalText(bool negative, std::string digits, int exponent, bool exponent_form) {
+  const bool zero = digits == "0";
+  std::string out = negative && !zero ? "-" : "";
+  if (exponent_form) {
+    if (zero) return "0";
+    while (digits.size() > 1 && digits.back() == '0') {
+      digits.pop_back();
+      ++exponent;
+    }
+    out += digits[0];
+    if (digits.size() > 1) out += "," + digits.substr(1);
+    out += "e" + std::to_string(exponent + static_cast<int>(digits.size()) - 1);
+    return out;
+  }
+  if (exponent >= 0) {
+    if (!zero) digits.append(static_cast<std::size_t>(exponent), '0');
+    return out + Grouped(digits);
+  }
+  const auto decimals = static_cast<std::size_t>(-exponent);
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  const std::size_t whole = digits.size() - decimals;
+  return out + Grouped(std::string_view(digits).substr(0, whole)) + "," + digits.substr(whole);
+}
+
+std::string Digits(std::uint64_t magnitude) { return std::to_string(magnitude); }
+
+std::uint64_t Magnitude(std::int64_t value) {
+  return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                   : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+double TickStep::Value() const { return mantissa * Pow10(exponent); }
+
+TickStep NiceTickStep(double range, int max_intervals) {
+  const double raw = range / (max_intervals > 0 ? max_intervals : 1);
+  int k = kMinPow10;
+  while (k < kMaxPow10 && Pow10(k + 1) <= raw) ++k;
+  for (const int m : {1, 2, 5}) {
+    if (m * Pow10(k) >= raw) return {m, k};
+  }
+  return {1, k < kMaxPow10 ? k + 1 : k};
+}
+
+TickRange TicksWithin(double lo, double hi, TickStep step) {
+  const double s = step.Value();
+  const double a = std::ceil(lo / s - 1e-9);
+  const double b = std::floor(hi / s + 1e-9);
+  if (!(std::fabs(a) <= kMaxMultiple && std::fabs(b) <= kMaxMultiple) || a > b) return {};
+  return {static_cast<std::int64_t>(a), static_cast<std::int64_t>(b)};
+}
+
+bool TicksNeedExponent(TickRange ticks, TickStep step) {
+  if (step.exponent < -4) return true;
+  const std::uint64_t largest = std::max(Magnitude(ticks.first), Magnitude(ticks.last)) *
+                                static_cast<unsigned>(step.mantissa);
+  if (largest == 0) return false;
+  // The size of the largest tick is 10^(digits - 1 + exponent).
+  return static_cast<int>(Digits(largest).size()) - 1 + step.exponent >= 9;
+}
+
+std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form) {
+  const std::uint64_t magnitude = Magnitude(multiple) * static_cast<unsigned>(step.mantissa);
+  return DecimalText(multiple < 0, Digits(magnitude), step.exponent, exponent_form);
+}
+
+std::string DanishInteger(std::int64_t value) {
+  return DecimalText(value < 0, Digits(Magnitude(value)), 0, false);
+}
+
+std::string DanishNumberText(double value, int significant) {
+  if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "?";
+  if (significant < 1) significant = 1;
+  if (significant > 17) significant = 17;
+  // d.ddde+XX, exactly rounded by the library (not by the C library's printf).
+  char buf[64];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                               std::chars_format::scientific, significant - 1);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  int exponent10 = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent10);
+  int exponent = exponent10 - (static_cast<int>(digits.size()) - 1);
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  const bool exponent_form = exponent10 >= 9 || exponent10 < -4;
+  return DecimalText(value < 0, digits, exponent, exponent_form);
+}
+
+}  // namespace vamro

@@ -1,0 +1,51 @@
+// Axis numbers of a chart: tick steps of 1, 2 or 5 times a power of ten, and number texts in
+// the Danish way ("1.000", "0,5", "-2,5e-7", "1e38"). Every text is made from decimal digits
+// exactly, so the same value gives the same text on every system.
+#ifndef VAMRO_UTIL_AXIS_NUMBERS_H_
+#define VAMRO_UTIL_AXIS_NUMBERS_H_
+
+#include <cstdint>
+#include <string>
+
+namespace vamro {
+
+// A tick step: mantissa (1, 2 or 5) times 10^exponent.
+struct TickStep {
+  int mantissa = 1;
+  int exponent = 0;
+  double Value() const;
+  bool operator==(const TickStep&) const = default;
+};
+
+// The smallest 1-2-5 step that cuts `range` (> 0) into at most `max_intervals` intervals.
+// Steps lie between 1e-45 and 1e40, which covers every difference of two six-byte reals.
+TickStep NiceTickStep(double range, int max_intervals);
+
+// The ticks inside [lo, hi]: the multiples first..last of the step (first > last for none).
+// A tick within a billionth of a step outside the ends counts as inside, so that 0.3 is a
+// tick of [0, 0.3] with step 0.1. No ticks when the multiples would not be exact integers.
+struct TickRange {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+};
+TickRange TicksWithin(double lo, double hi, TickStep step);
+
+// True when the ticks first..last of `step` are written in the exponent form: a step below
+// 1e-4 or a tick of 1e9 or more in size.
+bool TicksNeedExponent(TickRange ticks, TickStep step);
+
+// The text of tick `multiple` (its value multiple * step): in the fixed form with as many
+// decimals as the step has ("0,5", "1.000", "-1,0"), or in the exponent form with the
+// mantissa's trailing zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there.
+std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form);
+
+// A whole number with "." between thousands: "65.535", "-1.000", "0".
+std::string DanishInteger(std::int64_t value);
+
+// A value to `significant` digits (1..17), trailing zeros dropped: the fixed form from 1e-4
+// up to below 1e9 ("12.345,6", "0,5"), the exponent form outside it ("1,70141e38").
+std::string DanishNumberText(double value, int significant = 6);
+
+}  // namespace vamro
+
+#endif  // VAMRO_UTIL_AXIS_NUMBERS_H_

@@ -1,0 +1,115 @@
+#include "util/axis_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace vamro {
+namespace {
+
+TEST(NiceTickStep, PicksTheSmallestOneTwoFiveStepThatFits) {
+  static constexpr struct {
+    double range;
+    int intervals;
+    TickStep step;
+  } kCases[] = {
+      {10, 4, {5, 0}},       {10, 5, {2, 0}},    {10, 10, {1, 0}},  // a whole fit is kept
+      {10.0001, 10, {2, 0}}, {1, 4, {5, -1}},    {0.03, 4, {1, -2}},
+      {3.4e38, 4, {1, 38}},  {4e38, 4, {1, 38}}, {4.1e38, 4, {2, 38}},
+      {1e-12, 4, {5, -13}},  {65534, 4, {2, 4}}, {3, 6, {5, -1}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.range);
+    EXPECT_EQ(NiceTickStep(c.range, c.intervals), c.step);
+  }
+}
+
+TEST(TicksWithin, TakesTheMultiplesInsideIncludingTheEnds) {
+  static constexpr struct {
+    double lo, hi;
+    TickStep step;
+    std::int64_t first, last;
+  } kCases[] = {
+      {0, 0.3, {1, -1}, 0, 3},  // 0.3 / 0.1 is just below 3 in doubles
+      {-1.87e38, 1.87e38, {1, 38}, -1, 1},
+      {0.05, 0.95, {2, -1}, 1, 4},
+      {-7, -3, {2, 0}, -3, -2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lo);
+    const TickRange t = TicksWithin(c.lo, c.hi, c.step);
+    EXPECT_EQ(t.first, c.first);
+    EXPECT_EQ(t.last, c.last);
+  }
+  EXPECT_GT(TicksWithin(0.1, 0.2, {1, 0}).first, TicksWithin(0.1, 0.2, {1, 0}).last);
+  // Multiples too large to be exact give no ticks rather than wrong ones.
+  const TickRange huge = TicksWithin(1e38, 1.0000001e38, {1, 10});
+  EXPECT_GT(huge.first, huge.last);
+}
+
+TEST(TickText, WritesTheDanishForms) {
+  static constexpr struct {
+    std::int64_t multiple;
+    TickStep step;
+    bool exponent_form;
+    const char* text;
+  } kCases[] = {
+      {2, {5, 2}, false, "1.000"},    {1, {5, -1}, false, "0,5"},     {3, {5, -1}, false, "1,5"},
+      {2, {5, -1}, false, "1,0"},     {0, {5, -1}, false, "0,0"},     {-1, {2, -2}, false, "-0,02"},
+      {-4, {5, 3}, false, "-20.000"}, {1234, {1, 0}, false, "1.234"}, {0, {1, 0}, false, "0"},
+      {1, {1, 38}, true, "1e38"},     {-1, {1, 38}, true, "-1e38"},   {3, {5, 37}, true, "1,5e38"},
+      {0, {1, 38}, true, "0"},        {-1, {2, -7}, true, "-2e-7"},   {25, {1, -6}, true, "2,5e-5"},
+      {1, {1, 9}, true, "1e9"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TickText(c.multiple, c.step, c.exponent_form), c.text);
+  }
+}
+
+TEST(TicksNeedExponent, FromTheStepAndTheLargestTick) {
+  EXPECT_FALSE(TicksNeedExponent({-1, 1}, {1, -4}));
+  EXPECT_TRUE(TicksNeedExponent({-1, 1}, {1, -5}));
+  EXPECT_FALSE(TicksNeedExponent({0, 4}, {2, 8}));  // 800.000.000
+  EXPECT_TRUE(TicksNeedExponent({0, 5}, {2, 8}));   // 1e9
+  EXPECT_TRUE(TicksNeedExponent({-1, 1}, {1, 38}));
+  EXPECT_FALSE(TicksNeedExponent({0, 0}, {1, 38}));  // zero alone
+}
+
+TEST(DanishInteger, GroupsThousandsWithDots) {
+  static constexpr struct {
+    std::int64_t value;
+    const char* text;
+  } kCases[] = {
+      {0, "0"},    {999, "999"}, {1000, "1.000"}, {65535, "65.535"}, {-1000000, "-1.000.000"},
+      {-12, "-12"}};
+  for (const auto& c : kCases) EXPECT_EQ(DanishInteger(c.value), c.text);
+}
+
+TEST(DanishNumberText, FixedInsideItsRangeExponentOutside) {
+  static constexpr struct {
+    double value;
+    const char* text;
+  } kCases[] = {
+      {0, "0"},
+      {0.5, "0,5"},
+      {-0.5, "-0,5"},
+      {1000, "1.000"},
+      {12345.6, "12.345,6"},
+      {1234567.8, "1.234.570"},  // six digits
+      {999999999, "1e9"},        // rounds up into the exponent form's size
+      {0.0001, "0,0001"},
+      {0.00009, "9e-5"},
+      {1.7014118346e38, "1,70141e38"},
+      {-1e38, "-1e38"},
+      {2.9387358771e-39, "2,93874e-39"},
+      {3, "3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DanishNumberText(c.value), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace vamro
