@@ -140,7 +140,6 @@ TEST(DirectoryIndex, AgreesWithAPlainScan) {
       EXPECT_EQ(found.names, listed);
     }
   }
-  TakeIoResult();
 }
 
 TEST(DirectoryIndex, AnEntryMadeRightAfterTheProgramsOwnIsSeen) {

@@ -177,10 +177,8 @@ bool PerFile(std::string_view file, Body&& body, std::string_view read_file = {}
     return body();
   } catch (const ProgramStop& stop) {
     if (!stop.run_error) throw;
-    TakeIoResult();
     ReportStop(stop, read_file.empty() ? file : read_file, outputs);
   } catch (const std::bad_alloc&) {
-    TakeIoResult();
     ReportDosError(file, kErrHeapOverflow);
   }
   return false;

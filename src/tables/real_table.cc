@@ -23,10 +23,7 @@
 
 namespace vamro {
 
-int FileByteSource::Open(std::string_view name) {
-  file_.Open(name, IoMode::kPending);
-  return TakeIoResult();
-}
+int FileByteSource::Open(std::string_view name) { return file_.Open(name, IoMode::kPending); }
 
 namespace {
 

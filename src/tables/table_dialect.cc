@@ -29,8 +29,7 @@ char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_c
 
 bool DetectFileDelimiter(std::string_view file, bool decimal_comma, char& delimiter) {
   TextInFile in;
-  in.Open(file, IoMode::kPending);
-  if (TakeIoResult() != 0 || !IsRegularFile(file)) return false;
+  if (in.Open(file, IoMode::kPending) != 0 || !IsRegularFile(file)) return false;
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < kDelimiterSampleLines && !in.Eof()) {
