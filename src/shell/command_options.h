@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/real_table.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -41,6 +42,11 @@ struct CommandLineOptions {
   bool has_format = false;
   std::string library;
   bool overwrite = false;
+  bool json = false;  // --info --json
+  // --to-table: how a real table is read, unless blank_rule (--delimiter blank) keeps the
+  // plain form's rule of the interactive program.
+  RealTableRequest reading;
+  bool blank_rule = false;
   Verbosity verbosity = Verbosity::kNormal;
   std::string completion_shell;  // the shell of --completion
   std::vector<std::string> files;

@@ -126,6 +126,7 @@ void TableToAscii(const TableFiles& files) {
     case TableToAsciiOutcome::kInputIsOutput:
       ShowRefusal(FileSentence(result.same_file, kIsInputAndOutput));
       return;
+    case TableToAsciiOutcome::kRecordsMismatch: return;  // not asked for here
   }
 }
 

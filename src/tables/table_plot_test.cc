@@ -64,6 +64,13 @@ std::vector<std::vector<double>> SteadyAndFalling() {
   return points;
 }
 
+// The first `n` values of each point, for a table of `n` variables.
+std::vector<std::vector<double>> FirstValues(std::vector<std::vector<double>> points,
+                                             std::size_t n) {
+  for (std::vector<double>& p : points) p.resize(n);
+  return points;
+}
+
 TEST(DrawPlot, MatchesTheGoldenPictures) {
   static const struct {
     PlotTable table;
@@ -77,7 +84,8 @@ TEST(DrawPlot, MatchesTheGoldenPictures) {
       {{"YDRE.TAB", {"T", "STOR", "LILLE"}, 3},
        {{0, 1.7e38, 2.9387358771e-39}, {1, -1.7e38, 1e-38}, {2, 0, -5e-39}},
        golden::kExtremes},
-      {{"NR.TAB", {"A", "B"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
+      {{"NR.TAB", {"A", "B"}, 25, PlotAxis::kIndex}, FirstValues(SteadyAndFalling(), 2),
+       golden::kByNumber},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.table.title);
