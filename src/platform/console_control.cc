@@ -6,15 +6,15 @@ namespace vamro {
 namespace {
 
 // Shared with the control handler's thread.
-std::atomic<bool> key_awaited{false};
+std::atomic<bool> awaiting_key{false};
 std::atomic<int> kept_event{-1};  // the control event kept as a key, -1 for none
 
 }  // namespace
 
-KeyWait::KeyWait() { key_awaited = true; }
-KeyWait::~KeyWait() { key_awaited = false; }
+KeyWait::KeyWait() { awaiting_key = true; }
+KeyWait::~KeyWait() { awaiting_key = false; }
 
-bool KeyAwaited() { return key_awaited; }
+bool KeyAwaited() { return awaiting_key; }
 
 void KeepControlKey(unsigned event) { kept_event = static_cast<int>(event); }
 

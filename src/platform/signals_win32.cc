@@ -48,4 +48,6 @@ void EndByBreakSignal() {
   if (BreakSignal() == SIGINT) ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
+void EndByBrokenPipe() {}
+
 }  // namespace vamro

@@ -264,7 +264,12 @@ int WriteBytes(std::string_view bytes, std::size_t& written) {
 // the console has gone.
 void OutputFailed(int error) {
   CheckBreak();
-  RunError(DosErrorFromWin32(static_cast<DWORD>(error), /*writing=*/true));
+  const auto code = static_cast<DWORD>(error);
+  const OutputFault fault =
+      code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA ? OutputFault::kBrokenPipe
+      : code == ERROR_INVALID_HANDLE                     ? OutputFault::kClosed
+                                                         : OutputFault::kFailed;
+  RunOutputError(DosErrorFromWin32(code, /*writing=*/true), fault, error);
 }
 
 void WriteQuiet(std::string_view cp865) {
