@@ -26,7 +26,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-// Every test runs in a fresh directory as the current directory, with no pending result.
+// Every test runs in a fresh directory as the current directory.
 class FilesTest : public testing::InTempDirTest {
  protected:
   std::string Path(std::string_view name) const { return dir_.File(name); }
