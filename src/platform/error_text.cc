@@ -61,6 +61,7 @@ constexpr Text kDosTexts[] = {
     {kErrAccessDenied, kAccessDenied},
     {kErrInvalidDrive, "drevet findes ikke"},
     {kErrNoMoreFiles, "ingen filer passer"},
+    {kErrFileExists, "filen findes i forvejen"},
     {kErrReadPastEnd, "filen slutter f\x9Br tiden"},
     {kErrDiskWrite, "fejl ved skrivning til disken"},
     {kErrFileNotOpen, kNotOpen},

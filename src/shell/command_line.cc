@@ -259,7 +259,7 @@ bool SameFile(std::string_view a, std::string_view b) {
 bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
   if (options.overwrite) return false;
   for (const std::string& in : plan.inputs) {
-    if (!IsRegularFile(in)) return false;
+    if (!Exists(in) || IsDirectory(in)) return false;
   }
   bool kept = false;
   for (const std::string& out : plan.outputs) {
@@ -329,6 +329,7 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
     case AsciiToTableOutcome::kTooManyPoints: Report(file, kMoreThan65535Points); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
+    case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
   }
   return false;
 }
@@ -336,17 +337,20 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   const std::string& file = plan.input;
-  const InputCheck input = CheckInput(file);
-  if (input.directory || input.error != 0) return !ReportInput(file, input);
-  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
-      same != kNoSameFile) {
-    Report(file, kIsInputAndOutput);
-    return false;
+  const bool from_stdin = file == "-";
+  if (!from_stdin) {
+    const InputCheck input = CheckInput(file);
+    if (input.directory || input.error != 0) return !ReportInput(file, input);
+    if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+        same != kNoSameFile) {
+      Report(file, kIsInputAndOutput);
+      return false;
+    }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
-  const std::string some_output = OutputName(file, "x", options.output_dir);
-  request.stem = some_output.substr(0, some_output.size() - 2);
+  const std::string& def = plan.outputs[0];
+  request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
   if (options.has_names) {
@@ -356,12 +360,20 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
       request.names = options.names;
     }
   }
-  FileByteSource source;
-  if (const int code = source.Open(file)) {
+  FileByteSource file_source;
+  StdinByteSource stdin_source;
+  ByteSource* source = &file_source;
+  if (from_stdin) {
+    source = &stdin_source;
+    if (const int code = stdin_source.Open()) {
+      ReportDosError(file, code);
+      return false;
+    }
+  } else if (const int code = file_source.Open(file)) {
     ReportDosError(file, code);
     return false;
   }
-  const RealTableResult result = ConvertRealTable(request, source);
+  const RealTableResult result = ConvertRealTable(request, *source);
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -382,8 +394,10 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
-  const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
-                                    OutputPolicy::kWhenComplete};
+  AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
+                              OutputPolicy::kWhenComplete};
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
@@ -396,10 +410,13 @@ int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& file : options.files) {
+    // --output-name names the outputs of the one input (standard input, "-", has no name).
+    const std::string named = options.output_name.empty() ? file : options.output_name + ".x";
     plans.push_back({file,
-                     {file},
-                     {OutputName(file, Settings.ArrDefExt, options.output_dir),
-                      OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+                     {},
+                     {OutputName(named, Settings.ArrDefExt, options.output_dir),
+                      OutputName(named, Settings.ArrFileExt, options.output_dir)}});
+    if (file != "-") plans.back().inputs.push_back(file);
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
@@ -456,6 +473,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
                               options.dialect, OutputPolicy::kWhenComplete};
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
   if (options.to_stdout) request.sink = &stdout_sink;
   // Without --format each value is written losslessly: the shortest text that reads back to
@@ -466,6 +484,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));

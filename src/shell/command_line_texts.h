@@ -61,6 +61,8 @@ inline constexpr char kCommaAndDecimalComma[] = "kan ikke bruges sammen med --de
 // Failures of one file (exit status 1): "vamrokonv: <fil>: <tekst>".
 // "er en mappe, ikke en fil"
 inline constexpr char kIsDirectory[] = "er en mappe, ikke en fil";
+// "uddata findes i forvejen og beholdes; intet er skrevet"
+inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
 inline constexpr char kNoNames[] =
     "f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE eller --names "
@@ -111,6 +113,13 @@ inline constexpr char kStandardOutput[] = "standarduddata";
 inline constexpr char kIsClosed[] = "er lukket";
 // "- (standarduddata) gælder kun for --to-ascii"
 inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "gælder kun én fil"
+inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
+// "standardinddata kræver --output-name NAVN"
+inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// "standardinddata kan ikke læses med --delimiter blank"
+inline constexpr char kStdinNotBlankRule[] =
+    "standardinddata kan ikke l\x91ses med --delimiter blank";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"

@@ -31,6 +31,10 @@ inline constexpr char kTableFilesNotFound[] = ")' findes ikke.";
 inline constexpr char kNamesTooLongMessage[] = "Variabel-navnene fylder mere end 245 tegn.";
 inline constexpr char kFirstLineHeading[] =
     "Her er f\x9brste linje fra filen :";  // Her er første linje fra filen :
+// Below a first line of 255 characters or more, of which only the first 255 are shown:
+// "(Linjen har N tal.)"
+inline constexpr char kRowCountBefore[] = "(Linjen har ";
+inline constexpr char kRowCountAfter[] = " tal.)";
 inline constexpr char kNamesPrompt[] = "Variabel-navne (adskilt af komma) : ";
 inline constexpr char kConvertingToTable[] = "Konverterer ASCII til VamroII-format ...";
 inline constexpr char kFormatQuestion[] =

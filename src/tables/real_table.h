@@ -61,6 +61,17 @@ class FileByteSource final : public ByteSource {
   ByteInFile file_;
 };
 
+// Standard input as a ByteSource (a pipe, a redirected file, a terminal).
+class StdinByteSource final : public ByteSource {
+ public:
+  // Returns 0 or the error number of taking standard input.
+  int Open();
+  std::string_view ReadPiece() override { return file_.ReadPiece(); }
+
+ private:
+  ByteInFile file_;
+};
+
 enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
 enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/program_runner.h"
 #include "tables/table_bytes.h"
+#include "util/number_text.h"
 
 namespace vamro {
 namespace {
@@ -150,6 +154,65 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
       EXPECT_EQ(run.Definition(), c.definition);
       EXPECT_EQ(run.Data(), c.data);
     }
+  }
+}
+
+// Rows past the first ones are read by quicker paths for the commonest cells; every form of
+// cell, in every dialect, must still give the value the program's own reader gives for it.
+TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
+  std::mt19937 random(17);
+  static const char* const kShapes[] = {
+      "%d",          "-%d",         "%d.%d",    "-0.%d", "00%d.5", "%d.%d00000000000000000000001",
+      "%de%d",       "%d.%dE-%d",   "0.0000000000000000000000000000000000000000000001%d",
+  };
+  std::vector<std::vector<std::string>> cells;  // in the decimal point's form
+  for (int row = 0; row < 600; ++row) {
+    std::vector<std::string> line;
+    for (int column = 0; column < 4; ++column) {
+      // Most rows of the commonest shapes; now and then another.
+      const std::size_t shape = random() % 10 < 8 ? random() % 4 : random() % 9;
+      char cell[96];
+      std::snprintf(cell, sizeof cell, kShapes[shape], static_cast<int>(random() % 100000),
+                    static_cast<int>(random() % 30), static_cast<int>(random() % 9));
+      line.emplace_back(cell);
+    }
+    cells.push_back(line);
+  }
+  std::string expected;
+  for (const auto& line : cells) {
+    for (const std::string& cell : line) {
+      const RealParse parsed = TextToReal(cell);
+      ASSERT_EQ(parsed.error_pos, 0) << cell;
+      expected.append(reinterpret_cast<const char*>(parsed.value.bytes.data()), 6);
+    }
+  }
+  const auto form = [&](char delimiter, char mark, bool quoted) {
+    std::string file = "a;b;c;d\n";
+    std::replace(file.begin(), file.end(), ';', delimiter);
+    for (const auto& line : cells) {
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        std::string cell = line[i];
+        std::replace(cell.begin(), cell.end(), '.', mark);
+        if (i > 0) file += delimiter;
+        file += quoted ? "\"" + cell + "\"" : cell;
+      }
+      file += "\r\n";
+    }
+    return file;
+  };
+  static const struct {
+    char delimiter, mark;
+    bool quoted;
+  } kForms[] = {{';', ',', false}, {',', '.', true}, {',', '.', false},
+                {'\t', '.', false}, {';', ',', true}, {' ', '.', false}};
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(std::string(1, f.delimiter) + f.mark + (f.quoted ? " quoted" : ""));
+    Reading run;
+    run.request.decimal = f.mark == ',' ? DecimalChoice::kComma : DecimalChoice::kPoint;
+    run.request.thousands = ThousandsChoice::kNone;
+    run.Convert(form(f.delimiter, f.mark, f.quoted), 4096);
+    ASSERT_EQ(run.result.failure, RealTableFailure::kNone) << run.result.text;
+    EXPECT_EQ(run.Data(), expected);
   }
 }
 
