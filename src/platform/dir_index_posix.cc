@@ -66,10 +66,19 @@ struct IndexCache {
   std::uint64_t clock = 0;
   int notices = -2;  // the inotify descriptor, -1 when there is none, -2 before the first try
   bool use_notices = true;
+  pid_t owner = 0;  // the process whose indexes these are
 };
 
+// A child process (a fork, as the tests make) shares its parent's notices: whichever reads
+// one takes it from the other. It starts afresh instead.
 IndexCache& Cache() {
   static IndexCache cache;
+  if (const pid_t self = ::getpid(); cache.owner != self) {
+    cache.owner = self;
+    cache.dirs.clear();
+    if (cache.notices >= 0) ::close(cache.notices);
+    cache.notices = -2;
+  }
   return cache;
 }
 

@@ -265,9 +265,8 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
     return Failed(kErrAccessDenied);
   for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
     const std::wstring path = DirectoryOf(target) + HiddenName();
-    // Not shared for deletion: while it is open, no other run can take it for abandoned.
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -461,8 +460,13 @@ void ListProgramFiles(const std::string& directory, std::vector<std::string>& te
   FindClose(search);
 }
 
-// A temporary in use is open without delete sharing: the system refuses its removal then.
-void RemoveAbandoned(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
+// A temporary in use is open in its writer: an open that shares nothing fails then. One that
+// succeeds removes the file when it is closed.
+void RemoveAbandoned(const std::string& path) {
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
 
 void AllowUnnamedTemporaryFilesForTesting(bool) {}
 

@@ -353,6 +353,8 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
+  // An output that appears after the existence check is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   if (options.has_names) {
     if (options.auto_names) {
       request.auto_names = true;

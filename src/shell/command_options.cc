@@ -115,8 +115,8 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "names", .short_name = 'n', .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "LISTE",
-     .help = "variabelnavne til filer, hvis f\x9brste linje er en r\x91kke;\n"
-             "--names auto giver V1, V2, ...",
+     .help = "variabelnavne (i stedet for overskriftens, eller hvis\n"
+             "f\x9brste linje er en r\x91kke); auto giver V1, V2, ...",
      .apply = ApplyNames},
     {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
      .value = ValueKind::kChoice, .value_name = "T",

@@ -38,8 +38,8 @@ constexpr std::size_t kSampleBytes = 1 << 20;
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The bytes the encoding is guessed from.
 constexpr std::size_t kGuessBytes = 64 * 1024;
-// The rows held while a gap of missing cells waits for its next value.
-constexpr std::size_t kMaxPendingValues = 512 * 1024;
+// The memory of the rows held while a gap of missing cells waits for its next value.
+constexpr std::size_t kMaxPendingBytes = 2 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
@@ -557,10 +557,11 @@ class TablePair {
     static_assert(sizeof(Real6) == kRecordSize);
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  void Commit(std::uint16_t points) {
+  // False when kNeverReplace found a file under one of the names (nothing changed then).
+  bool Commit(std::uint16_t points, CommitMode mode) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    OutFileBase::CommitAll({&data_, &definition_}, CommitMode::kMayReplace);
+    return OutFileBase::CommitAll({&data_, &definition_}, mode);
   }
   const std::string& definition_name() const { return definition_name_; }
 
@@ -615,7 +616,9 @@ class GapFiller {
       }
     }
     rows_.push_back(std::move(row));
-    return rows_.size() * known_.size() <= kMaxPendingValues;
+    // A row costs its values, its marks and the two vectors that hold them.
+    const std::size_t row_bytes = known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
+    return rows_.size() * row_bytes <= kMaxPendingBytes;
   }
 
   // The rows whose cells are all filled, in order, while the first waiting row is complete.
@@ -849,8 +852,11 @@ class Conversion {
     std::vector<Counts> counts;
     std::vector<std::vector<std::string>> date_samples;
     Record record;
-    while (sample_.size() < kSampleLines && records_->Next(record)) {
+    std::size_t sample_bytes = 0;
+    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes &&
+           records_->Next(record)) {
       sample_.push_back(record);
+      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
       width = std::max(width, record.size);
       counts.resize(std::max(counts.size(), record.size));
       date_samples.resize(counts.size());
@@ -868,11 +874,14 @@ class Conversion {
       }
     }
     if (LinesFailed()) return false;
+    // The columns are the header's fields, or those of the first row when there is none; a
+    // row with more fields is invalid.
     if (header_) {
-      // A header wider than its rows names columns that hold nothing: they are text.
       width = std::max<std::size_t>(header.size, 1);
+    } else if (!sample_.empty()) {
+      width = sample_.front().size;
     }
-    header_width_ = header_ ? header.size : 0;
+    header_width_ = width;
     counts.resize(std::max(counts.size(), width));
     date_samples.resize(counts.size());
 
@@ -1256,7 +1265,7 @@ class Conversion {
       if (request_.last_row != 0 && data_row > request_.last_row) break;
 
       bool row_invalid = false;
-      const std::size_t limit = header_ ? header_width_ : columns_.size();
+      const std::size_t limit = header_width_;
       if (r->size > limit) {
         // More fields than the header: the row does not fit its columns.
         row_invalid = true;
@@ -1399,7 +1408,11 @@ class Conversion {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
     for (auto& pair : pairs_) {
-      pair->Commit(static_cast<std::uint16_t>(points_));
+      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = pair->definition_name();
+        return false;
+      }
       result_.written.push_back(pair->definition_name());
     }
     return true;

@@ -105,6 +105,9 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
+  // kNeverReplace: a file found under an output's name when the table is put in place is
+  // kept (kOutputExists). With --split, the parts before it stay written.
+  CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
 
@@ -171,6 +174,7 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
+  kOutputExists,    // text: a definition file whose pair was found there at the commit; kept
 };
 
 struct RealTableResult {

@@ -236,6 +236,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
       {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 3, "", "3"},
+      {"no header, a row longer than the first", "1,2\n3,4,5\n", kAsIs,
+       RealTableFailure::kInvalidCells, 1, 2, "", "3"},
       {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
        RealTableFailure::kTextColumn, 0, 0, "", ""},
       {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
@@ -265,6 +267,24 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       EXPECT_EQ(run.result.line, c.first_line);
     }
     EXPECT_EQ(run.Files(), std::vector<std::string>{});
+  }
+}
+
+TEST(ConvertRealTable, KeepsAnOutputFoundAtTheCommitUnlessAllowedToReplaceIt) {
+  for (const CommitMode mode : {CommitMode::kNeverReplace, CommitMode::kMayReplace}) {
+    Reading run;
+    testing::WriteFileBytes(run.dir.File("t.def"), "someone else's\r\n");
+    run.request.commit = mode;
+    run.Convert("a,b\n1,2\n");
+    if (mode == CommitMode::kNeverReplace) {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kOutputExists);
+      EXPECT_EQ(run.Files(), std::vector<std::string>{"t.def"});
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), "someone else's\r\n");
+    } else {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kNone);
+      // Replaced under the spelling it had.
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), Def(1, "A,B"));
+    }
   }
 }
 
