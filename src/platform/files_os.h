@@ -21,6 +21,8 @@ struct Status {
 // Opens an existing file read only, or for writing without emptying it (created when
 // missing). A directory never opens; a FIFO without a partner never hangs the open.
 Status Open(std::string_view name, bool writing, int& fd);
+// A descriptor of its own for standard input, read as a file opened read only is.
+Status OpenStandardInput(int& fd);
 // One read of up to `size` bytes, resumed after a signal (a break stops the program).
 Status Read(int fd, void* data, std::size_t size, std::size_t& got);
 // Writes all of `data`. `quiet` (destructors) never stops the program, not even for a break.

@@ -385,6 +385,12 @@ int NameError(std::string_view name) {
 
 namespace os {
 
+Status OpenStandardInput(int& fd) {
+  fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return Failed(DosError(errno, false), errno);
+  return {};
+}
+
 Status Open(std::string_view name, bool writing, int& fd) {
   fd = -1;
   if (const int code = NameError(name)) return Failed(code);

@@ -181,6 +181,16 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
 
 namespace os {
 
+Status OpenStandardInput(int& fd) {
+  fd = -1;
+  HANDLE h = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_INPUT_HANDLE), GetCurrentProcess(),
+                       &h, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return LastError();
+  }
+  return Failed(AdoptHandle(h, fd));
+}
+
 Status Open(std::string_view name, bool writing, int& fd) {
   fd = -1;
   if (const int code = CheckName(name)) return Failed(code);

@@ -16,13 +16,14 @@
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
 #include "shell/real_table_text.h"
+#include "shell/shared_texts.h"
 #include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
 #include "tables/real_table.h"
@@ -142,7 +143,7 @@ void ReportStop(const ProgramStop& stop, std::string_view read_file,
 // of its open); true when it was reported.
 bool ReportInput(std::string_view name, const InputCheck& check) {
   if (check.directory || check.not_regular) {
-    Report(name, check.directory ? text::kIsDirectory : text::kNotRegular);
+    Report(name, check.directory ? text::kIsDirectory : kIsNotRegularFile);
     return true;
   }
   if (check.error != 0) {
@@ -186,10 +187,8 @@ bool PerFile(std::string_view file, Body&& body, std::string_view read_file = {}
   } catch (const ProgramStop& stop) {
     // Standard output that fails fails every file after it too: the run ends.
     if (!stop.run_error || stop.output != OutputFault::kNone) throw;
-    TakeIoResult();
     ReportStop(stop, read_file.empty() ? file : read_file, outputs);
   } catch (const std::bad_alloc&) {
-    TakeIoResult();
     ReportDosError(file, kErrHeapOverflow);
   }
   return false;
@@ -261,7 +260,7 @@ bool SameFile(std::string_view a, std::string_view b) {
 bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
   if (options.overwrite) return false;
   for (const std::string& in : plan.inputs) {
-    if (!IsRegularFile(in)) return false;
+    if (!Exists(in) || IsDirectory(in)) return false;
   }
   bool kept = false;
   for (const std::string& out : plan.outputs) {
@@ -316,18 +315,19 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
       }
       break;
     case AsciiToTableOutcome::kNotRegularFile:
-      Report(file, IsDirectory(file) ? text::kIsDirectory : text::kNotRegular);
+      Report(file, IsDirectory(file) ? text::kIsDirectory : kIsNotRegularFile);
       break;
-    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, text::kInputIsOutput); break;
-    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, text::kOutputsAreOne); break;
+    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, kIsInputAndOutput); break;
+    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, kIsOutputTwice); break;
     case AsciiToTableOutcome::kNoNames:
       Report(file, text::kNoNames + (utf8 ? Utf8ToCp865(r.first_line, '?') : r.first_line));
       break;
     case AsciiToTableOutcome::kNamesMismatch:
-      Report(file, text::kNamesMismatch + std::to_string(CountVariables(r.names_line)) +
-                       text::kNamesCount + std::to_string(r.columns) + text::kValuesInFirstLine);
+      Report(file, std::string(kNamesDoNotMatchValues) + ": " +
+                       std::to_string(CountVariables(r.names_line)) + text::kNamesCount +
+                       std::to_string(r.columns) + text::kValuesInFirstLine);
       break;
-    case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
+    case AsciiToTableOutcome::kTooManyPoints: Report(file, kMoreThan65535Points); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
     case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
@@ -338,19 +338,26 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   const std::string& file = plan.input;
-  const InputCheck input = CheckInput(file);
-  if (input.directory || input.error != 0) return !ReportInput(file, input);
-  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
-      same != kNoSameFile) {
-    Report(file, text::kInputIsOutput);
-    return false;
+  const bool from_stdin = file == "-";
+  if (!from_stdin) {
+    const InputCheck input = CheckInput(file);
+    if (input.directory || input.error != 0) return !ReportInput(file, input);
+    if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+        same != kNoSameFile) {
+      Report(file, kIsInputAndOutput);
+      return false;
+    }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
-  const std::string some_output = OutputName(file, "x", options.output_dir);
-  request.stem = some_output.substr(0, some_output.size() - 2);
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
+  const std::string& def = plan.outputs[0];
+  request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
+  // An output that appears after the existence check is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   if (options.has_names) {
     if (options.auto_names) {
       request.auto_names = true;
@@ -358,12 +365,20 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
       request.names = options.names;
     }
   }
-  FileByteSource source;
-  if (const int code = source.Open(file)) {
+  FileByteSource file_source;
+  StdinByteSource stdin_source;
+  ByteSource* source = &file_source;
+  if (from_stdin) {
+    source = &stdin_source;
+    if (const int code = stdin_source.Open()) {
+      ReportDosError(file, code);
+      return false;
+    }
+  } else if (const int code = file_source.Open(file)) {
     ReportDosError(file, code);
     return false;
   }
-  const RealTableResult result = ConvertRealTable(request, source);
+  const RealTableResult result = ConvertRealTable(request, *source);
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -400,10 +415,13 @@ int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& file : options.files) {
+    // --output-name names the outputs of the one input (standard input, "-", has no name).
+    const std::string named = options.output_name.empty() ? file : options.output_name + ".x";
     plans.push_back({file,
-                     {file},
-                     {OutputName(file, Settings.ArrDefExt, options.output_dir),
-                      OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+                     {},
+                     {OutputName(named, Settings.ArrDefExt, options.output_dir),
+                      OutputName(named, Settings.ArrFileExt, options.output_dir)}});
+    if (file != "-") plans.back().inputs.push_back(file);
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
@@ -479,7 +497,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
       if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
-      Report(result.same_file, text::kInputIsOutput);
+      Report(result.same_file, kIsInputAndOutput);
       return false;
     case TableToAsciiOutcome::kRecordsMismatch:
       Report(request.data,
@@ -712,7 +730,6 @@ int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::
       ReportDosError(settings, code);
       status = kExitFailed;
     } else {
-      InitUtilities();
       status = Dispatch(options);
       StdoutFlush();
     }

@@ -1,5 +1,6 @@
 // Every Danish text of the command line, in code page 865 (æ \x91, ø \x9b, å \x86, Ø \x9d).
-// The UTF-8 form stands beside each literal that holds one of them.
+// The UTF-8 form stands beside each literal that holds one of them. The texts that the
+// interactive program shows too are in shell/shared_texts.h.
 #ifndef VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
 #define VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
 
@@ -60,28 +61,17 @@ inline constexpr char kCommaAndDecimalComma[] = "kan ikke bruges sammen med --de
 // Failures of one file (exit status 1): "vamrokonv: <fil>: <tekst>".
 // "er en mappe, ikke en fil"
 inline constexpr char kIsDirectory[] = "er en mappe, ikke en fil";
-// "er ikke en almindelig fil"
-inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
-// "er både inddata og uddata"
-inline constexpr char kInputIsOutput[] =
-    "er b\x86"
-    "de inddata og uddata";
 // "uddata findes i forvejen og beholdes; intet er skrevet"
 inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
-// "er uddata to gange"
-inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
 inline constexpr char kNoNames[] =
     "f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE eller --names "
     "auto): ";
-// "for få/mange variabler i forhold til tal: "
-inline constexpr char kNamesMismatch[] = "for f\x86/mange variabler i forhold til tal: ";
+// "<for få/mange variabler i forhold til tal>: 3 navne, 4 tal i første linje"
 // " navne, "
 inline constexpr char kNamesCount[] = " navne, ";
 // " tal i første linje"
 inline constexpr char kValuesInFirstLine[] = " tal i f\x9brste linje";
-// "tabellen har mere end 65535 punkter"
-inline constexpr char kTooManyPoints[] = "tabellen har mere end 65535 punkter";
 // "navnene fylder mere end de 255 tegn, navnelinjen kan rumme"
 inline constexpr char kNamesTooLong[] =
     "navnene fylder mere end de 255 tegn, navnelinjen kan rumme";
@@ -123,6 +113,13 @@ inline constexpr char kStandardOutput[] = "standarduddata";
 inline constexpr char kIsClosed[] = "er lukket";
 // "- (standarduddata) gælder kun for --to-ascii"
 inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "gælder kun én fil"
+inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
+// "standardinddata kræver --output-name NAVN"
+inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// "standardinddata kan ikke læses med --delimiter blank"
+inline constexpr char kStdinNotBlankRule[] =
+    "standardinddata kan ikke l\x91ses med --delimiter blank";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
@@ -191,12 +188,20 @@ inline constexpr char kHelpEnd[] =
     "begynder med - (eller med -NAVN, n\x86r -NAVN.SET findes); alt andet er\n"
     "kommandolinjen.\n"
     "\n"
+    "ASCII-filer l\x91ses kolonne for kolonne: skilletegn, decimaltegn, tegns\x91t og\n"
+    "overskrift findes ud fra filen, tekstkolonner udelades, datoer bliver dage, og\n"
+    "en manglende eller ugyldig celle er en fejl med sine steder (se man vamrokonv).\n"
+    "--delimiter blank l\x91ser efter det interaktive programs regler.\n"
+    "\n"
     "Eksempler:\n"
+    "  vamrokonv --to-table --skip-invalid-rows eksport.csv   (et dansk regneark)\n"
+    "  vamrokonv --to-table --missing interpolate --columns tid,temp log.tsv\n"
     "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
     "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data/*.txt\n"
     "  vamrokonv --to-ascii --format 12:3 T1\n"
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
+    "  vamrokonv --info --json T1.DEF\n"
     "\n"
     "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
     "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"
