@@ -12,6 +12,10 @@ namespace vamro::testing {
 namespace {
 
 TEST(ExactNames, AnOperandCodePage865CannotSpellIsConverted) {
+#ifdef VAMROKONV_UNDER_WINE
+  GTEST_SKIP() << "names of bytes are a POSIX fixture: under Wine they reach the program "
+                  "through Wine's own conversion";
+#endif
   const struct {
     const char* stem;   // as the file system holds it
     const char* shown;  // in a message
