@@ -1153,10 +1153,8 @@ class Conversion {
     const char* c = line.c_str();
     const char* const end = c + line.size();
     std::size_t fields = 0;
-    bool quoted_any = false;
     for (;;) {
       const bool quote = *c == '"';
-      quoted_any |= quote;
       c += quote ? 1 : 0;
       const char* const start = c;
       c += *c == '-' ? 1 : 0;
@@ -1176,20 +1174,9 @@ class Conversion {
       if (*c != d || ++c == end) return false;
     }
     if (fields != kept_.size()) return false;
-    // Then made a line of the blank dialect in place (quotes dropped: single blanks are the
-    // reader's quickest case), and read as it reads one.
-    std::size_t size = line.size();
-    if (quoted_any) {
-      char* o = line.data();
-      for (const char ch : line) {
-        *o = ch == d ? ' ' : ch == mark ? '.' : ch;
-        o += ch == '"' ? 0 : 1;
-      }
-      size = static_cast<std::size_t>(o - line.data());
-    } else {
-      for (char& ch : line) ch = ch == d ? ' ' : ch == mark ? '.' : ch;
-    }
-    std::string_view rest(line.data(), size);
+    // Then made a line of the blank dialect in place, and read as it reads one.
+    for (char& ch : line) ch = ch == d || ch == '"' ? ' ' : ch == mark ? '.' : ch;
+    std::string_view rest(line);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
   }
