@@ -1215,139 +1215,121 @@ class Conversion {
     for (auto& pair : pairs_) pair->Put(row);
   }
 
+  // Reads every data row, from the held first records on, into the outputs.
   void ReadRows() {
-    std::vector<Real6> row(kept_.size());
-    GapFiller gaps(request_.missing, kept_.size());
-    const bool fills =
-        request_.missing == MissingRule::kPrevious || request_.missing == MissingRule::kInterpolate;
+    row_.assign(kept_.size(), Real6{});
+    if (request_.missing == MissingRule::kPrevious || request_.missing == MissingRule::kInterpolate)
+      gaps_.emplace(request_.missing, kept_.size());
     std::size_t next_sample = 0;
     Record record;
-    PlaceTally invalid, missing, invalid_rows, missing_rows, zero_filled;
     std::uint32_t data_row = 0;
     for (;;) {
       CheckBreak();
-      Record* r = nullptr;
+      Record* r = &record;
+      bool fast = false;
       if (next_sample < sample_.size()) {
         r = &sample_[next_sample++];
       } else {
         const RecordReader::Got got = records_->Next(
-            record, [&](std::string& line) { return FastRow(line, row); });
+            record, [&](std::string& line) { return FastRow(line, row_); });
         if (got == RecordReader::kEnd) break;
-        if (got == RecordReader::kFast) {
-          ++data_row;
-          if (request_.first_row != 0 && data_row < request_.first_row) continue;
-          if (request_.last_row != 0 && data_row > request_.last_row) break;
-          if (invalid.count != 0 || missing.count != 0) continue;  // the file fails anyway
-          if (fills) {
-            missing_cells_.assign(kept_.size(), 0);
-            if (!gaps.Add(GapFiller::Row{row, missing_cells_, 0})) {
-              result_.failure = RealTableFailure::kGapTooLong;
-              result_.line = lines_.number();
-              return;
-            }
-            gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
-          } else {
-            Emit(row);
-          }
-          continue;
-        }
-        r = &record;
+        fast = got == RecordReader::kFast;
       }
       ++data_row;
       if (request_.first_row != 0 && data_row < request_.first_row) continue;
       if (request_.last_row != 0 && data_row > request_.last_row) break;
-
-      bool row_invalid = false;
-      const std::size_t limit = header_width_;
-      if (r->size > limit) {
-        // More fields than the header: the row does not fit its columns.
-        row_invalid = true;
-        CellPlace place{r->line, {}, std::to_string(r->size)};
-        if (request_.skip_invalid_rows) {
-          invalid_rows.Add(place);
-          continue;
-        }
-        invalid.Add(place);
+      if (fast) {
+        missing_cells_.assign(kept_.size(), 0);
+      } else if (!ReadRecordRow(*r)) {
         continue;
       }
-      std::vector<char>& missing_cells = missing_cells_;
-      missing_cells.assign(kept_.size(), 0);
-      bool any_missing = false;
-      CellPlace first_invalid;
-      std::size_t invalid_here = 0;
-      const bool simple = SimpleRow(*r, row);
-      for (std::size_t i = 0; i < kept_.size() && !simple; ++i) {
-        const std::size_t field = kept_[i];
-        const Cell cell = ReadCell(*r, field, row[i]);
-        if (cell == Cell::kInvalid || cell == Cell::kOutOfRange) {
-          row_invalid = true;
-          CellPlace place{r->line, columns_[field].name, std::string(r->field(field)),
-                          cell == Cell::kOutOfRange};
-          if (!request_.skip_invalid_rows) {
-            invalid.Add(std::move(place));
-          } else if (invalid_here++ == 0) {
-            first_invalid = std::move(place);
-          }
-        } else if (cell == Cell::kMissing) {
-          missing_cells[i] = 1;
-          any_missing = true;
-          row[i] = Real6{};
-        }
-      }
-      if (row_invalid) {
-        if (request_.skip_invalid_rows) invalid_rows.Add(first_invalid);
-        continue;
-      }
-      if (any_missing) {
-        if (request_.missing == MissingRule::kSkipRow) {
-          missing_rows.Add({r->line, {}, {}});
-          continue;
-        }
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-          if (!missing_cells[i]) continue;
-          const CellPlace place{r->line, columns_[kept_[i]].name, {}};
-          if (request_.missing == MissingRule::kError) {
-            missing.Add(place);
-          } else if (request_.missing == MissingRule::kZero) {
-            zero_filled.Add(place);
-          } else {
-            zero_filled.Add(place);  // the places; the count comes from the filler
-          }
-        }
-        if (request_.missing == MissingRule::kError) continue;
-      }
-      if (invalid.count != 0 || missing.count != 0) continue;  // the file fails anyway
-      if (fills) {
-        GapFiller::Row pending{row, missing_cells, 0};
-        if (!gaps.Add(std::move(pending))) {
-          result_.failure = RealTableFailure::kGapTooLong;
-          result_.line = r->line;
-          return;
-        }
-        gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
-      } else {
-        Emit(row);
-      }
+      if (invalid_.count != 0 || missing_.count != 0) continue;  // the file fails anyway
+      if (!Keep(fast ? lines_.number() : r->line)) return;
     }
     if (LinesFailed()) return;
-    if (invalid.count != 0) {
+    EndOfRows();
+  }
+
+  // The cells of a record into row_ and missing_cells_; false when the row is left out (or
+  // the file fails for it), each such row and cell counted.
+  bool ReadRecordRow(Record& r) {
+    if (r.size > header_width_) {
+      // More fields than the header: the row does not fit its columns.
+      const CellPlace place{r.line, {}, std::to_string(r.size)};
+      (request_.skip_invalid_rows ? invalid_rows_ : invalid_).Add(place);
+      return false;
+    }
+    missing_cells_.assign(kept_.size(), 0);
+    if (SimpleRow(r, row_)) return true;
+    bool any_missing = false, row_invalid = false;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      const std::size_t field = kept_[i];
+      const Cell cell = ReadCell(r, field, row_[i]);
+      if (cell == Cell::kInvalid || cell == Cell::kOutOfRange) {
+        CellPlace place{r.line, columns_[field].name, std::string(r.field(field)),
+                        cell == Cell::kOutOfRange};
+        // Left out, the row is counted once, at its first invalid cell.
+        if (!request_.skip_invalid_rows) {
+          invalid_.Add(std::move(place));
+        } else if (!row_invalid) {
+          invalid_rows_.Add(std::move(place));
+        }
+        row_invalid = true;
+      } else if (cell == Cell::kMissing) {
+        missing_cells_[i] = 1;
+        any_missing = true;
+        row_[i] = Real6{};
+      }
+    }
+    if (row_invalid || !any_missing) return !row_invalid;
+    if (request_.missing == MissingRule::kSkipRow) {
+      missing_rows_.Add({r.line, {}, {}});
+      return false;
+    }
+    // The places of the missing cells: the failure (kError), or the cells filled.
+    PlaceTally& tally = request_.missing == MissingRule::kError ? missing_ : filled_;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (missing_cells_[i]) tally.Add({r.line, columns_[kept_[i]].name, {}});
+    }
+    return request_.missing != MissingRule::kError;
+  }
+
+  // A row read whole goes out, or waits for the gaps in it to close. False (failure set) when
+  // too many rows wait.
+  bool Keep(std::uint32_t line) {
+    if (!gaps_) {
+      Emit(row_);
+      return true;
+    }
+    if (!gaps_->Add(GapFiller::Row{row_, missing_cells_, 0})) {
+      result_.failure = RealTableFailure::kGapTooLong;
+      result_.line = line;
+      return false;
+    }
+    gaps_->Drain([&](const std::vector<Real6>& values) { Emit(values); });
+    return true;
+  }
+
+  // After the last row: the failures found on the way, then the notices of what was changed.
+  void EndOfRows() {
+    if (invalid_.count != 0) {
       result_.failure = RealTableFailure::kInvalidCells;
-      result_.tally = std::move(invalid);
+      result_.tally = std::move(invalid_);
       return;
     }
-    if (missing.count != 0) {
+    if (missing_.count != 0) {
       result_.failure = RealTableFailure::kMissingCells;
-      result_.tally = std::move(missing);
+      result_.tally = std::move(missing_);
       return;
     }
-    if (fills) {
+    if (gaps_) {
       std::size_t column = 0;
-      if (!gaps.Finish(column)) {
+      if (!gaps_->Finish(column)) {
         result_.failure = RealTableFailure::kNoValues;
         result_.text = columns_[kept_[column]].name;
         return;
       }
-      gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
+      gaps_->Drain([&](const std::vector<Real6>& values) { Emit(values); });
     }
     if (points_ > kMaxPoints) {
       result_.failure = RealTableFailure::kTooManyRows;
@@ -1355,33 +1337,22 @@ class Conversion {
       return;
     }
     DateNotice();
-    if (zero_filled.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kMissingFilled;
-      n.tally = std::move(zero_filled);
-      n.text = request_.missing == MissingRule::kZero       ? "zero"
-               : request_.missing == MissingRule::kPrevious ? "previous"
-                                                            : "interpolate";
-      result_.notices.push_back(std::move(n));
-    }
-    if (missing_rows.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kMissingRowsOut;
-      n.tally = std::move(missing_rows);
-      result_.notices.push_back(std::move(n));
-    }
-    if (invalid_rows.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kInvalidRowsOut;
-      n.tally = std::move(invalid_rows);
-      result_.notices.push_back(std::move(n));
-    }
-    if (underflow_.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kUnderflow;
-      n.tally = std::move(underflow_);
-      result_.notices.push_back(std::move(n));
-    }
+    const char* rule = request_.missing == MissingRule::kZero       ? "zero"
+                       : request_.missing == MissingRule::kPrevious ? "previous"
+                                                                    : "interpolate";
+    TallyNotice(NoticeKind::kMissingFilled, filled_, rule);
+    TallyNotice(NoticeKind::kMissingRowsOut, missing_rows_);
+    TallyNotice(NoticeKind::kInvalidRowsOut, invalid_rows_);
+    TallyNotice(NoticeKind::kUnderflow, underflow_);
+  }
+
+  void TallyNotice(NoticeKind kind, PlaceTally& tally, const char* text = "") {
+    if (tally.count == 0) return;
+    RealTableNotice n;
+    n.kind = kind;
+    n.tally = std::move(tally);
+    n.text = text;
+    result_.notices.push_back(std::move(n));
   }
 
   // One notice for the date columns: each with the origin its days are counted from.
@@ -1429,6 +1400,10 @@ class Conversion {
   std::vector<std::unique_ptr<TablePair>> pairs_;
   std::uint32_t points_ = 0;
   PlaceTally underflow_;
+  // The rows' tallies: invalid and missing cells (the file fails), rows left out, cells filled.
+  PlaceTally invalid_, missing_, invalid_rows_, missing_rows_, filled_;
+  std::optional<GapFiller> gaps_;  // --missing previous and interpolate
+  std::vector<Real6> row_;
   bool all_numbers_ = false;   // every kept column is a number column
   bool all_in_order_ = false;  // the kept columns are the fields, in order
   std::vector<char> batch_;
