@@ -60,7 +60,7 @@ TextEncoding ChosenEncoding(EncodingChoice choice, std::string_view start) {
     case EncodingChoice::kUtf16:
       // Big-endian only when the file says so; spreadsheet programs write little-endian.
       return GuessEncoding(start).encoding == TextEncoding::kUtf16Be ? TextEncoding::kUtf16Be
-                                                                      : TextEncoding::kUtf16Le;
+                                                                     : TextEncoding::kUtf16Le;
     case EncodingChoice::kAuto: break;
   }
   return GuessEncoding(start).encoding;
@@ -203,7 +203,8 @@ class LineReader {
   RealTableFailure failure() const { return failure_; }
   std::uint32_t failure_line() const { return failure_line_; }
   std::string_view encoding_name() const {
-    return decoder_ ? TextEncodingName(decoder_->encoding()) : TextEncodingName(TextEncoding::kAscii);
+    return decoder_ ? TextEncodingName(decoder_->encoding())
+                    : TextEncodingName(TextEncoding::kAscii);
   }
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
 
@@ -623,7 +624,8 @@ class GapFiller {
     }
     rows_.push_back(std::move(row));
     // A row costs its values, its marks and the two vectors that hold them.
-    const std::size_t row_bytes = known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
+    const std::size_t row_bytes =
+        known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
     return rows_.size() * row_bytes <= kMaxPendingBytes;
   }
 
@@ -819,10 +821,9 @@ class Conversion {
       SplitLine(data[i], dialect_, record);
       for (std::size_t f = 0; f < record.size; ++f) AddNumberEvidence(evidence, record.field(f));
     }
-    style_ = DecideStyle(evidence, dialect_.whitespace ? ' ' : dialect_.delimiter,
-                         request_.decimal, request_.thousands);
-    quoted_style_ = request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(style_)
-                                                                 : style_;
+    style_ = DecideStyle(evidence, dialect_.whitespace ? ' ' : dialect_.delimiter, request_.decimal,
+                         request_.thousands);
+    quoted_style_ = request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(style_) : style_;
     Notice(NoticeKind::kDecimalMark, style_.decimal_mark == ',' ? "comma" : "point",
            request_.decimal == DecimalChoice::kAuto);
     if (style_.thousands != Thousands::kNone && style_.thousands != Thousands::kPoint) {
@@ -843,59 +844,64 @@ class Conversion {
     return false;
   }
 
+  // The header, the first data rows (held, to be read again as rows), and from them the
+  // columns: their names, their types, those kept, and how dates are read.
   bool DecideColumns() {
-    records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_,
-                                              request_.comment);
+    records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_, request_.comment);
     held_.clear();
     Record header;
     if (header_) records_->Next(header);
-
-    // The first data rows decide the types; they are read again as rows afterwards.
-    std::size_t width = header_ ? header.size : 0;
-    struct Counts {
-      std::size_t filled = 0, numbers = 0, dates = 0;
-    };
-    std::vector<Counts> counts;
-    std::vector<std::vector<std::string>> date_samples;
-    Record record;
-    std::size_t sample_bytes = 0;
-    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes &&
-           records_->Next(record)) {
-      sample_.push_back(record);
-      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
-      width = std::max(width, record.size);
-      counts.resize(std::max(counts.size(), record.size));
-      date_samples.resize(counts.size());
-      for (std::size_t f = 0; f < record.size; ++f) {
-        const std::string_view cell = record.field(f);
-        if (cell.empty() || IsMissingCell(cell)) continue;
-        ++counts[f].filled;
-        const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
-        if (kind != CellNumberKind::kNotNumber) {
-          ++counts[f].numbers;
-        } else if (LooksLikeDateCell(cell, request_.date_format)) {
-          ++counts[f].dates;
-          if (date_samples[f].size() < kSampleLines) date_samples[f].emplace_back(cell);
-        }
-      }
-    }
+    SampleRows();
     if (LinesFailed()) return false;
     // The columns are the header's fields, or those of the first row when there is none; a
     // row with more fields is invalid.
+    std::size_t width = 0;
     if (header_) {
       width = std::max<std::size_t>(header.size, 1);
     } else if (!sample_.empty()) {
       width = sample_.front().size;
     }
     header_width_ = width;
-    counts.resize(std::max(counts.size(), width));
-    date_samples.resize(counts.size());
+    counts_.resize(std::max(counts_.size(), width));
+    date_samples_.resize(counts_.size());
+    if (!NameColumns(header, width)) return false;
+    TypeColumns();
+    Notice(NoticeKind::kHeader, {}, header_);
+    if (!KeepColumns() || !DecideDates()) return false;
+    if (!names_changed_.empty()) Notice(NoticeKind::kNamesChanged, {}, false, names_changed_);
+    origins_.assign(columns_.size(), std::nullopt);
+    return true;
+  }
 
-    // Names: the header's, the given ones, or V1, V2, ...
+  // Holds the first data rows and counts, per column, the cells that are numbers and dates.
+  void SampleRows() {
+    Record record;
+    std::size_t sample_bytes = 0;
+    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes && records_->Next(record)) {
+      sample_.push_back(record);
+      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
+      counts_.resize(std::max(counts_.size(), record.size));
+      date_samples_.resize(counts_.size());
+      for (std::size_t f = 0; f < record.size; ++f) {
+        const std::string_view cell = record.field(f);
+        if (cell.empty() || IsMissingCell(cell)) continue;
+        ++counts_[f].filled;
+        const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
+        if (kind != CellNumberKind::kNotNumber) {
+          ++counts_[f].numbers;
+        } else if (LooksLikeDateCell(cell, request_.date_format)) {
+          ++counts_[f].dates;
+          if (date_samples_[f].size() < kSampleLines) date_samples_[f].emplace_back(cell);
+        }
+      }
+    }
+  }
+
+  // Names: the given ones, the header's, or V1, V2, ...; empty and repeated ones mended.
+  bool NameColumns(const Record& header, std::size_t width) {
     columns_.resize(width);
     const std::vector<std::string> given =
         request_.names ? GivenNames(*request_.names) : std::vector<std::string>{};
-    std::vector<std::string> changed;
     std::set<std::string> taken;
     for (std::size_t i = 0; i < width; ++i) {
       std::string raw;
@@ -915,13 +921,13 @@ class Conversion {
       const bool from_file = !request_.auto_names && (header_ || i < given.size());
       if (name.empty()) {
         name = "V" + std::to_string(i + 1);
-        if (from_file) changed.push_back("'' -> " + name);
+        if (from_file) names_changed_.push_back("'' -> " + name);
       }
       if (taken.count(name) != 0) {
         for (int k = 2;; ++k) {
           const std::string candidate = name + "_" + std::to_string(k);
           if (taken.count(candidate) == 0) {
-            changed.push_back(name + " -> " + candidate);
+            names_changed_.push_back(name + " -> " + candidate);
             name = candidate;
             break;
           }
@@ -929,20 +935,25 @@ class Conversion {
       }
       taken.insert(name);
       columns_[i].name = name;
-      const Counts& c = counts[i];
-      if (c.numbers * 2 > c.filled) {
+    }
+    return true;
+  }
+
+  // More than half of the filled cells numbers: a number column; dates: a date column; else
+  // text. A column empty in the first rows holds missing cells of a number column.
+  void TypeColumns() {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const Counts& c = counts_[i];
+      if (c.numbers * 2 > c.filled || c.filled == 0) {
         columns_[i].type = ColumnType::kNumber;
-      } else if (c.dates * 2 > c.filled && c.filled > 0) {
+      } else if (c.dates * 2 > c.filled) {
         columns_[i].type = ColumnType::kDate;
-      } else if (c.filled == 0) {
-        // A column that holds nothing in the first rows: its cells are missing, read as numbers.
-        columns_[i].type = ColumnType::kNumber;
       }
     }
-    if (!header_) Notice(NoticeKind::kHeader, {}, false);
-    if (header_) Notice(NoticeKind::kHeader, {}, true);
+  }
 
-    // The kept columns.
+  // The columns chosen by --columns, or every number and date column.
+  bool KeepColumns() {
     if (!request_.columns.empty()) {
       std::string bad;
       if (!ChooseColumns(request_.columns, columns_, kept_, bad)) {
@@ -972,8 +983,11 @@ class Conversion {
       result_.failure = RealTableFailure::kNoColumns;
       return false;
     }
+    return true;
+  }
 
-    // Date columns: how each is read, and its origin.
+  // How each kept date column is read, and the origin given.
+  bool DecideDates() {
     if (!request_.date_format.empty() && DateFormatError(request_.date_format) != 0) {
       result_.failure = RealTableFailure::kBadDateFormat;
       result_.text = request_.date_format;
@@ -983,7 +997,7 @@ class Conversion {
     for (const std::size_t k : kept_) {
       Column& column = columns_[k];
       if (column.type != ColumnType::kDate) continue;
-      column.date = DecideDateReading(date_samples[k], request_.date_format);
+      column.date = DecideDateReading(date_samples_[k], request_.date_format);
       if (request_.date_format.empty() && column.date.order == DateOrder::kMonthFirst)
         month_first.push_back(column.name);
     }
@@ -998,8 +1012,6 @@ class Conversion {
       origin_ = origin.value;
     }
     if (!month_first.empty()) Notice(NoticeKind::kMonthFirst, {}, false, month_first);
-    if (!changed.empty()) Notice(NoticeKind::kNamesChanged, {}, false, changed);
-    origins_.assign(columns_.size(), std::nullopt);
     return true;
   }
 
@@ -1203,7 +1215,9 @@ class Conversion {
     }
     // A blank inside a quoted field would make two numbers of it.
     if (fields != record.size) return false;
-    if (mark != '.') std::replace(record.text.begin(), record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
+    if (mark != '.')
+      std::replace(record.text.begin(),
+                   record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
     std::string_view rest(record.text.data(), record.used);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
@@ -1230,8 +1244,8 @@ class Conversion {
       if (next_sample < sample_.size()) {
         r = &sample_[next_sample++];
       } else {
-        const RecordReader::Got got = records_->Next(
-            record, [&](std::string& line) { return FastRow(line, row_); });
+        const RecordReader::Got got =
+            records_->Next(record, [&](std::string& line) { return FastRow(line, row_); });
         if (got == RecordReader::kEnd) break;
         fast = got == RecordReader::kFast;
       }
@@ -1400,6 +1414,12 @@ class Conversion {
   std::vector<std::unique_ptr<TablePair>> pairs_;
   std::uint32_t points_ = 0;
   PlaceTally underflow_;
+  struct Counts {
+    std::size_t filled = 0, numbers = 0, dates = 0;
+  };
+  std::vector<Counts> counts_;  // per column, over the first rows
+  std::vector<std::vector<std::string>> date_samples_;
+  std::vector<std::string> names_changed_;  // "old -> new"
   // The rows' tallies: invalid and missing cells (the file fails), rows left out, cells filled.
   PlaceTally invalid_, missing_, invalid_rows_, missing_rows_, filled_;
   std::optional<GapFiller> gaps_;  // --missing previous and interpolate
