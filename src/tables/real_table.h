@@ -159,22 +159,24 @@ struct RealTableNotice {
 
 enum class RealTableFailure {
   kNone,
-  kEncoding,       // line: the line where the bytes are not of the encoding
-  kNotCp865,       // line, text: a name whose letter code page 865 lacks
-  kNoColumns,      // no number or date column to keep
-  kUnknownColumn,  // text: a --columns entry that names no column
-  kTextColumn,     // text: a chosen column that is a text column
-  kMissingCells,   // tally: missing cells under MissingRule::kError
-  kInvalidCells,   // tally: invalid cells
-  kNoValues,       // text: a column without one value to fill its gaps from
-  kGapTooLong,     // line: a run of missing cells longer than the reader can hold
-  kTooManyRows,    // count: the data rows kept
-  kNamesTooLong,   // count: the columns that fit the names line; total: the columns kept
-  kLineTooLong,    // line: a line longer than the reader holds
-  kBadDateFormat,  // text: the --date-format given
-  kBadTimeOrigin,  // text: the --time-origin given
-  kEmpty,          // no data line at all
-  kOutputExists,   // text: a definition file whose pair was found there at the commit; kept
+  kEncoding,        // line: the line where the bytes are not of the encoding
+  kNotCp865,        // line, text: a name whose letter code page 865 lacks
+  kNoColumns,       // no number or date column to keep
+  kUnknownColumn,   // text: a --columns entry that names no column
+  kTextColumn,      // text: a chosen column that is a text column
+  kMissingCells,    // tally: missing cells under MissingRule::kError
+  kInvalidCells,    // tally: invalid cells
+  kNoValues,        // text: a column without one value to fill its gaps from
+  kGapTooLong,      // line: a run of missing cells longer than the reader can hold
+  kTooManyRows,     // count: the data rows kept
+  kNamesTooLong,    // count: the columns that fit the names line; total: the columns kept
+  kLineTooLong,     // line: a line longer than the reader holds
+  kBadDateFormat,   // text: the --date-format given
+  kBadTimeOrigin,   // text: the --time-origin given
+  kEmpty,           // no data line at all
+  kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
+                    // file: no table is written (but for one that came in its way while the
+                    // tables of a split went in place: `written` holds those before it)
 };
 
 struct RealTableResult {
