@@ -53,11 +53,8 @@ best() {
 blank=$(best "$prog" --to-table --quiet --delimiter blank blank.txt)
 quoted=$(best "$prog" --to-table --quiet quoted.csv)
 semi=$(best "$prog" --to-table --quiet semi.csv)
-for t in blank quoted semi; do
-  [[ $(stat -c %s "$t.TAB" 2>/dev/null || echo 0) -eq $((rows * variables * 6)) ]] ||
-    { "$prog" --to-table --quiet "$t".* >/dev/null 2>&1 || true; }
-done
 # The three tables hold the same values.
+rm -f ./*.DEF ./*.TAB
 "$prog" --to-table --quiet --delimiter blank blank.txt
 "$prog" --to-table --quiet quoted.csv
 "$prog" --to-table --quiet semi.csv

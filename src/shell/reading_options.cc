@@ -53,9 +53,9 @@ std::string ApplyEncoding(RealTableRequest& r, const std::string& value) {
 }
 
 std::string ApplyDecimal(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<DecimalChoice> kChoices[] = {
-      {"auto", DecimalChoice::kAuto}, {"point", DecimalChoice::kPoint},
-      {"comma", DecimalChoice::kComma}};
+  static constexpr Choice<DecimalChoice> kChoices[] = {{"auto", DecimalChoice::kAuto},
+                                                       {"point", DecimalChoice::kPoint},
+                                                       {"comma", DecimalChoice::kComma}};
   return Pick(kChoices, value, r.decimal);
 }
 
@@ -96,10 +96,8 @@ std::string ApplyColumns(RealTableRequest& r, const std::string& value) {
 
 std::string ApplyMissing(RealTableRequest& r, const std::string& value) {
   static constexpr Choice<MissingRule> kChoices[] = {
-      {"error", MissingRule::kError},
-      {"zero", MissingRule::kZero},
-      {"previous", MissingRule::kPrevious},
-      {"interpolate", MissingRule::kInterpolate},
+      {"error", MissingRule::kError},       {"zero", MissingRule::kZero},
+      {"previous", MissingRule::kPrevious}, {"interpolate", MissingRule::kInterpolate},
       {"skip-row", MissingRule::kSkipRow},
   };
   return Pick(kChoices, value, r.missing);
@@ -129,10 +127,14 @@ std::string ApplyTimeUnit(RealTableRequest& r, const std::string& value) {
 
 std::string ApplyTableDelimiter(RealTableRequest& r, const std::string& value) {
   static constexpr Choice<DelimiterChoice> kChoices[] = {
-      {"auto", DelimiterChoice::kAuto},           {"whitespace", DelimiterChoice::kWhitespace},
-      {"tab", DelimiterChoice::kTab},             {"\t", DelimiterChoice::kTab},
-      {"comma", DelimiterChoice::kComma},         {",", DelimiterChoice::kComma},
-      {"semicolon", DelimiterChoice::kSemicolon}, {";", DelimiterChoice::kSemicolon},
+      {"auto", DelimiterChoice::kAuto},
+      {"whitespace", DelimiterChoice::kWhitespace},
+      {"tab", DelimiterChoice::kTab},
+      {"\t", DelimiterChoice::kTab},
+      {"comma", DelimiterChoice::kComma},
+      {",", DelimiterChoice::kComma},
+      {"semicolon", DelimiterChoice::kSemicolon},
+      {";", DelimiterChoice::kSemicolon},
   };
   DelimiterChoice choice{};
   if (!Pick(kChoices, value, choice).empty()) {

@@ -46,7 +46,10 @@ std::string Places(const PlaceTally& tally, bool with_text) {
       out += ": " + p.text + " felter, flere end overskriften";
     } else if (with_text) {
       out += ": " + CellText(p.text);
-      if (p.out_of_range) out += " uden for omr\x86" "det";
+      if (p.out_of_range)
+        out +=
+            " uden for omr\x86"
+            "det";
     }
   }
   if (tally.count > tally.first.size()) out += ", ...";
@@ -117,9 +120,7 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
       case NoticeKind::kMonthFirst:
         lines.push_back("datoer l\x91ses med m\x86neden f\x9brst: " + Joined(n.names));
         break;
-      case NoticeKind::kNamesChanged:
-        lines.push_back("navne \x91ndret: " + Joined(n.names));
-        break;
+      case NoticeKind::kNamesChanged: lines.push_back("navne \x91ndret: " + Joined(n.names)); break;
       case NoticeKind::kUnderflow:
         lines.push_back(Count(n.tally.count, "v\x91rdi", "v\x91rdier") +
                         " for t\x91t ved 0 til en VamroII-tabel er gemt som 0" +
@@ -160,8 +161,7 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kNoColumns: return "ingen tal- eller datokolonner";
     case RealTableFailure::kUnknownColumn:
       return "--columns: " + CellText(r.text) + " er ingen kolonne i filen";
-    case RealTableFailure::kTextColumn:
-      return "--columns: " + r.text + " er en tekstkolonne";
+    case RealTableFailure::kTextColumn: return "--columns: " + r.text + " er en tekstkolonne";
     case RealTableFailure::kMissingCells:
       return Count(r.tally.count, "manglende celle", "manglende celler") + Places(r.tally, false) +
              "; en VamroII-tabel har ingen tomme v\x91rdier (--missing zero, previous, "
@@ -178,8 +178,8 @@ std::string RealTableFailureText(const RealTableResult& r) {
              " r\x91kker; en VamroII-tabel rummer h\x9bjst 65535 punkter (--rows F:S v\x91lger "
              "et udsnit)";
     case RealTableFailure::kNamesTooLong:
-      return "navnene fylder mere end de 245 tegn, navnelinjen rummer: " +
-             std::to_string(r.count) + " af de " + std::to_string(r.total) +
+      return "navnene fylder mere end de 245 tegn, navnelinjen rummer: " + std::to_string(r.count) +
+             " af de " + std::to_string(r.total) +
              " kolonner passer (--columns v\x91lger kolonner, --split deler tabellen)";
     case RealTableFailure::kLineTooLong: return at + "linjen er l\x91ngere end 1 MiB";
     case RealTableFailure::kBadDateFormat:

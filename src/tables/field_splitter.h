@@ -131,8 +131,8 @@ class FieldSplitter {
         case State::kPlain:
         case State::kAfterQuote: {
           const std::size_t end = piece.find(delimiter_, pos);
-          std::string_view part = piece.substr(pos, end == std::string_view::npos ? n - pos
-                                                                                  : end - pos);
+          std::string_view part =
+              piece.substr(pos, end == std::string_view::npos ? n - pos : end - pos);
           if (state_ == State::kAfterQuote) {
             // Text behind a closing quote: kept, its blanks dropped.
             std::string kept;

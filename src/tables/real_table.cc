@@ -54,7 +54,7 @@ TextEncoding ChosenEncoding(EncodingChoice choice, std::string_view start) {
     case EncodingChoice::kUtf16:
       // Big-endian only when the file says so; spreadsheet programs write little-endian.
       return GuessEncoding(start).encoding == TextEncoding::kUtf16Be ? TextEncoding::kUtf16Be
-                                                                      : TextEncoding::kUtf16Le;
+                                                                     : TextEncoding::kUtf16Le;
     case EncodingChoice::kAuto: break;
   }
   return GuessEncoding(start).encoding;
@@ -197,7 +197,8 @@ class LineReader {
   RealTableFailure failure() const { return failure_; }
   std::uint32_t failure_line() const { return failure_line_; }
   std::string_view encoding_name() const {
-    return decoder_ ? TextEncodingName(decoder_->encoding()) : TextEncodingName(TextEncoding::kAscii);
+    return decoder_ ? TextEncodingName(decoder_->encoding())
+                    : TextEncodingName(TextEncoding::kAscii);
   }
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
 
@@ -624,7 +625,8 @@ class GapFiller {
     }
     rows_.push_back(std::move(row));
     // A row costs its values, its marks and the two vectors that hold them.
-    const std::size_t row_bytes = known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
+    const std::size_t row_bytes =
+        known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
     return rows_.size() * row_bytes <= kMaxPendingBytes;
   }
 
@@ -820,10 +822,9 @@ class Conversion {
       SplitLine(data[i], dialect_, record);
       for (std::size_t f = 0; f < record.size; ++f) AddNumberEvidence(evidence, record.field(f));
     }
-    style_ = DecideStyle(evidence, dialect_.whitespace ? ' ' : dialect_.delimiter,
-                         request_.decimal, request_.thousands);
-    quoted_style_ = request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(style_)
-                                                                 : style_;
+    style_ = DecideStyle(evidence, dialect_.whitespace ? ' ' : dialect_.delimiter, request_.decimal,
+                         request_.thousands);
+    quoted_style_ = request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(style_) : style_;
     Notice(NoticeKind::kDecimalMark, style_.decimal_mark == ',' ? "comma" : "point",
            request_.decimal == DecimalChoice::kAuto);
     if (style_.thousands != Thousands::kNone && style_.thousands != Thousands::kPoint) {
@@ -844,59 +845,64 @@ class Conversion {
     return false;
   }
 
+  // The header, the first data rows (held, to be read again as rows), and from them the
+  // columns: their names, their types, those kept, and how dates are read.
   bool DecideColumns() {
-    records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_,
-                                              request_.comment);
+    records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_, request_.comment);
     held_.clear();
     Record header;
     if (header_) records_->Next(header);
-
-    // The first data rows decide the types; they are read again as rows afterwards.
-    std::size_t width = header_ ? header.size : 0;
-    struct Counts {
-      std::size_t filled = 0, numbers = 0, dates = 0;
-    };
-    std::vector<Counts> counts;
-    std::vector<std::vector<std::string>> date_samples;
-    Record record;
-    std::size_t sample_bytes = 0;
-    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes &&
-           records_->Next(record)) {
-      sample_.push_back(record);
-      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
-      width = std::max(width, record.size);
-      counts.resize(std::max(counts.size(), record.size));
-      date_samples.resize(counts.size());
-      for (std::size_t f = 0; f < record.size; ++f) {
-        const std::string_view cell = record.field(f);
-        if (cell.empty() || IsMissingCell(cell)) continue;
-        ++counts[f].filled;
-        const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
-        if (kind != CellNumberKind::kNotNumber) {
-          ++counts[f].numbers;
-        } else if (LooksLikeDateCell(cell, request_.date_format)) {
-          ++counts[f].dates;
-          if (date_samples[f].size() < kSampleLines) date_samples[f].emplace_back(cell);
-        }
-      }
-    }
+    SampleRows();
     if (LinesFailed()) return false;
     // The columns are the header's fields, or those of the first row when there is none; a
     // row with more fields is invalid.
+    std::size_t width = 0;
     if (header_) {
       width = std::max<std::size_t>(header.size, 1);
     } else if (!sample_.empty()) {
       width = sample_.front().size;
     }
     header_width_ = width;
-    counts.resize(std::max(counts.size(), width));
-    date_samples.resize(counts.size());
+    counts_.resize(std::max(counts_.size(), width));
+    date_samples_.resize(counts_.size());
+    if (!NameColumns(header, width)) return false;
+    TypeColumns();
+    Notice(NoticeKind::kHeader, {}, header_);
+    if (!KeepColumns() || !DecideDates()) return false;
+    if (!names_changed_.empty()) Notice(NoticeKind::kNamesChanged, {}, false, names_changed_);
+    origins_.assign(columns_.size(), std::nullopt);
+    return true;
+  }
 
-    // Names: the header's, the given ones, or V1, V2, ...
+  // Holds the first data rows and counts, per column, the cells that are numbers and dates.
+  void SampleRows() {
+    Record record;
+    std::size_t sample_bytes = 0;
+    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes && records_->Next(record)) {
+      sample_.push_back(record);
+      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
+      counts_.resize(std::max(counts_.size(), record.size));
+      date_samples_.resize(counts_.size());
+      for (std::size_t f = 0; f < record.size; ++f) {
+        const std::string_view cell = record.field(f);
+        if (cell.empty() || IsMissingCell(cell)) continue;
+        ++counts_[f].filled;
+        const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
+        if (kind != CellNumberKind::kNotNumber) {
+          ++counts_[f].numbers;
+        } else if (LooksLikeDateCell(cell, request_.date_format)) {
+          ++counts_[f].dates;
+          if (date_samples_[f].size() < kSampleLines) date_samples_[f].emplace_back(cell);
+        }
+      }
+    }
+  }
+
+  // Names: the given ones, the header's, or V1, V2, ...; empty and repeated ones mended.
+  bool NameColumns(const Record& header, std::size_t width) {
     columns_.resize(width);
     const std::vector<std::string> given =
         request_.names ? GivenNames(*request_.names) : std::vector<std::string>{};
-    std::vector<std::string> changed;
     std::set<std::string> taken;
     for (std::size_t i = 0; i < width; ++i) {
       std::string raw;
@@ -916,13 +922,13 @@ class Conversion {
       const bool from_file = !request_.auto_names && (header_ || i < given.size());
       if (name.empty()) {
         name = "V" + std::to_string(i + 1);
-        if (from_file) changed.push_back("'' -> " + name);
+        if (from_file) names_changed_.push_back("'' -> " + name);
       }
       if (taken.count(name) != 0) {
         for (int k = 2;; ++k) {
           const std::string candidate = name + "_" + std::to_string(k);
           if (taken.count(candidate) == 0) {
-            changed.push_back(name + " -> " + candidate);
+            names_changed_.push_back(name + " -> " + candidate);
             name = candidate;
             break;
           }
@@ -930,20 +936,25 @@ class Conversion {
       }
       taken.insert(name);
       columns_[i].name = name;
-      const Counts& c = counts[i];
-      if (c.numbers * 2 > c.filled) {
+    }
+    return true;
+  }
+
+  // More than half of the filled cells numbers: a number column; dates: a date column; else
+  // text. A column empty in the first rows holds missing cells of a number column.
+  void TypeColumns() {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const Counts& c = counts_[i];
+      if (c.numbers * 2 > c.filled || c.filled == 0) {
         columns_[i].type = ColumnType::kNumber;
-      } else if (c.dates * 2 > c.filled && c.filled > 0) {
+      } else if (c.dates * 2 > c.filled) {
         columns_[i].type = ColumnType::kDate;
-      } else if (c.filled == 0) {
-        // A column that holds nothing in the first rows: its cells are missing, read as numbers.
-        columns_[i].type = ColumnType::kNumber;
       }
     }
-    if (!header_) Notice(NoticeKind::kHeader, {}, false);
-    if (header_) Notice(NoticeKind::kHeader, {}, true);
+  }
 
-    // The kept columns.
+  // The columns chosen by --columns, or every number and date column.
+  bool KeepColumns() {
     if (!request_.columns.empty()) {
       std::string bad;
       if (!ChooseColumns(request_.columns, columns_, kept_, bad)) {
@@ -973,8 +984,11 @@ class Conversion {
       result_.failure = RealTableFailure::kNoColumns;
       return false;
     }
+    return true;
+  }
 
-    // Date columns: how each is read, and its origin.
+  // How each kept date column is read, and the origin given.
+  bool DecideDates() {
     if (!request_.date_format.empty() && DateFormatError(request_.date_format) != 0) {
       result_.failure = RealTableFailure::kBadDateFormat;
       result_.text = request_.date_format;
@@ -984,7 +998,7 @@ class Conversion {
     for (const std::size_t k : kept_) {
       Column& column = columns_[k];
       if (column.type != ColumnType::kDate) continue;
-      column.date = DecideDateReading(date_samples[k], request_.date_format);
+      column.date = DecideDateReading(date_samples_[k], request_.date_format);
       if (request_.date_format.empty() && column.date.order == DateOrder::kMonthFirst)
         month_first.push_back(column.name);
     }
@@ -999,8 +1013,6 @@ class Conversion {
       origin_ = origin.value;
     }
     if (!month_first.empty()) Notice(NoticeKind::kMonthFirst, {}, false, month_first);
-    if (!changed.empty()) Notice(NoticeKind::kNamesChanged, {}, false, changed);
-    origins_.assign(columns_.size(), std::nullopt);
     return true;
   }
 
@@ -1154,10 +1166,8 @@ class Conversion {
     const char* c = line.c_str();
     const char* const end = c + line.size();
     std::size_t fields = 0;
-    bool quoted_any = false;
     for (;;) {
       const bool quote = *c == '"';
-      quoted_any |= quote;
       c += quote ? 1 : 0;
       const char* const start = c;
       c += *c == '-' ? 1 : 0;
@@ -1177,20 +1187,9 @@ class Conversion {
       if (*c != d || ++c == end) return false;
     }
     if (fields != kept_.size()) return false;
-    // Then made a line of the blank dialect in place (quotes dropped: single blanks are the
-    // reader's quickest case), and read as it reads one.
-    std::size_t size = line.size();
-    if (quoted_any) {
-      char* o = line.data();
-      for (const char ch : line) {
-        *o = ch == d ? ' ' : ch == mark ? '.' : ch;
-        o += ch == '"' ? 0 : 1;
-      }
-      size = static_cast<std::size_t>(o - line.data());
-    } else {
-      for (char& ch : line) ch = ch == d ? ' ' : ch == mark ? '.' : ch;
-    }
-    std::string_view rest(line.data(), size);
+    // Then made a line of the blank dialect in place, and read as it reads one.
+    for (char& ch : line) ch = ch == d || ch == '"' ? ' ' : ch == mark ? '.' : ch;
+    std::string_view rest(line);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
   }
@@ -1217,7 +1216,9 @@ class Conversion {
     }
     // A blank inside a quoted field would make two numbers of it.
     if (fields != record.size) return false;
-    if (mark != '.') std::replace(record.text.begin(), record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
+    if (mark != '.')
+      std::replace(record.text.begin(),
+                   record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
     std::string_view rest(record.text.data(), record.used);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
@@ -1229,139 +1230,121 @@ class Conversion {
     for (auto& pair : pairs_) pair->Put(row);
   }
 
+  // Reads every data row, from the held first records on, into the outputs.
   void ReadRows() {
-    std::vector<Real6> row(kept_.size());
-    GapFiller gaps(request_.missing, kept_.size());
-    const bool fills =
-        request_.missing == MissingRule::kPrevious || request_.missing == MissingRule::kInterpolate;
+    row_.assign(kept_.size(), Real6{});
+    if (request_.missing == MissingRule::kPrevious || request_.missing == MissingRule::kInterpolate)
+      gaps_.emplace(request_.missing, kept_.size());
     std::size_t next_sample = 0;
     Record record;
-    PlaceTally invalid, missing, invalid_rows, missing_rows, zero_filled;
     std::uint32_t data_row = 0;
     for (;;) {
       CheckBreak();
-      Record* r = nullptr;
+      Record* r = &record;
+      bool fast = false;
       if (next_sample < sample_.size()) {
         r = &sample_[next_sample++];
       } else {
-        const RecordReader::Got got = records_->Next(
-            record, [&](std::string& line) { return FastRow(line, row); });
+        const RecordReader::Got got =
+            records_->Next(record, [&](std::string& line) { return FastRow(line, row_); });
         if (got == RecordReader::kEnd) break;
-        if (got == RecordReader::kFast) {
-          ++data_row;
-          if (request_.first_row != 0 && data_row < request_.first_row) continue;
-          if (request_.last_row != 0 && data_row > request_.last_row) break;
-          if (invalid.count != 0 || missing.count != 0) continue;  // the file fails anyway
-          if (fills) {
-            missing_cells_.assign(kept_.size(), 0);
-            if (!gaps.Add(GapFiller::Row{row, missing_cells_, 0})) {
-              result_.failure = RealTableFailure::kGapTooLong;
-              result_.line = lines_.number();
-              return;
-            }
-            gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
-          } else {
-            Emit(row);
-          }
-          continue;
-        }
-        r = &record;
+        fast = got == RecordReader::kFast;
       }
       ++data_row;
       if (request_.first_row != 0 && data_row < request_.first_row) continue;
       if (request_.last_row != 0 && data_row > request_.last_row) break;
-
-      bool row_invalid = false;
-      const std::size_t limit = header_width_;
-      if (r->size > limit) {
-        // More fields than the header: the row does not fit its columns.
-        row_invalid = true;
-        CellPlace place{r->line, {}, std::to_string(r->size)};
-        if (request_.skip_invalid_rows) {
-          invalid_rows.Add(place);
-          continue;
-        }
-        invalid.Add(place);
+      if (fast) {
+        missing_cells_.assign(kept_.size(), 0);
+      } else if (!ReadRecordRow(*r)) {
         continue;
       }
-      std::vector<char>& missing_cells = missing_cells_;
-      missing_cells.assign(kept_.size(), 0);
-      bool any_missing = false;
-      CellPlace first_invalid;
-      std::size_t invalid_here = 0;
-      const bool simple = SimpleRow(*r, row);
-      for (std::size_t i = 0; i < kept_.size() && !simple; ++i) {
-        const std::size_t field = kept_[i];
-        const Cell cell = ReadCell(*r, field, row[i]);
-        if (cell == Cell::kInvalid || cell == Cell::kOutOfRange) {
-          row_invalid = true;
-          CellPlace place{r->line, columns_[field].name, std::string(r->field(field)),
-                          cell == Cell::kOutOfRange};
-          if (!request_.skip_invalid_rows) {
-            invalid.Add(std::move(place));
-          } else if (invalid_here++ == 0) {
-            first_invalid = std::move(place);
-          }
-        } else if (cell == Cell::kMissing) {
-          missing_cells[i] = 1;
-          any_missing = true;
-          row[i] = Real6{};
-        }
-      }
-      if (row_invalid) {
-        if (request_.skip_invalid_rows) invalid_rows.Add(first_invalid);
-        continue;
-      }
-      if (any_missing) {
-        if (request_.missing == MissingRule::kSkipRow) {
-          missing_rows.Add({r->line, {}, {}});
-          continue;
-        }
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-          if (!missing_cells[i]) continue;
-          const CellPlace place{r->line, columns_[kept_[i]].name, {}};
-          if (request_.missing == MissingRule::kError) {
-            missing.Add(place);
-          } else if (request_.missing == MissingRule::kZero) {
-            zero_filled.Add(place);
-          } else {
-            zero_filled.Add(place);  // the places; the count comes from the filler
-          }
-        }
-        if (request_.missing == MissingRule::kError) continue;
-      }
-      if (invalid.count != 0 || missing.count != 0) continue;  // the file fails anyway
-      if (fills) {
-        GapFiller::Row pending{row, missing_cells, 0};
-        if (!gaps.Add(std::move(pending))) {
-          result_.failure = RealTableFailure::kGapTooLong;
-          result_.line = r->line;
-          return;
-        }
-        gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
-      } else {
-        Emit(row);
-      }
+      if (invalid_.count != 0 || missing_.count != 0) continue;  // the file fails anyway
+      if (!Keep(fast ? lines_.number() : r->line)) return;
     }
     if (LinesFailed()) return;
-    if (invalid.count != 0) {
+    EndOfRows();
+  }
+
+  // The cells of a record into row_ and missing_cells_; false when the row is left out (or
+  // the file fails for it), each such row and cell counted.
+  bool ReadRecordRow(Record& r) {
+    if (r.size > header_width_) {
+      // More fields than the header: the row does not fit its columns.
+      const CellPlace place{r.line, {}, std::to_string(r.size)};
+      (request_.skip_invalid_rows ? invalid_rows_ : invalid_).Add(place);
+      return false;
+    }
+    missing_cells_.assign(kept_.size(), 0);
+    if (SimpleRow(r, row_)) return true;
+    bool any_missing = false, row_invalid = false;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      const std::size_t field = kept_[i];
+      const Cell cell = ReadCell(r, field, row_[i]);
+      if (cell == Cell::kInvalid || cell == Cell::kOutOfRange) {
+        CellPlace place{r.line, columns_[field].name, std::string(r.field(field)),
+                        cell == Cell::kOutOfRange};
+        // Left out, the row is counted once, at its first invalid cell.
+        if (!request_.skip_invalid_rows) {
+          invalid_.Add(std::move(place));
+        } else if (!row_invalid) {
+          invalid_rows_.Add(std::move(place));
+        }
+        row_invalid = true;
+      } else if (cell == Cell::kMissing) {
+        missing_cells_[i] = 1;
+        any_missing = true;
+        row_[i] = Real6{};
+      }
+    }
+    if (row_invalid || !any_missing) return !row_invalid;
+    if (request_.missing == MissingRule::kSkipRow) {
+      missing_rows_.Add({r.line, {}, {}});
+      return false;
+    }
+    // The places of the missing cells: the failure (kError), or the cells filled.
+    PlaceTally& tally = request_.missing == MissingRule::kError ? missing_ : filled_;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (missing_cells_[i]) tally.Add({r.line, columns_[kept_[i]].name, {}});
+    }
+    return request_.missing != MissingRule::kError;
+  }
+
+  // A row read whole goes out, or waits for the gaps in it to close. False (failure set) when
+  // too many rows wait.
+  bool Keep(std::uint32_t line) {
+    if (!gaps_) {
+      Emit(row_);
+      return true;
+    }
+    if (!gaps_->Add(GapFiller::Row{row_, missing_cells_, 0})) {
+      result_.failure = RealTableFailure::kGapTooLong;
+      result_.line = line;
+      return false;
+    }
+    gaps_->Drain([&](const std::vector<Real6>& values) { Emit(values); });
+    return true;
+  }
+
+  // After the last row: the failures found on the way, then the notices of what was changed.
+  void EndOfRows() {
+    if (invalid_.count != 0) {
       result_.failure = RealTableFailure::kInvalidCells;
-      result_.tally = std::move(invalid);
+      result_.tally = std::move(invalid_);
       return;
     }
-    if (missing.count != 0) {
+    if (missing_.count != 0) {
       result_.failure = RealTableFailure::kMissingCells;
-      result_.tally = std::move(missing);
+      result_.tally = std::move(missing_);
       return;
     }
-    if (fills) {
+    if (gaps_) {
       std::size_t column = 0;
-      if (!gaps.Finish(column)) {
+      if (!gaps_->Finish(column)) {
         result_.failure = RealTableFailure::kNoValues;
         result_.text = columns_[kept_[column]].name;
         return;
       }
-      gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
+      gaps_->Drain([&](const std::vector<Real6>& values) { Emit(values); });
     }
     if (points_ > kMaxPoints) {
       result_.failure = RealTableFailure::kTooManyRows;
@@ -1369,33 +1352,22 @@ class Conversion {
       return;
     }
     DateNotice();
-    if (zero_filled.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kMissingFilled;
-      n.tally = std::move(zero_filled);
-      n.text = request_.missing == MissingRule::kZero       ? "zero"
-               : request_.missing == MissingRule::kPrevious ? "previous"
-                                                            : "interpolate";
-      result_.notices.push_back(std::move(n));
-    }
-    if (missing_rows.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kMissingRowsOut;
-      n.tally = std::move(missing_rows);
-      result_.notices.push_back(std::move(n));
-    }
-    if (invalid_rows.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kInvalidRowsOut;
-      n.tally = std::move(invalid_rows);
-      result_.notices.push_back(std::move(n));
-    }
-    if (underflow_.count != 0) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kUnderflow;
-      n.tally = std::move(underflow_);
-      result_.notices.push_back(std::move(n));
-    }
+    const char* rule = request_.missing == MissingRule::kZero       ? "zero"
+                       : request_.missing == MissingRule::kPrevious ? "previous"
+                                                                    : "interpolate";
+    TallyNotice(NoticeKind::kMissingFilled, filled_, rule);
+    TallyNotice(NoticeKind::kMissingRowsOut, missing_rows_);
+    TallyNotice(NoticeKind::kInvalidRowsOut, invalid_rows_);
+    TallyNotice(NoticeKind::kUnderflow, underflow_);
+  }
+
+  void TallyNotice(NoticeKind kind, PlaceTally& tally, const char* text = "") {
+    if (tally.count == 0) return;
+    RealTableNotice n;
+    n.kind = kind;
+    n.tally = std::move(tally);
+    n.text = text;
+    result_.notices.push_back(std::move(n));
   }
 
   // One notice for the date columns: each with the origin its days are counted from.
@@ -1455,6 +1427,16 @@ class Conversion {
   std::vector<std::unique_ptr<TablePair>> pairs_;
   std::uint32_t points_ = 0;
   PlaceTally underflow_;
+  struct Counts {
+    std::size_t filled = 0, numbers = 0, dates = 0;
+  };
+  std::vector<Counts> counts_;  // per column, over the first rows
+  std::vector<std::vector<std::string>> date_samples_;
+  std::vector<std::string> names_changed_;  // "old -> new"
+  // The rows' tallies: invalid and missing cells (the file fails), rows left out, cells filled.
+  PlaceTally invalid_, missing_, invalid_rows_, missing_rows_, filled_;
+  std::optional<GapFiller> gaps_;  // --missing previous and interpolate
+  std::vector<Real6> row_;
   bool all_numbers_ = false;   // every kept column is a number column
   bool all_in_order_ = false;  // the kept columns are the fields, in order
   std::vector<char> batch_;

@@ -97,26 +97,36 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
        DataBytes({1, 2})},
       {"Windows-1252 letters", "Sj\xE6lland;\xF8\n1;2\n", kAsIs, Def(1, "SJ\x92LLAND,\x9D"),
        DataBytes({1, 2})},
-      {"UTF-16 LE with BOM", std::string("\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0", 18),
+      {"UTF-16 LE with BOM",
+       std::string("\xFF\xFE"
+                   "a\0,\0b\0\n\0"
+                   "1\0,\0"
+                   "2\0\n\0",
+                   18),
        kAsIs, Def(1, "A,B"), DataBytes({1, 2})},
       {"empty and duplicate names", ",x,x\n1,2,3\n", kAsIs, Def(1, "V1,X,X_2"),
        DataBytes({1, 2, 3})},
-      {"--names replaces the header", "a,b\n1,2\n",
-       [](RealTableRequest& r) { r.names = "tid,y"; }, Def(1, "TID,Y"), DataBytes({1, 2})},
+      {"--names replaces the header", "a,b\n1,2\n", [](RealTableRequest& r) { r.names = "tid,y"; },
+       Def(1, "TID,Y"), DataBytes({1, 2})},
       {"--columns by name and number, in order", "a,b,c\n1,2,3\n",
-       [](RealTableRequest& r) { r.columns = {"c", "1"}; }, Def(1, "C,A"), DataBytes({3, 1})},
-      {"--columns range", "a,b,c,d\n1,2,3,4\n",
-       [](RealTableRequest& r) { r.columns = {"2-3"}; }, Def(1, "B,C"), DataBytes({2, 3})},
+       [](RealTableRequest& r) {
+         r.columns = {"c", "1"};
+       },
+       Def(1, "C,A"), DataBytes({3, 1})},
+      {"--columns range", "a,b,c,d\n1,2,3,4\n", [](RealTableRequest& r) { r.columns = {"2-3"}; },
+       Def(1, "B,C"), DataBytes({2, 3})},
       {"--rows slice", "x\n1\n2\n3\n4\n",
        [](RealTableRequest& r) {
          r.first_row = 2;
          r.last_row = 3;
        },
        Def(2, "X"), DataBytes({2, 3})},
-      {"--missing zero", "a,b\n1,\n,NA\n", [](RealTableRequest& r) { r.missing = MissingRule::kZero; },
-       Def(2, "A,B"), DataBytes({1, 0, 0, 0})},
-      {"--missing previous", "a\n1\n-\n3\n", [](RealTableRequest& r) { r.missing = MissingRule::kPrevious; },
-       Def(3, "A"), DataBytes({1, 1, 3})},
+      {"--missing zero", "a,b\n1,\n,NA\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kZero; }, Def(2, "A,B"),
+       DataBytes({1, 0, 0, 0})},
+      {"--missing previous", "a\n1\n-\n3\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kPrevious; }, Def(3, "A"),
+       DataBytes({1, 1, 3})},
       {"--missing interpolate", "a,b\nNA,1\n2,\n4,2\n,3\n",
        [](RealTableRequest& r) { r.missing = MissingRule::kInterpolate; }, Def(4, "A,B"),
        DataBytes({2, 1, 2, 1.5, 4, 2, 4, 3})},
@@ -135,10 +145,9 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
       {"--thousands , with a decimal point", "a\t b\n1,234,567\t2\n",
        [](RealTableRequest& r) { r.thousands = ThousandsChoice::kComma; }, Def(1, "A,B"),
        DataBytes({1234567, 2})},
-      {"--comment none", "#a,b\n1,2\n", [](RealTableRequest& r) { r.comment = 0; },
-       Def(1, "#A,B"), DataBytes({1, 2})},
-      {"a line end inside quotes", "\"a\nb\",c\n1,2\n", kAsIs, Def(1, "A_B,C"),
+      {"--comment none", "#a,b\n1,2\n", [](RealTableRequest& r) { r.comment = 0; }, Def(1, "#A,B"),
        DataBytes({1, 2})},
+      {"a line end inside quotes", "\"a\nb\",c\n1,2\n", kAsIs, Def(1, "A_B,C"), DataBytes({1, 2})},
       {"underflow becomes 0", "a\n1e-60\n", kAsIs, Def(1, "A"), DataBytes({0})},
   };
   for (const auto& c : kCases) {
@@ -162,8 +171,9 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
 TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
   std::mt19937 random(17);
   static const char* const kShapes[] = {
-      "%d",          "-%d",         "%d.%d",    "-0.%d", "00%d.5", "%d.%d00000000000000000000001",
-      "%de%d",       "%d.%dE-%d",   "0.0000000000000000000000000000000000000000000001%d",
+      "%d",    "-%d",       "%d.%d",
+      "-0.%d", "00%d.5",    "%d.%d00000000000000000000001",
+      "%de%d", "%d.%dE-%d", "0.0000000000000000000000000000000000000000000001%d",
   };
   std::vector<std::vector<std::string>> cells;  // in the decimal point's form
   for (int row = 0; row < 600; ++row) {
@@ -203,7 +213,7 @@ TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
   static const struct {
     char delimiter, mark;
     bool quoted;
-  } kForms[] = {{';', ',', false}, {',', '.', true}, {',', '.', false},
+  } kForms[] = {{';', ',', false},  {',', '.', true}, {',', '.', false},
                 {'\t', '.', false}, {';', ',', true}, {' ', '.', false}};
   for (const auto& f : kForms) {
     SCOPED_TRACE(std::string(1, f.delimiter) + f.mark + (f.quoted ? " quoted" : ""));
@@ -229,8 +239,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
   } kCases[] = {
       {"missing cells", "a,b\n1,\n2,NA\n,3\n,4\n", kAsIs, RealTableFailure::kMissingCells, 4, 2,
        "B", ""},
-      {"invalid cells", "a;b\n1;12abc\n2;7.5.1\n3;4\n4;5\n5;6\n", kAsIs, RealTableFailure::kInvalidCells, 2, 2,
-       "B", "12abc"},
+      {"invalid cells", "a;b\n1;12abc\n2;7.5.1\n3;4\n4;5\n5;6\n", kAsIs,
+       RealTableFailure::kInvalidCells, 2, 2, "B", "12abc"},
       {"a totals line", "uge;antal\n1;5\n2;6\nI alt;11\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 4, "UGE", "I alt"},
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
@@ -244,8 +254,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
        RealTableFailure::kUnknownColumn, 0, 0, "", ""},
       {"no number column", "a,b\nx,y\n", kAsIs, RealTableFailure::kNoColumns, 0, 0, "", ""},
       {"nothing at all", "# only a comment\n\n", kAsIs, RealTableFailure::kEmpty, 0, 0, "", ""},
-      {"a name code page 865 lacks", "\xE2\x82\xAC,x\n1,2\n", kAsIs, RealTableFailure::kNotCp865,
-       0, 1, "", ""},
+      {"a name code page 865 lacks", "\xE2\x82\xAC,x\n1,2\n", kAsIs, RealTableFailure::kNotCp865, 0,
+       1, "", ""},
       {"bytes not of the encoding", "a\n1\n\xFF\n",
        [](RealTableRequest& r) { r.encoding = EncodingChoice::kUtf8; }, RealTableFailure::kEncoding,
        0, 3, "", ""},
@@ -290,7 +300,9 @@ TEST(ConvertRealTable, KeepsAnOutputFoundAtTheCommitUnlessAllowedToReplaceIt) {
 
 TEST(ConvertRealTable, SaysEachDecisionOnce) {
   Reading run;
-  run.Convert("\xEF\xBB\xBFkommune;dato;antal\nK\xC3\xB8" "ge;x;1.135\nRoskilde;y;2,5\n");
+  run.Convert(
+      "\xEF\xBB\xBFkommune;dato;antal\nK\xC3\xB8"
+      "ge;x;1.135\nRoskilde;y;2,5\n");
   ASSERT_EQ(run.result.failure, RealTableFailure::kNone);
   const RealTableNotice* delimiter = run.Find(NoticeKind::kDelimiter);
   ASSERT_NE(delimiter, nullptr);

@@ -89,7 +89,8 @@ class FieldRowWriter final : public DialectRowWriter {
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeRowWriter(const TableDialect& dialect, ColumnFormat format) {
-  if (dialect.WritesFormatAsIs() && !format.shortest) return std::make_unique<PlainRowWriter>(dialect, format);
+  if (dialect.WritesFormatAsIs() && !format.shortest)
+    return std::make_unique<PlainRowWriter>(dialect, format);
   return std::make_unique<FieldRowWriter>(dialect, format);
 }
 

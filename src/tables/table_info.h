@@ -35,9 +35,9 @@ struct TableDescription {
   bool definition_valid = false;  // VamroTable::DefinitionLooksValid
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
-  std::vector<std::string> names;  // as VamroTable::Names gives them
-  DataFileSize size;               // size.error: the data file's size cannot be told
-  std::uint64_t expected = 0;      // points x columns
+  std::vector<std::string> names;        // as VamroTable::Names gives them
+  DataFileSize size;                     // size.error: the data file's size cannot be told
+  std::uint64_t expected = 0;            // points x columns
   std::vector<VariableFigures> figures;  // one per column, over the records there are
 
   bool readable() const { return definition.ok() && data.ok() && size.error == 0; }

@@ -43,9 +43,9 @@ struct TableToAsciiRequest {
 
 enum class TableToAsciiOutcome {
   kConverted,
-  kInputMissing,   // definition_missing / data_missing say which (and the errors); nothing
-                   // created
-  kInputIsOutput,  // same_file is the input that is also the output; nothing created
+  kInputMissing,     // definition_missing / data_missing say which (and the errors); nothing
+                     // created
+  kInputIsOutput,    // same_file is the input that is also the output; nothing created
   kRecordsMismatch,  // exact_records: records, partial_bytes and expected say how; nothing
                      // created
   kOutputExists,     // CommitMode::kNeverReplace found a file under the output's name: kept

@@ -21,15 +21,16 @@ std::string Definition(int points, const std::string& names_line) {
 int JqAccepts(const TempDir& dir, const std::string& json) {
   if (std::system("command -v jq >/dev/null 2>&1") != 0) return -1;
   WriteFileBytes(dir.File("out.json"), json);
-  const std::string command =
-      "jq -e 'type == \"object\" and (.variables | type == \"array\")' '" + dir.File("out.json") +
-      "' >/dev/null 2>&1";
+  const std::string command = "jq -e 'type == \"object\" and (.variables | type == \"array\")' '" +
+                              dir.File("out.json") + "' >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
 TEST(CommandLineInfo, RefusesAFileThatIsNoTable) {
   TempDir dir;
-  WriteFileBytes(dir.File("NOTE.DEF"), "Husk at k\x9b" "be m\x91lk\r\n");
+  WriteFileBytes(dir.File("NOTE.DEF"),
+                 "Husk at k\x9b"
+                 "be m\x91lk\r\n");
   WriteFileBytes(dir.File("NOTE.TAB"), "");
   const CliResult r = RunCli(dir.path(), {"--info", "NOTE.DEF"});
   EXPECT_EQ(r.exit_code, 1);
