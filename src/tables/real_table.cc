@@ -25,15 +25,9 @@
 
 namespace vamro {
 
-int FileByteSource::Open(std::string_view name) {
-  file_.Open(name, IoMode::kPending);
-  return TakeIoResult();
-}
+int FileByteSource::Open(std::string_view name) { return file_.Open(name, IoMode::kPending); }
 
-int StdinByteSource::Open() {
-  file_.OpenStandardInput(IoMode::kPending);
-  return TakeIoResult();
-}
+int StdinByteSource::Open() { return file_.OpenStandardInput(IoMode::kPending); }
 
 namespace {
 
