@@ -1,19 +1,19 @@
 // The command line: every conversion without a screen, driven by options, for scripts.
 //
-//   vamrokonv [--settings NAME] --to-table [--names LIST|auto] [--delimiter D]
-//             [--decimal-comma] [--utf8] [--strict] [--output-dir DIR] FILE...
-//   vamrokonv [--settings NAME] --to-ascii [--format W:D] [--delimiter D] [--decimal-comma]
-//             [--utf8] [--output-dir DIR] NAME...
-//   vamrokonv [--settings NAME] --models --library DIR [--overwrite] PATTERN...
-//   vamrokonv --info NAME...
+//   vamrokonv [OPTION]... --to-table FILE...     (FILE "-": standard input, --output-name)
+//   vamrokonv [OPTION]... --to-ascii NAME...     (--stdout: to standard output)
+//   vamrokonv [OPTION]... --models --library DIR PATTERN...
+//   vamrokonv [OPTION]... --info NAME...
 //   vamrokonv --help | --version | --completion bash
 //
-// The options themselves, and how they are parsed: command_options.h.
-// Nothing is asked and standard input is never read. Each failure is one line on standard
-// error, "vamrokonv: <file>: <what happened>", and the other files go on. Exit status: 0 when
-// every file was converted, 1 when any failed, 2 for a usage error. A break signal (Ctrl-C,
-// SIGTERM, SIGHUP) ends the process by that signal once the outputs are cleaned up; a break
-// without one (standard input's end) ends it with 255.
+// The options, and how they are parsed, shown by --help and completed: command_options.h.
+// Nothing is asked, and standard input is read only as the input "-". The command line's own
+// texts are in the locale's encoding. No output replaces a file without --overwrite. Each
+// failure is one line on standard error, "vamrokonv: <file>: <what happened>", and the other
+// files go on; a standard output that fails ends the run (quietly when its reader has gone,
+// by SIGPIPE). Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage
+// error. A break signal (Ctrl-C, SIGTERM, SIGHUP) ends the process by that signal once the
+// outputs are cleaned up; a break without one (standard input's end) ends it with 255.
 #ifndef VAMRO_SHELL_COMMAND_LINE_H_
 #define VAMRO_SHELL_COMMAND_LINE_H_
 

@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
   vamro::InstallBreakHandlers();  // before anything else: a break is never a kill
   // Inside the program every text is code page 865, the parameters too.
   const auto args = vamro::ProgramArguments(argc, argv);
-  // Options ("--to-table", ...) select the command line; without them the program is the
-  // interactive one, whose first parameter names the settings file.
+  // The interactive program takes no parameter, or one that names its settings file; any
+  // other parameters are the command line's (WantsCommandLine).
   if (vamro::WantsCommandLine(args))
     return vamro::RunCommandLine(args, vamro::ExactProgramArguments(argc, argv));
   return vamro::RunProgram(args);
