@@ -27,6 +27,7 @@
 #include "tables/table_files.h"
 #include "tables/table_info.h"
 #include "tables/table_to_ascii.h"
+#include "tables/table_to_svg.h"
 #include "util/charset.h"
 #include "util/file_names.h"
 #include "util/number_text.h"
@@ -318,8 +319,34 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
-  if (converted) ReportWritten(options, plan.outputs);
+  if (converted) ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
   return converted;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures: a table drawn to NAME.svg
+
+constexpr char kPictureExt[] = "svg";
+
+// Draws the table of definition and data file to `svg`; false after a report.
+bool DrawOneTable(const std::string& definition, const std::string& data, const std::string& svg,
+                  const CommandLineOptions& options) {
+  const TableToSvgRequest request{
+      definition, data, svg, std::string(LastComponent(data)),
+      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable};
+  const TableToSvgResult result = ConvertTableToSvg(request);
+  switch (result.outcome) {
+    case TableToSvgOutcome::kDrawn: ReportWritten(options, {svg}); return true;
+    case TableToSvgOutcome::kInputMissing:
+      // Each input that does not open says why (missing, a directory, access denied).
+      if (result.definition_error != 0) ReportInput(definition, CheckInput(definition));
+      if (result.data_error != 0) ReportInput(data, CheckInput(data));
+      return false;
+    case TableToSvgOutcome::kInputIsOutput:
+      Report(result.same_file, text::kInputIsOutput);
+      return false;
+  }
+  return false;
 }
 
 int RunToTable(const CommandLineOptions& options) {
@@ -330,12 +357,22 @@ int RunToTable(const CommandLineOptions& options) {
                      {file},
                      {OutputName(file, Settings.ArrDefExt, options.output_dir),
                       OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+    if (options.plot)
+      plans.back().outputs.push_back(OutputName(file, kPictureExt, options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, plan.outputs);
+    const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
+    bool done = PerFile(
+        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, table);
+    // The table is complete and stays when its picture fails.
+    if (done && options.plot) {
+      const std::string& svg = plan.outputs[2];
+      done = PerFile(plan.input, [&] { return DrawOneTable(table[0], table[1], svg, options); },
+                     table[1], {svg});
+    }
+    all &= done;
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -402,6 +439,25 @@ int RunToAscii(const CommandLineOptions& options) {
   for (const Plan& plan : plans) {
     all &= PerFile(
         plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1], plan.outputs);
+  }
+  return all ? kExitConverted : kExitFailed;
+}
+
+int RunPlot(const CommandLineOptions& options) {
+  if (!OutputDirUsable(options.output_dir)) return kExitFailed;
+  std::vector<Plan> plans;
+  for (const std::string& name : options.files) {
+    const TableNames t = NameTable(name);
+    plans.push_back(
+        {name, {t.definition, t.data}, {PlaceOutput(t.stem, kPictureExt, options.output_dir)}});
+  }
+  if (ReportClashes(plans)) return kExitFailed;
+  bool all = true;
+  for (const Plan& plan : plans) {
+    all &= PerFile(
+        plan.input,
+        [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
+        plan.inputs[1], plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -577,6 +633,7 @@ int Dispatch(const CommandLineOptions& options) {
     case Command::kToAscii: return RunToAscii(options);
     case Command::kModels: return RunModels(options);
     case Command::kInfo: return RunInfo(options);
+    case Command::kPlot: return RunPlot(options);
     case Command::kHelp: StdoutWrite(HelpText()); return kExitConverted;
     case Command::kCompletion: StdoutWrite(CompletionScript(options.completion_shell)); return kExitConverted;
     case Command::kVersion:

@@ -15,9 +15,9 @@ inline constexpr char kUnknownOption[] = "ukendt tilvalg";
 inline constexpr char kMissingValue[] = "mangler en v\x91rdi";
 // "tager ingen værdi"
 inline constexpr char kTakesNoValue[] = "tager ingen v\x91rdi";
-// "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"
+// "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version"
 inline constexpr char kNoCommand[] =
-    "angiv en af --to-table, --to-ascii, --models, --info, --help og --version";
+    "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version";
 // "kan ikke bruges sammen med"
 inline constexpr char kTwoCommands[] = "kan ikke bruges sammen med";
 // "hører ikke til"
@@ -42,6 +42,8 @@ inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.ek
 // "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)";
+// "er ikke en akse (first eller index)"
+inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"

@@ -101,7 +101,8 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"--str=1", "-t", "a"}, "--strict: tager ingen v\x91rdi"},
       {{"-ta", "a"}, "-a: kan ikke bruges sammen med -t"},
       {{"-t", "-q", "--verbose", "a"}, "--verbose: kan ikke bruges sammen med -q"},
-      {{"a", "b"}, "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"},
+      {{"a", "b"},
+       "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version"},
       {{"-a", "-n", "x", "T"}, "-n: h\x9brer ikke til --to-ascii"},
       {{"-i", "--overwrite", "T"}, "--overwrite: h\x9brer ikke til --info"},
       {{"-t", "-n", "a", "--names=b", "c"}, "--names: er givet to gange"},
@@ -110,9 +111,11 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-m", "A*"}, "--library mangler"},
       {{"-t", "-o", "", "a"}, "-o: mangler en v\x91rdi"},
       {{"-a", "-dauto", "T"}, "-d: auto g\x91lder kun for --to-table"},
-      {{"-t", "-d|", "a"}, "-d: '|' er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"},
+      {{"-t", "-d|", "a"},
+       "-d: '|' er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"},
       {{"-a", "-f1.5", "T"}, "-f: '1.5' er ikke et format (bredde:decimaler, f.eks. 12:3)"},
-      {{"-t", "-dcomma", "-c", "a"}, "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
+      {{"-t", "-dcomma", "-c", "a"},
+       "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
       {{"--completion", "zsh"}, "--completion: 'zsh' er ikke en kendt skal (kun bash)"},
   };
   for (const auto& c : kCases) {

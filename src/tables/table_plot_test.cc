@@ -21,13 +21,15 @@ namespace {
 // Points in memory, one vector of values per point; counts the passes.
 class RowsInMemory final : public PlotRows {
  public:
-  explicit RowsInMemory(std::vector<std::vector<double>> points) : points_(std::move(points)) {}
+  RowsInMemory(std::vector<std::vector<double>> points, std::size_t columns)
+      : points_(std::move(points)), columns_(columns) {}
   void Rewind() override {
     next_ = 0;
     ++passes;
   }
   void Read(Real6* values) override {
     const std::vector<double>& p = points_.at(next_++);
+    ASSERT_EQ(p.size(), columns_);
     for (std::size_t i = 0; i < p.size(); ++i) {
       EXPECT_TRUE(DoubleToReal6(p[i], values[i]));
     }
@@ -36,6 +38,7 @@ class RowsInMemory final : public PlotRows {
 
  private:
   std::vector<std::vector<double>> points_;
+  std::size_t columns_;
   std::size_t next_ = 0;
 };
 
@@ -47,7 +50,7 @@ class TextSink final : public PlotSink {
 
 std::string Draw(const PlotTable& table, std::vector<std::vector<double>> points,
                  int* passes = nullptr) {
-  RowsInMemory rows(std::move(points));
+  RowsInMemory rows(std::move(points), table.names.size());
   TextSink sink;
   DrawPlot(table, rows, sink);
   if (passes != nullptr) *passes = rows.passes;
@@ -77,7 +80,7 @@ TEST(DrawPlot, MatchesTheGoldenPictures) {
       {{"YDRE.TAB", {"T", "STOR", "LILLE"}, 3},
        {{0, 1.7e38, 2.9387358771e-39}, {1, -1.7e38, 1e-38}, {2, 0, -5e-39}},
        golden::kExtremes},
-      {{"NR.TAB", {"A", "B"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
+      {{"NR.TAB", {"A", "B", "C"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.table.title);
@@ -202,7 +205,7 @@ TEST(DrawPlot, DotsUpToTwentyPointsThenALine) {
 }
 
 TEST(DrawPlot, NamesWithControlBytesStayValidXml) {
-  const std::string svg = Draw({"K\x01.TAB", {"T", "A\x1B[2J", "B\x7F\"'"}, 2}, {{0, 1}, {1, 2}});
+  const std::string svg = Draw({"K\x01.TAB", {"T", "A\x1B[2J", "B\x7F\"'"}, 2}, {{0, 1, 3}, {1, 2, 4}});
   const testing::XmlParse xml = testing::ParseXml(svg);
   ASSERT_TRUE(xml.ok) << xml.error;
   const std::vector<std::string> bold = Texts(xml.root, "bold");
