@@ -42,6 +42,9 @@ TEST(ParseCommandLine, EveryFormMeansItsSpelledOutForm) {
       {{"-s", "MY", "-i", "T"}, {"--info", "--settings=MY", "T"}},
       {{"--completion=bash"}, {"--completion", "bash"}},
       {{"-t", "--to-table", "a"}, {"-t", "a"}},
+      {{"--plot", "-t", "a"}, {"--to-table", "--plot", "a"}},
+      {{"--plo", "T", "--x=index", "-o", "d"},
+       {"--plot", "--x", "index", "--output-dir", "d", "T"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Joined(c.form));
@@ -80,6 +83,30 @@ TEST(ParseCommandLine, QueriesStandWithAnything) {
   }
 }
 
+TEST(ParseCommandLine, PlotAloneOrBesideToTable) {
+  static const struct {
+    Args args;
+    Command command;
+    bool by_index;
+  } kCases[] = {
+      {{"--plot", "T"}, Command::kPlot, false},
+      {{"--plot", "--x", "first", "T"}, Command::kPlot, false},
+      {{"--plot", "--x", "index", "T"}, Command::kPlot, true},
+      {{"-t", "--plot", "a.csv"}, Command::kToTable, false},
+      {{"--plot", "--x", "index", "-t", "-n", "t,x", "a.csv"}, Command::kToTable, true},
+      {{"--plot", "-t", "--plot", "-t", "a.csv"}, Command::kToTable, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.command, c.command);
+    EXPECT_TRUE(p.options.plot);
+    EXPECT_EQ(p.options.plot_by_index, c.by_index);
+  }
+  EXPECT_FALSE(ParseCommandLine({"-t", "a.csv"}).options.plot);
+}
+
 TEST(ParseCommandLine, QuietAndVerbose) {
   EXPECT_EQ(ParseCommandLine({"-t", "a"}).options.verbosity, Verbosity::kNormal);
   EXPECT_EQ(ParseCommandLine({"-t", "--quiet", "a"}).options.verbosity, Verbosity::kQuiet);
@@ -106,6 +133,14 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-a", "-n", "x", "T"}, "-n: h\x9brer ikke til --to-ascii"},
       {{"-i", "--overwrite", "T"}, "--overwrite: h\x9brer ikke til --info"},
       {{"-t", "-n", "a", "--names=b", "c"}, "--names: er givet to gange"},
+      {{"-t", "--x", "index", "a"}, "--x: h\x9brer ikke til --to-table"},
+      {{"--plot", "-n", "x", "T"}, "-n: h\x9brer ikke til --plot"},
+      {{"--plot", "-a", "T"}, "-a: kan ikke bruges sammen med --plot"},
+      {{"-a", "--plot", "T"}, "--plot: kan ikke bruges sammen med -a"},
+      {{"-t", "--plot", "-a", "T"}, "-a: kan ikke bruges sammen med -t"},
+      {{"--plot", "--x", "y", "T"}, "--x: 'y' er ikke en akse (first eller index)"},
+      {{"--plot", "--x", "index", "--x=first", "T"}, "--x: er givet to gange"},
+      {{"--plot"}, "ingen filer er angivet"},
       {{"-t", "--"}, "ingen filer er angivet"},
       {{"-m", "-l", "lib"}, "ingen m\x9bnstre er angivet"},
       {{"-m", "A*"}, "--library mangler"},
