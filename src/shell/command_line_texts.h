@@ -178,6 +178,8 @@ inline constexpr char kHelpEnd[] =
     "  vamrokonv --to-ascii --format 12:3 T1\n"
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
+    "  vamrokonv --plot T1 --x index\n"
+    "  vamrokonv --to-table --plot maaling.txt\n"
     "\n"
     "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
     "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"

@@ -188,6 +188,23 @@ TEST(DrawPlot, KeepsSpikesAndTheOrderOfTheRowsInEachColumn) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "min -1.000 \xC2\xB7 maks 1.000"), texts.end());
 }
 
+TEST(DrawPlot, EveryValueAxisHasTwoTicksAtLeast) {
+  // Ranges that lie across one large step, as 13.5 to 87 across 50.
+  static constexpr struct {
+    double low, high;
+  } kCases[] = {{13.5, 87}, {-0.6, 0.6}, {1e38, 1.7e38}, {0.11, 0.19}, {-7, -3}, {1, 1.5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.low);
+    const testing::XmlParse xml =
+        testing::ParseXml(Draw({"R.TAB", {"T", "Y"}, 2}, {{0, c.low}, {1, c.high}}));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::size_t ticks = 0;
+    for (const testing::XmlElement* t : xml.root.All("text")) ticks += t->Attribute("x") == "89";
+    EXPECT_GE(ticks, 2u);
+    EXPECT_LE(ticks, 6u);
+  }
+}
+
 TEST(DrawPlot, DotsUpToTwentyPointsThenALine) {
   static constexpr struct {
     std::uint32_t points;

@@ -57,7 +57,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     for (const char* part : {"Brug:", "--to-table", "--to-ascii", "--models", "--info",
-                             "vamrokonv --to-ascii --format 12:3 T1", "Afslutningsstatus"}) {
+                             "vamrokonv --to-ascii --format 12:3 T1", "--plot",
+                             "vamrokonv --plot T1 --x index", "Afslutningsstatus"}) {
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
   }
