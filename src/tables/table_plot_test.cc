@@ -192,7 +192,14 @@ TEST(DrawPlot, EveryValueAxisHasTwoTicksAtLeast) {
   // Ranges that lie across one large step, as 13.5 to 87 across 50.
   static constexpr struct {
     double low, high;
-  } kCases[] = {{13.5, 87}, {-0.6, 0.6}, {1e38, 1.7e38}, {0.11, 0.19}, {-7, -3}, {1, 1.5}};
+  } kCases[] = {{13.5, 87},
+                {-0.6, 0.6},
+                {1e38, 1.7e38},
+                {0.11, 0.19},
+                {-7, -3},
+                {1, 1.5},
+                // The two smallest positive six-byte reals: 2^-128 and the next one.
+                {0x1p-128, 0x1.0000000002p-128}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.low);
     const testing::XmlParse xml =
