@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NumberEvidence e;
   AddNumberEvidence(e, cell);
   const int counted = e.decimal_point + e.decimal_comma + e.point_groups + e.comma_groups +
-                      e.ambiguous_point + e.ambiguous_comma + e.plain;
+                      e.ambiguous_point + e.ambiguous_comma + e.plain + e.space_groups;
   FUZZ_CHECK(looks ? counted >= 1 && counted <= 2 : counted == 0);
   (void)DecideNumberStyle(e, ';');
 

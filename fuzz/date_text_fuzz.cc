@@ -1,7 +1,8 @@
 // Fuzz target: the date readers on any text, in either order and with any format (the first
 // byte: bit 0 the order, bits 1-5 the length of a format taken from the input, 0 for none).
 // Checks that a date read is a real day and time that reads back the same from its ISO form;
-// that ClassifyDate agrees with ReadDate in both orders; that an invalid format reads
+// that ClassifyDate agrees with ReadDate in both orders, and that no date form is also a
+// number cell; that an invalid format reads
 // nothing; and that the time between two dates is antisymmetric and within one unit of the
 // last bit of the exact span.
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "util/cell_number.h"
 #include "util/date_text.h"
 #include "util/real6.h"
 
@@ -74,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(c.month_first == (month.status == DateStatus::kOk));
   FUZZ_CHECK(c.form == (day.status != DateStatus::kNotDate));
   FUZZ_CHECK(c.form == (month.status != DateStatus::kNotDate));
+  // A column's type is never in doubt between number and date: no text has both forms.
+  if (c.form) FUZZ_CHECK(!LooksLikeNumberCell(text));
 
   if (!format.empty()) {
     const DateRead r = ReadDateWithFormat(text, format);

@@ -22,7 +22,10 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
+#include "shell/real_table_text.h"
+#include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
+#include "tables/real_table.h"
 #include "tables/table_dialect.h"
 #include "tables/table_files.h"
 #include "tables/table_info.h"
@@ -310,7 +313,54 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
   return false;
 }
 
+// A real table through the column reader: every decision said once, every loss an error.
+bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
+  const std::string& file = plan.input;
+  const InputCheck input = CheckInput(file);
+  if (input.directory || input.error != 0) return !ReportInput(file, input);
+  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+      same != kNoSameFile) {
+    Report(file, text::kInputIsOutput);
+    return false;
+  }
+  RealTableRequest request = options.reading;
+  request.input_name = file;
+  const std::string some_output = OutputName(file, "x", options.output_dir);
+  request.stem = some_output.substr(0, some_output.size() - 2);
+  request.definition_ext = Settings.ArrDefExt;
+  request.data_ext = Settings.ArrFileExt;
+  if (options.has_names) {
+    if (options.auto_names) {
+      request.auto_names = true;
+    } else {
+      request.names = options.names;
+    }
+  }
+  FileByteSource source;
+  if (const int code = source.Open(file)) {
+    ReportDosError(file, code);
+    return false;
+  }
+  const RealTableResult result = ConvertRealTable(request, source);
+  if (Notices(options)) {
+    for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
+  }
+  if (result.failure != RealTableFailure::kNone) {
+    Report(file, RealTableFailureText(result));
+    return false;
+  }
+  std::vector<std::string> written;
+  for (const std::string& definition : result.written) {
+    written.push_back(definition);
+    written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
+                      Settings.ArrFileExt);
+  }
+  ReportWritten(options, written);
+  return true;
+}
+
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
   if (options.auto_delimiter) dialect.delimiter = ChooseDelimiter(plan.input, options);
   const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
@@ -408,8 +458,9 @@ class AsciiObserver : public TableToAsciiObserver {
 };
 
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
-  const TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0],
-                                    options.dialect, OutputPolicy::kWhenComplete};
+  TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0], options.dialect,
+                              OutputPolicy::kWhenComplete};
+  request.exact_records = true;
   AsciiObserver observer(options.format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
@@ -421,6 +472,11 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
       Report(result.same_file, text::kInputIsOutput);
+      return false;
+    case TableToAsciiOutcome::kRecordsMismatch:
+      Report(request.data, RecordMismatchText(result.records, result.partial_bytes,
+                                              result.expected) +
+                               text::kNothingWritten);
       return false;
   }
   return false;
@@ -462,67 +518,31 @@ int RunPlot(const CommandLineOptions& options) {
   return all ? kExitConverted : kExitFailed;
 }
 
-std::string PadRight(std::string s, std::size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
 
-std::string PadLeft(std::string s, std::size_t width) {
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
-constexpr std::size_t kInfoNameWidth = 12;
-constexpr int kInfoValueWidth = 15;
-
-bool ShowTable(const TableNames& t, bool first_table) {
+// Describes one table on standard output. False (after a report) when it cannot be read,
+// is no VamroII table, or its data file does not hold what the definition file asks for (the
+// description is shown then too).
+bool ShowTable(const TableNames& t, bool first_table, bool json) {
   const TableDescription d = DescribeTable(t.definition, t.data);
   const bool definition_bad = ReportInput(t.definition, d.definition);
   const bool data_bad = ReportInput(t.data, d.data);
   if (definition_bad || data_bad) return false;
+  if (!d.definition_valid) {
+    Report(t.definition, text::kNotADefinition);
+    return false;
+  }
   if (d.size.error != 0) {
     ReportDosError(t.data, d.size.error);
     return false;
   }
-  const std::vector<std::string>& names = d.names;
-  const std::vector<VariableFigures>& figures = d.figures;
-  const std::uint16_t points = d.points;
-  const std::uint16_t columns = d.columns;
-  const std::uint64_t records = d.size.records;
-  const std::uint64_t partial = d.size.partial_bytes;
-  const std::uint64_t expected = d.expected;
-
-  std::string out;
-  if (!first_table) out += "\n";
-  out += text::kInfoDefinition + t.definition + "\n";
-  out += text::kInfoData + t.data + "\n";
-  out += text::kInfoPoints + std::to_string(points) + "\n";
-  out += text::kInfoVariables + std::to_string(columns) + "\n";
-  out += PadRight(text::kInfoName, kInfoNameWidth);
-  for (const char* head : {text::kInfoMin, text::kInfoMax, text::kInfoFirst, text::kInfoLast}) {
-    out += " " + PadLeft(head, kInfoValueWidth);
-  }
-  out += "\n";
-  for (std::size_t v = 0; v < figures.size(); ++v) {
-    out += PadRight(v < names.size() ? names[v] : std::string(), kInfoNameWidth);
-    const VariableFigures& f = figures[v];
-    for (const Real6* x : {&f.min, &f.max, &f.first, &f.last}) {
-      out += " " + PadLeft(f.any ? FormatReal(*x, kInfoValueWidth, -1) : "-", kInfoValueWidth);
-    }
-    out += "\n";
-  }
-  out += text::kInfoRecords + std::to_string(records);
-  if (records == expected) {
-    out += text::kInfoExact;
+  if (json) {
+    StdoutWrite(TableInfoJson(t.definition, t.data, d));
   } else {
-    out += text::kInfoExpected + std::to_string(expected) + ": ";
-    out += records < expected ? std::to_string(expected - records) + text::kInfoMissing
-                              : std::to_string(records - expected) + text::kInfoLeftOver;
+    StdoutWrite((first_table ? "" : "\n") + TableInfoText(t.definition, t.data, d));
   }
-  if (partial != 0) out += text::kInfoPartial + std::to_string(partial) + text::kInfoBytes;
-  out += "\n";
-  StdoutWrite(out);
-  return true;
+  if (d.consistent()) return true;
+  Report(t.data, RecordMismatchText(d.size.records, d.size.partial_bytes, d.expected));
+  return false;
 }
 
 int RunInfo(const CommandLineOptions& options) {
@@ -530,8 +550,12 @@ int RunInfo(const CommandLineOptions& options) {
   bool first = true;
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
-    const bool described = PerFile(name, [&] { return ShowTable(t, first); });
-    if (described) first = false;
+    bool shown = false;
+    const bool described = PerFile(name, [&] {
+      shown = true;
+      return ShowTable(t, first, options.json);
+    });
+    if (shown) first = false;
     all &= described;
   }
   return all ? kExitConverted : kExitFailed;

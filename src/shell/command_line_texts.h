@@ -41,7 +41,17 @@ inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+// "er ikke en af: "
+inline constexpr char kNotOneOf[] = "er ikke en af: ";
+// "er ikke ét tegn (eller none)"
+inline constexpr char kNotACommentChar[] = "er ikke \x82t tegn (eller none)";
+// "er ikke en liste af kolonner (navne eller numre, f.eks. tid,3,5-7)"
+inline constexpr char kNotAColumnList[] =
+    "er ikke en liste af kolonner (navne eller numre, f.eks. tid,3,5-7)";
+// "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
+inline constexpr char kNotARowRange[] =
+    "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
 // "er ikke en akse (first eller index)"
 inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
 // "auto gælder kun for --to-table"
@@ -153,6 +163,15 @@ inline constexpr char kInfoLeftOver[] = " til overs";
 // " og en ufuldstændig post på " / " byte"
 inline constexpr char kInfoPartial[] = " og en ufuldst\x91ndig post p\x86 ";
 inline constexpr char kInfoBytes[] = " byte";
+
+// "datafilen har " R " poster" [" og en ufuldstændig post på B byte"]
+// ", men punkter x variabler er " E
+inline constexpr char kDataFileHas[] = "datafilen har ";
+inline constexpr char kRecordsWord[] = " poster";
+inline constexpr char kButExpected[] = ", men punkter x variabler er ";
+// "er ikke en VamroII-definitionsfil (linje 1 skal holde \"Points\", linje 2 \"Variables\")"
+inline constexpr char kNotADefinition[] =
+    "er ikke en VamroII-definitionsfil (linje 1 skal holde \"Points\", linje 2 \"Variables\")";
 
 inline constexpr char kVersionText[] = "vamrokonv ";
 

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "shell/command_line_texts.h"
+#include "shell/reading_options.h"
 #include "util/number_text.h"
 
 namespace vamro {
@@ -27,6 +28,25 @@ constexpr DelimiterName kDelimiters[] = {
 std::string Quoted(const std::string& value) { return "'" + value + "' "; }
 
 std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
+  if (o.command == Command::kToTable) {
+    if (value == "blank" || value == "space" || value == " ") {
+      o.blank_rule = true;
+      return {};
+    }
+    o.blank_rule = false;
+    const std::string refused = ApplyTableDelimiter(o.reading, value);
+    if (!refused.empty()) return refused;
+    // The dialect keeps the delimiter too, for the checks of combinations.
+    o.auto_delimiter = o.reading.delimiter == DelimiterChoice::kAuto;
+    switch (o.reading.delimiter) {
+      case DelimiterChoice::kTab: o.dialect.delimiter = '\t'; break;
+      case DelimiterChoice::kSemicolon: o.dialect.delimiter = ';'; break;
+      case DelimiterChoice::kComma: o.dialect.delimiter = ','; break;
+      case DelimiterChoice::kAuto:
+      case DelimiterChoice::kWhitespace: o.dialect.delimiter = ' '; break;
+    }
+    return {};
+  }
   if (value == "auto") {
     if (o.command != Command::kToTable) return text::kAutoOnlyToTable;
     o.auto_delimiter = true;
@@ -39,6 +59,12 @@ std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
     }
   }
   return Quoted(value) + text::kNotADelimiter;
+}
+
+// A reading option of --to-table, applied to the request.
+template <std::string (*Apply)(RealTableRequest&, const std::string&)>
+std::string Reading(CommandLineOptions& o, const std::string& value) {
+  return Apply(o.reading, value);
 }
 
 std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
@@ -110,15 +136,86 @@ constexpr OptionRow kOptions[] = {
              "eller auto (v\x91lges ud fra de f\x9brste linjer)",
      .apply = ApplyDelimiter},
     {.long_name = "decimal-comma", .short_name = 'c', .commands = kForToTable | kForToAscii,
-     .help = "decimalkomma i stedet for decimalpunktum",
+     .help = "decimalkomma (som --decimal comma)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.decimal_comma = true;
+       o.reading.decimal = DecimalChoice::kComma;
        return std::string();
      }},
+    {.long_name = "decimal", .commands = kForToTable,
+     .value = ValueKind::kChoice, .value_name = "D", .choices = "auto point comma",
+     .help = "decimaltegnet: auto (findes ud fra tallene), point\neller comma",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       std::string refused = ApplyDecimal(o.reading, v);
+       o.dialect.decimal_comma = o.reading.decimal == DecimalChoice::kComma;
+       return refused;
+     }},
+    {.long_name = "thousands", .commands = kForToTable,
+     .value = ValueKind::kChoice, .value_name = "T", .choices = "auto none . , space",
+     .help = "tusindtalsskilletegn: auto, none, ., , eller space",
+     .apply = Reading<ApplyThousands>},
     {.long_name = "utf8", .short_name = 'u', .commands = kForToTable | kForToAscii,
-     .help = "ASCII-filen er i UTF-8 (ellers tegntabel 865)",
+     .help = "ASCII-filen er i UTF-8 (som --encoding utf8)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.utf8 = true;
+       o.reading.encoding = EncodingChoice::kUtf8;
+       return std::string();
+     }},
+    {.long_name = "encoding", .commands = kForToTable,
+     .value = ValueKind::kChoice, .value_name = "KODE",
+     .choices = "auto utf8 cp1252 latin1 cp865 utf16",
+     .help = "tegns\x91ttet i ASCII-filen: auto (findes ud fra\n"
+             "filen), utf8, cp1252, latin1, cp865 eller utf16",
+     .apply = Reading<ApplyEncoding>},
+    {.long_name = "comment", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "TEGN",
+     .help = "linjer, der begynder med TEGN, er kommentarer\n"
+             "(standard #; none: ingen)",
+     .apply = Reading<ApplyComment>},
+    {.long_name = "columns", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "LISTE",
+     .help = "kolonnerne i tabellen, i denne orden: navne eller numre\n"
+             "(1 er den f\x9brste), intervaller som 2-5",
+     .apply = Reading<ApplyColumns>},
+    {.long_name = "missing", .commands = kForToTable,
+     .value = ValueKind::kChoice, .value_name = "M",
+     .choices = "error zero previous interpolate skip-row",
+     .help = "manglende celler: error (standard), zero, previous,\n"
+             "interpolate eller skip-row",
+     .apply = Reading<ApplyMissing>},
+    {.long_name = "skip-invalid-rows", .commands = kForToTable,
+     .help = "udelad r\x91kker med ugyldige celler (ellers en fejl)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.reading.skip_invalid_rows = true;
+       return std::string();
+     }},
+    {.long_name = "rows", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "F:S",
+     .help = "kun datar\x91kkerne F til S (den f\x9brste er 1)",
+     .apply = Reading<ApplyRows>},
+    {.long_name = "split", .commands = kForToTable,
+     .help = "del en tabel, hvis navne ikke kan st\x86 p\x86 \x82n linje,\n"
+             "i NAVN_1, NAVN_2, ... med den f\x9brste kolonne i hver",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.reading.split = true;
+       return std::string();
+     }},
+    {.long_name = "date-format", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "FORMAT",
+     .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       o.reading.date_format = v;
+       return std::string();
+     }},
+    {.long_name = "time-unit", .commands = kForToTable,
+     .value = ValueKind::kChoice, .value_name = "ENHED", .choices = "days hours minutes seconds",
+     .help = "datoer som days (standard), hours, minutes eller\nseconds",
+     .apply = Reading<ApplyTimeUnit>},
+    {.long_name = "time-origin", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "DATO",
+     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato)",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       o.reading.time_origin = v;
        return std::string();
      }},
     {.long_name = "strict", .commands = kForToTable,
@@ -151,6 +248,12 @@ constexpr OptionRow kOptions[] = {
      .help = "VamroII-modelbiblioteket",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.library = v;
+       return std::string();
+     }},
+    {.long_name = "json", .commands = kForInfo,
+     .help = "skriv --info som \x82t JSON-objekt pr. tabel (til scripts)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.json = true;
        return std::string();
      }},
     {.long_name = "overwrite", .commands = kForModels,

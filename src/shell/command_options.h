@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/real_table.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -53,6 +54,11 @@ struct CommandLineOptions {
   bool has_format = false;
   std::string library;
   bool overwrite = false;
+  bool json = false;  // --info --json
+  // --to-table: how a real table is read, unless blank_rule (--delimiter blank) keeps the
+  // plain form's rule of the interactive program.
+  RealTableRequest reading;
+  bool blank_rule = false;
   Verbosity verbosity = Verbosity::kNormal;
   bool plot = false;             // --plot, alone or beside --to-table
   bool plot_by_index = false;    // --x index

@@ -125,6 +125,7 @@ void TableToAscii(const TableFiles& files) {
     case TableToAsciiOutcome::kInputIsOutput:
       ShowRefusal(kFileQuote + result.same_file + kFileInAndOut);
       return;
+    case TableToAsciiOutcome::kRecordsMismatch: return;  // not asked for here
   }
 }
 

@@ -65,17 +65,31 @@ bool ToCp865Strict(std::string_view utf8, std::string& out) {
   return converted.ok;
 }
 
-// Dates: the reading of a date column (month first or not, or a given format).
+// Dates: how a date column is read, in the order its cells show or in a given format.
 struct DateReading {
-  bool month_first = false;
+  DateOrder order = DateOrder::kDayFirst;
+  std::string format;
 };
-bool LooksLikeDateCell(std::string_view) { return false; }
-bool DecideDateReading(const std::vector<std::string>&, const std::string& format,
-                       DateReading&) {
-  return format.empty();
+
+bool LooksLikeDateCell(std::string_view cell, std::string_view format) {
+  if (!format.empty()) return ReadDateWithFormat(cell, format).status != DateStatus::kNotDate;
+  return ClassifyDate(cell).form;
 }
-bool ReadDateCell(std::string_view, const DateReading&, double&) { return false; }
-bool ReadTimeOrigin(const std::string&, std::optional<double>&) { return false; }
+
+DateReading DecideDateReading(const std::vector<std::string>& samples, std::string_view format) {
+  DateReading reading;
+  reading.format.assign(format);
+  DateOrderEvidence evidence;
+  for (const std::string& cell : samples) AddDateEvidence(evidence, cell);
+  reading.order = DecideDateOrder(evidence);
+  return reading;
+}
+
+DateRead ReadDateCell(std::string_view cell, const DateReading& reading) {
+  if (!reading.format.empty()) return ReadDateWithFormat(cell, reading.format);
+  return ReadDate(cell, reading.order);
+}
+
 const char* TimeUnitName(TimeUnit unit) {
   switch (unit) {
     case TimeUnit::kDays: return "days";
@@ -84,15 +98,6 @@ const char* TimeUnitName(TimeUnit unit) {
     case TimeUnit::kSeconds: return "seconds";
   }
   return "days";
-}
-double InUnit(double days, TimeUnit unit) {
-  switch (unit) {
-    case TimeUnit::kDays: return days;
-    case TimeUnit::kHours: return days * 24;
-    case TimeUnit::kMinutes: return days * 24 * 60;
-    case TimeUnit::kSeconds: return days * 24 * 60 * 60;
-  }
-  return days;
 }
 
 // The number style of the file: as given, or from the evidence of its first rows.
@@ -760,7 +765,7 @@ class Conversion {
     for (std::size_t f = 0; f < record.size; ++f) {
       const std::string& cell = record.fields[f];
       if (cell.empty() || IsMissingCell(cell)) continue;
-      if (!LooksLikeNumberCell(cell) && !LooksLikeDateCell(cell)) return true;
+      if (!LooksLikeNumberCell(cell) && !LooksLikeDateCell(cell, {})) return true;
     }
     return false;
   }
@@ -792,7 +797,7 @@ class Conversion {
         const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
         if (kind != CellNumberKind::kNotNumber) {
           ++counts[f].numbers;
-        } else if (LooksLikeDateCell(cell)) {
+        } else if (LooksLikeDateCell(cell, request_.date_format)) {
           ++counts[f].dates;
           if (date_samples[f].size() < kSampleLines) date_samples[f].push_back(cell);
         }
@@ -827,7 +832,8 @@ class Conversion {
         result_.text = raw;
         return false;
       }
-      const bool from_file = header_ || i < given.size();
+      if (request_.auto_names) raw.clear();
+      const bool from_file = !request_.auto_names && (header_ || i < given.size());
       if (name.empty()) {
         name = "V" + std::to_string(i + 1);
         if (from_file) changed.push_back("'' -> " + name);
@@ -889,30 +895,28 @@ class Conversion {
     }
 
     // Date columns: how each is read, and its origin.
-    std::vector<std::string> date_names, month_first;
+    if (!request_.date_format.empty() && DateFormatError(request_.date_format) != 0) {
+      result_.failure = RealTableFailure::kBadDateFormat;
+      result_.text = request_.date_format;
+      return false;
+    }
+    std::vector<std::string> month_first;
     for (const std::size_t k : kept_) {
       Column& column = columns_[k];
       if (column.type != ColumnType::kDate) continue;
-      if (!DecideDateReading(date_samples[k], request_.date_format, column.date)) {
-        result_.failure = RealTableFailure::kBadDateFormat;
-        result_.text = request_.date_format;
+      column.date = DecideDateReading(date_samples[k], request_.date_format);
+      if (request_.date_format.empty() && column.date.order == DateOrder::kMonthFirst)
+        month_first.push_back(column.name);
+    }
+    if (!request_.time_origin.empty()) {
+      const DateRead origin =
+          ReadTimeOrigin(request_.time_origin, DateOrder::kDayFirst, request_.date_format);
+      if (origin.status != DateStatus::kOk) {
+        result_.failure = RealTableFailure::kBadTimeOrigin;
+        result_.text = request_.time_origin;
         return false;
       }
-      date_names.push_back(column.name);
-      if (column.date.month_first) month_first.push_back(column.name);
-    }
-    if (!request_.time_origin.empty() && !ReadTimeOrigin(request_.time_origin, origin_)) {
-      result_.failure = RealTableFailure::kBadTimeOrigin;
-      result_.text = request_.time_origin;
-      return false;
-    }
-    if (!date_names.empty()) {
-      RealTableNotice n;
-      n.kind = NoticeKind::kDateColumns;
-      n.names = date_names;
-      n.text = TimeUnitName(request_.time_unit);
-      n.text2 = request_.time_origin;
-      result_.notices.push_back(std::move(n));
+      origin_ = origin.value;
     }
     if (!month_first.empty()) Notice(NoticeKind::kMonthFirst, {}, false, month_first);
     if (!changed.empty()) Notice(NoticeKind::kNamesChanged, {}, false, changed);
@@ -995,12 +999,11 @@ class Conversion {
     if (text.empty() || IsMissingCell(text)) return Cell::kMissing;
     const Column& column = columns_[field];
     if (column.type == ColumnType::kDate) {
-      double days = 0;
-      if (!ReadDateCell(text, column.date, days)) return Cell::kInvalid;
-      std::optional<double>& origin = origins_[field];
-      if (!origin) origin = origin_ ? *origin_ : days;
-      if (!DoubleToReal6(InUnit(days - *origin, request_.time_unit), value))
-        return Cell::kInvalid;
+      const DateRead date = ReadDateCell(text, column.date);
+      if (date.status != DateStatus::kOk) return Cell::kInvalid;
+      std::optional<DateTime>& origin = origins_[field];
+      if (!origin) origin = origin_ ? *origin_ : date.value;
+      value = TimeBetween(*origin, date.value, request_.time_unit);
       return Cell::kValue;
     }
     const CellNumber number = ReadNumber(text, record.quoted[field] != 0);
@@ -1139,6 +1142,7 @@ class Conversion {
       result_.count = points_;
       return;
     }
+    DateNotice();
     if (zero_filled.count != 0) {
       RealTableNotice n;
       n.kind = NoticeKind::kMissingFilled;
@@ -1168,6 +1172,19 @@ class Conversion {
     }
   }
 
+  // One notice for the date columns: each with the origin its days are counted from.
+  void DateNotice() {
+    RealTableNotice n;
+    n.kind = NoticeKind::kDateColumns;
+    n.text = TimeUnitName(request_.time_unit);
+    for (const std::size_t k : kept_) {
+      if (columns_[k].type != ColumnType::kDate) continue;
+      n.names.push_back(columns_[k].name);
+      n.details.push_back(origins_[k] ? FormatDateTime(*origins_[k]) : std::string());
+    }
+    if (!n.names.empty()) result_.notices.push_back(std::move(n));
+  }
+
   bool Finish() {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
@@ -1191,8 +1208,8 @@ class Conversion {
   std::vector<Record> sample_;
   std::vector<Column> columns_;
   std::vector<std::size_t> kept_;
-  std::optional<double> origin_;
-  std::vector<std::optional<double>> origins_;
+  std::optional<DateTime> origin_;
+  std::vector<std::optional<DateTime>> origins_;
   std::vector<std::unique_ptr<TablePair>> pairs_;
   std::uint32_t points_ = 0;
   PlaceTally underflow_;

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "util/date_text.h"
 
 namespace vamro {
 
@@ -65,7 +66,6 @@ enum class DecimalChoice { kAuto, kPoint, kComma };
 enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };
 enum class EncodingChoice { kAuto, kUtf8, kCp1252, kLatin1, kCp865, kUtf16 };
 enum class MissingRule { kError, kZero, kPrevious, kInterpolate, kSkipRow };
-enum class TimeUnit { kDays, kHours, kMinutes, kSeconds };
 
 struct RealTableRequest {
   std::string input_name;  // for the places in messages only
@@ -82,6 +82,7 @@ struct RealTableRequest {
   // The names of the columns, replacing the header's (or V1, V2, ...): a list separated by
   // commas, as given.
   std::optional<std::string> names;
+  bool auto_names = false;  // the columns are V1, V2, ..., header or not
   // The columns to keep, in order: names or 1-based numbers, ranges "2-5". Empty: every
   // number and date column.
   std::vector<std::string> columns;
@@ -93,6 +94,7 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
+  bool operator==(const RealTableRequest&) const = default;
 };
 
 // Where something was met: the line of the file (1-based) and the column's name (code page
@@ -123,7 +125,7 @@ enum class NoticeKind {
   kThousands,       // text: "point", "comma", "space"
   kHeader,          // found: the first line is a header; else the columns are V1, V2, ...
   kTextColumnsOut,  // names: the text columns left out
-  kDateColumns,     // names: the date columns; text: the unit; text2: the origin or ""
+  kDateColumns,     // names: the date columns; details: the origin of each; text: the unit
   kMonthFirst,      // names: the date columns read month first
   kNamesChanged,    // names: "old -> new" for each name that was changed
   kUnderflow,       // tally: values too small to hold, stored as 0
@@ -137,6 +139,7 @@ struct RealTableNotice {
   std::string text, text2;
   bool found = false;
   std::vector<std::string> names;
+  std::vector<std::string> details;
   PlaceTally tally;
 };
 

@@ -54,6 +54,7 @@ TableDescription DescribeTable(std::string_view definition, std::string_view dat
   d.data.error = opened.data_error;
   if (!opened.ok()) return d;
   table.ReadDefinition();
+  d.definition_valid = table.DefinitionLooksValid();
   d.points = table.points();
   d.columns = table.columns();
   d.names = table.Names();

@@ -32,6 +32,7 @@ struct VariableFigures {
 
 struct TableDescription {
   InputCheck definition, data;
+  bool definition_valid = false;  // VamroTable::DefinitionLooksValid
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
   std::vector<std::string> names;  // as VamroTable::Names gives them

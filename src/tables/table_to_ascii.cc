@@ -70,11 +70,26 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
     }
   }
 
+  bool definition_read = false;
+  if (request.exact_records) {
+    table.ReadDefinition();
+    definition_read = true;
+    const DataFileSize size = table.DataSize();
+    if (size.error == 0 && (size.records != table.ExpectedRecords() || size.partial_bytes != 0)) {
+      table.Close();
+      result.outcome = TableToAsciiOutcome::kRecordsMismatch;
+      result.records = size.records;
+      result.partial_bytes = size.partial_bytes;
+      result.expected = table.ExpectedRecords();
+      return result;
+    }
+  }
+
   const ColumnFormat format = observer.Format();
   FileSink file_sink(request);
   LineSink& out = request.sink != nullptr ? *request.sink : file_sink;
   out.Start();
-  table.ReadDefinition();
+  if (!definition_read) table.ReadDefinition();
   result.points = table.points();
   result.columns = table.columns();
   const std::unique_ptr<RowWriter> writer = MakeRowWriter(request.dialect, format);

@@ -32,6 +32,10 @@ struct TableToAsciiRequest {
   // When set, the lines go there instead of to the file `ascii`; `ascii` then only names the
   // output for the same-file test (empty: no such test).
   LineSink* sink = nullptr;
+  // The data file must hold exactly points x variables records (kRecordsMismatch otherwise),
+  // checked before anything is written. Off: as the interactive program reads, a short file
+  // stops with run-time error 100 and records behind the table are not read.
+  bool exact_records = false;
 };
 
 enum class TableToAsciiOutcome {
@@ -39,6 +43,8 @@ enum class TableToAsciiOutcome {
   kInputMissing,   // definition_missing / data_missing say which (and the errors); nothing
                    // created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
+  kRecordsMismatch,  // exact_records: records, partial_bytes and expected say how; nothing
+                     // created
 };
 
 struct TableToAsciiResult {
@@ -50,6 +56,7 @@ struct TableToAsciiResult {
   std::string same_file;
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
+  std::uint64_t records = 0, partial_bytes = 0, expected = 0;  // kRecordsMismatch
 };
 
 class TableToAsciiObserver {

@@ -5,6 +5,7 @@
 
 #include "platform/runtime.h"
 #include "tables/table_formats.h"
+#include "util/strings.h"
 
 namespace vamro {
 
@@ -27,6 +28,11 @@ void VamroTable::ReadDefinition() {
   definition_.ReadLine(names_line_);
   points_ = PointCountOf(count_line_);
   columns_ = CountVariables(names_line_);
+}
+
+bool VamroTable::DefinitionLooksValid() const {
+  return NatUpperString(count_line_).find("POINTS") != std::string::npos &&
+         NatUpperString(names_line_).find("VARIABLES") != std::string::npos;
 }
 
 std::string_view VamroTable::names_text() const { return NamesTextOf(names_line_); }

@@ -56,6 +56,10 @@ class VamroTable {
   std::string_view names_text() const;
   // The names between the commas of the names text, blanks around each dropped.
   std::vector<std::string> Names() const;
+  // True when the two lines read are those of a definition file: line 1 holds "Points" and
+  // line 2 "Variables" (any case). A text file of another kind read as a definition file
+  // gives a count of 0 and one variable, which is no table.
+  bool DefinitionLooksValid() const;
   // The records that points() x columns() need.
   std::uint64_t ExpectedRecords() const { return std::uint64_t{points_} * columns_; }
 

@@ -107,7 +107,10 @@ bool ScanCell(std::string_view s, const NumberStyle& style, Digits* out, bool* n
   return true;
 }
 
+// The style as read: a decimal mark that is not a comma is a point, and a separator equal to
+// it is none.
 NumberStyle Sound(NumberStyle style) {
+  if (style.decimal_mark != ',') style.decimal_mark = '.';
   if ((style.thousands == Thousands::kPoint && style.decimal_mark == '.') ||
       (style.thousands == Thousands::kComma && style.decimal_mark == ',')) {
     style.thousands = Thousands::kNone;
@@ -170,12 +173,52 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The common cell, read straight by the number reader: the reader's own form with the
+// decimal mark, and no "$". Returns false for any other cell, and for one the reader's limits
+// refuse (a value out of range, an exponent beyond 63, many digits) or whose value is 0
+// unless it is written with zeros alone: the full reading then decides.
+bool ReadPlainCell(std::string_view s, char decimal_mark, CellNumber& out) {
+  constexpr std::size_t kMaxPlain = 64;
+  if (s.empty()) return false;
+  RealParse r;
+  if (decimal_mark == '.') {
+    if (s.find('$') != std::string_view::npos) return false;
+    r = TextToReal(s);
+  } else {
+    // The text with the decimal comma made a point; a point is for the full reading.
+    if (s.size() > kMaxPlain) return false;
+    std::array<char, kMaxPlain> text;
+    bool marked = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '$' || c == '.' || (c == ',' && marked)) return false;
+      if (c == ',') {
+        marked = true;
+        c = '.';
+      }
+      text[i] = c;
+    }
+    r = TextToReal(std::string_view(text.data(), s.size()));
+  }
+  if (r.error_pos != 0) return false;
+  // A 0 from "." (no digit), "1e-50" (underflow) or "0e5" is for the full reading.
+  if (r.value == kReal6Zero && (s.find('0') == std::string_view::npos ||
+                                s.find_first_not_of("+-0.,") != std::string_view::npos)) {
+    return false;
+  }
+  out = {CellNumberKind::kNumber, r.value};
+  return true;
+}
+
 }  // namespace
 
 CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
+  const NumberStyle sound = Sound(style);
+  CellNumber plain;
+  if (ReadPlainCell(Trim(cell), sound.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
-  if (!ScanCell(Trim(cell), Sound(style), &d, &negative))
+  if (!ScanCell(Trim(cell), sound, &d, &negative))
     return {CellNumberKind::kNotNumber, kReal6Zero};
   if (!d.dropped) return ReadDigits(d.digit, d.count, d.scale, negative);
   // More digits than the reader takes: the value lies strictly between the kept digits and
@@ -221,6 +264,13 @@ bool LooksLikeNumberCell(std::string_view cell) {
 void AddNumberEvidence(NumberEvidence& e, std::string_view cell) {
   if (!LooksLikeNumberCell(cell)) return;
   std::string_view s = Trim(cell);
+  // A blank or a no-break, narrow or thin space inside a number can only separate thousands.
+  for (std::string_view space : {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"}) {
+    if (s.find(space) != std::string_view::npos) {
+      ++e.space_groups;
+      break;
+    }
+  }
   const std::size_t exponent_at = s.find_first_of("eE");
   const bool has_exponent = exponent_at != std::string_view::npos;
   s = s.substr(0, exponent_at);
@@ -277,7 +327,8 @@ NumberStyle DecideNumberStyle(const NumberEvidence& e, char delimiter) {
     case ',': comma = false; break;
     default: comma = shows_comma && !shows_point; break;
   }
-  return comma ? NumberStyle{',', Thousands::kPoint} : NumberStyle{'.', Thousands::kNone};
+  if (comma) return {',', e.space_groups > 0 && e.point_groups == 0 ? Thousands::kSpace : Thousands::kPoint};
+  return {'.', e.space_groups > 0 ? Thousands::kSpace : Thousands::kNone};
 }
 
 }  // namespace vamro

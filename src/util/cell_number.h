@@ -18,7 +18,7 @@ enum class Thousands { kNone, kPoint, kComma, kSpace };
 // is taken only between groups of exactly three digits in front of the decimal mark
 // ("1.135", "66.116.589", "1 234,5"); kSpace takes a blank, a no-break space (U+00A0), a
 // narrow no-break space (U+202F) and a thin space (U+2009). A separator equal to the decimal
-// mark counts as none.
+// mark counts as none; a decimal mark other than ',' counts as '.'.
 struct NumberStyle {
   char decimal_mark = '.';
   Thousands thousands = Thousands::kNone;
@@ -66,6 +66,8 @@ struct NumberEvidence {
   int comma_groups = 0;     // "," that can only separate thousands: "1,234,567", "1,234.5"
   int ambiguous_point = 0;  // "1.135": a decimal point or a thousands separator
   int ambiguous_comma = 0;  // "1,135": a decimal comma or a thousands separator
+  int space_groups = 0;     // blanks between groups of three: "1 234", "1 234,5" (also counted
+                            // in the field its mark decides)
   int plain = 0;            // numbers with neither: "12", "-3E5"
 };
 
@@ -79,7 +81,9 @@ void AddNumberEvidence(NumberEvidence& evidence, std::string_view cell);
 // - a tab or blank file has a decimal comma when its numbers show one and no decimal point,
 //   else a decimal point;
 // with a decimal comma the thousands separator is "." (never mistaken there: "1.135" is
-// 1135), with a decimal point none (a quoted cell may still use QuotedCellStyle).
+// 1135), with a decimal point none (a quoted cell may still use QuotedCellStyle); either way
+// it is a space when the numbers show blanks between groups (and, with a decimal comma, no
+// "." groups), since a space is never a decimal mark.
 NumberStyle DecideNumberStyle(const NumberEvidence& evidence, char delimiter);
 
 }  // namespace vamro

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -36,6 +37,7 @@ TEST(ReadCellNumber, ValueIsTheReadersForThePlainText) {
     const char* plain;
   } kCases[] = {
       {"12.5", kPoint, "12.5"},
+      {"12.5", {';', Thousands::kNone}, "12.5"},  // a mark that is not ',' is '.'
       {"  -3 \t", kPoint, "-3"},
       {"21,5", kComma, "21.5"},
       {"0,1", kCommaGrouped, "0.1"},
@@ -180,49 +182,48 @@ TEST(LooksLikeNumberCell, AcceptsEveryStyleAndNothingElse) {
 }
 
 TEST(AddNumberEvidence, CountsWhatEachCellShows) {
+  using Field = int NumberEvidence::*;
   static const struct {
     const char* cell;
-    int NumberEvidence::*field;  // nullptr: the cell adds nothing
+    std::initializer_list<Field> fields;  // each counts the cell once; the others not
   } kCases[] = {
-      {"21.5", &NumberEvidence::decimal_point},
-      {"0.125", &NumberEvidence::decimal_point},
-      {"-0.135", &NumberEvidence::decimal_point},
-      {"1234.567", &NumberEvidence::decimal_point},
-      {"1.135E3", &NumberEvidence::decimal_point},
-      {".135", &NumberEvidence::decimal_point},
-      {"21,5", &NumberEvidence::decimal_comma},
-      {"0,125", &NumberEvidence::decimal_comma},
-      {"1 234,5", &NumberEvidence::decimal_comma},
-      {"66.116.589", &NumberEvidence::point_groups},
-      {"1,234,567", &NumberEvidence::comma_groups},
-      {"1.135", &NumberEvidence::ambiguous_point},
-      {"-1.135", &NumberEvidence::ambiguous_point},
-      {"1,135", &NumberEvidence::ambiguous_comma},
-      {"12", &NumberEvidence::plain},
-      {"-3E5", &NumberEvidence::plain},
-      {"NA", nullptr},
-      {"2020-03-26", nullptr},
-      {"1.2.3", nullptr},
+      {"21.5", {&NumberEvidence::decimal_point}},
+      {"0.125", {&NumberEvidence::decimal_point}},
+      {"-0.135", {&NumberEvidence::decimal_point}},
+      {"1234.567", {&NumberEvidence::decimal_point}},
+      {"1.135E3", {&NumberEvidence::decimal_point}},
+      {".135", {&NumberEvidence::decimal_point}},
+      {"21,5", {&NumberEvidence::decimal_comma}},
+      {"0,125", {&NumberEvidence::decimal_comma}},
+      {"66.116.589", {&NumberEvidence::point_groups}},
+      {"1,234,567", {&NumberEvidence::comma_groups}},
+      {"1.234,5", {&NumberEvidence::decimal_comma, &NumberEvidence::point_groups}},
+      {"1,234.5", {&NumberEvidence::decimal_point, &NumberEvidence::comma_groups}},
+      {"1.135", {&NumberEvidence::ambiguous_point}},
+      {"-1.135", {&NumberEvidence::ambiguous_point}},
+      {"1,135", {&NumberEvidence::ambiguous_comma}},
+      {"12", {&NumberEvidence::plain}},
+      {"-3E5", {&NumberEvidence::plain}},
+      {"1 234,5", {&NumberEvidence::decimal_comma, &NumberEvidence::space_groups}},
+      {"1\xC2\xA0" "234", {&NumberEvidence::plain, &NumberEvidence::space_groups}},
+      {"1\xE2\x80\x89" "234.5", {&NumberEvidence::decimal_point, &NumberEvidence::space_groups}},
+      {"NA", {}},
+      {"2020-03-26", {}},
+      {"1.2.3", {}},
+      {"1 23", {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.cell);
     NumberEvidence e;
     AddNumberEvidence(e, c.cell);
-    for (int NumberEvidence::*field :
-         {&NumberEvidence::decimal_point, &NumberEvidence::decimal_comma,
-          &NumberEvidence::point_groups, &NumberEvidence::comma_groups,
-          &NumberEvidence::ambiguous_point, &NumberEvidence::ambiguous_comma,
-          &NumberEvidence::plain}) {
-      EXPECT_EQ(e.*field, field == c.field ? 1 : 0);
+    for (Field field : {&NumberEvidence::decimal_point, &NumberEvidence::decimal_comma,
+                        &NumberEvidence::point_groups, &NumberEvidence::comma_groups,
+                        &NumberEvidence::ambiguous_point, &NumberEvidence::ambiguous_comma,
+                        &NumberEvidence::plain, &NumberEvidence::space_groups}) {
+      const bool counted = std::find(c.fields.begin(), c.fields.end(), field) != c.fields.end();
+      EXPECT_EQ(e.*field, counted ? 1 : 0);
     }
   }
-  NumberEvidence both;
-  AddNumberEvidence(both, "1.234,5");
-  EXPECT_EQ(both.decimal_comma, 1);
-  EXPECT_EQ(both.point_groups, 1);
-  AddNumberEvidence(both, "1,234.5");
-  EXPECT_EQ(both.decimal_point, 1);
-  EXPECT_EQ(both.comma_groups, 1);
 }
 
 TEST(DecideNumberStyle, FollowsTheDelimiterAndTheNumbers) {
@@ -248,6 +249,10 @@ TEST(DecideNumberStyle, FollowsTheDelimiterAndTheNumbers) {
       {"tab, 1,234.5", {"1,234.5"}, '\t', kPoint},
       {"blanks, decimal comma", {"0,5", "12"}, ' ', kCommaGrouped},
       {"blanks, no numbers", {"abc", "2020-03-26"}, ' ', kPoint},
+      {"semicolon, spaced groups", {"1 234,5", "12,5"}, ';', kCommaSpaced},
+      {"semicolon, spaced and point groups", {"1 234,5", "1.234,5"}, ';', kCommaGrouped},
+      {"tab, spaced groups with a point", {"1\xE2\x80\x89" "234.5"}, '\t', {'.', Thousands::kSpace}},
+      {"comma, spaced groups", {"1 234.5"}, ',', {'.', Thousands::kSpace}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

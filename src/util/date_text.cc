@@ -41,10 +41,15 @@ struct Fields {
   int minute = -1;
   int second = -1;
   std::int64_t nanos = 0;
+  // A UTC offset after the time ("+01:00"): its sign, hours and minutes.
+  int offset_sign = 0;
+  int offset_hours = 0;
+  int offset_minutes = 0;
 };
 
 // Checks the fields and makes them a DateTime. A missing month or day is the first one; a
-// missing year leaves the day at 1970-01-01.
+// missing year leaves the day at 1970-01-01. A time with a UTC offset becomes UTC, which may
+// move it to the day before or after.
 DateRead Assemble(const Fields& f) {
   DateTime t;
   if (f.year >= 0) {
@@ -60,6 +65,20 @@ DateRead Assemble(const Fields& f) {
     if (f.hour > 23 || minute > 59 || second > 59) return {DateStatus::kNoSuchDate, {}};
     t.has_time = true;
     t.nanoseconds = ((f.hour * 60 + minute) * 60 + second) * kNanosPerSecond + f.nanos;
+  }
+  if (f.offset_sign != 0) {
+    if (f.offset_hours > 23 || f.offset_minutes > 59) return {DateStatus::kNoSuchDate, {}};
+    t.nanoseconds -= f.offset_sign * (f.offset_hours * 60 + f.offset_minutes) * 60 * kNanosPerSecond;
+    if (t.nanoseconds < 0) {
+      --t.days;
+      t.nanoseconds += kNanosPerDay;
+    } else if (t.nanoseconds >= kNanosPerDay) {
+      ++t.days;
+      t.nanoseconds -= kNanosPerDay;
+    }
+    // Years stay within 0..9999, the four digits of a year.
+    if (t.days < DaysFromCivil(0, 1, 1) || t.days > DaysFromCivil(9999, 12, 31))
+      return {DateStatus::kNoSuchDate, {}};
   }
   return {DateStatus::kOk, t};
 }
@@ -79,8 +98,9 @@ bool TakeFraction(std::string_view& s, std::int64_t& nanos) {
   return true;
 }
 
-// H:MM, H:MM:SS, H:MM:SS.fff; false when `s` does not hold one whole.
-bool TakeTime(std::string_view s, bool allow_zulu, Fields& f) {
+// H:MM, H:MM:SS, H:MM:SS.fff, and when `allow_zone` a "Z" or a UTC offset after it (+01:00,
+// +0100, +01, or "-"); false when `s` does not hold one whole.
+bool TakeTime(std::string_view s, bool allow_zone, Fields& f) {
   if (TakeNumber(s, 2, f.hour) == 0 || !s.starts_with(':')) return false;
   s.remove_prefix(1);
   if (TakeNumber(s, 2, f.minute) != 2) return false;
@@ -92,7 +112,14 @@ bool TakeTime(std::string_view s, bool allow_zulu, Fields& f) {
       if (!TakeFraction(s, f.nanos)) return false;
     }
   }
-  if (allow_zulu && s == "Z") return true;
+  if (allow_zone && s == "Z") return true;
+  if (allow_zone && (s.starts_with('+') || s.starts_with('-'))) {
+    f.offset_sign = s.front() == '+' ? 1 : -1;
+    s.remove_prefix(1);
+    if (TakeNumber(s, 2, f.offset_hours) != 2) return false;
+    if (s.starts_with(':')) s.remove_prefix(1);
+    if (!s.empty() && TakeNumber(s, 2, f.offset_minutes) != 2) return false;
+  }
   return s.empty();
 }
 
@@ -127,17 +154,15 @@ DateShape ShapeOf(std::string_view text) {
     return shape;  // a month alone only as 2020-03 or 2020/03
   }
   if (!s.empty() && !IsDigit(s.front())) {
-    // A time: after "T" (year first) or blanks.
-    bool zulu = false;
+    // A time: after "T" (year first) or blanks; a UTC offset only after a year-first date.
     if (s.front() == 'T' && shape.year_first) {
       s.remove_prefix(1);
-      zulu = true;
     } else if (s.front() == ' ' || s.front() == '\t') {
       while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     } else {
       return shape;
     }
-    if (!TakeTime(s, zulu, shape.time)) return shape;
+    if (!TakeTime(s, shape.year_first, shape.time)) return shape;
   } else if (!s.empty()) {
     return shape;
   }

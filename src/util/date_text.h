@@ -51,8 +51,10 @@ struct DateRead {
 //   2020-03 or 2020/03 (its first day);
 // - day first (kDayFirst) or month first (kMonthFirst): 26-03-2020, 26.03.2020, 26/3/20,
 //   2/27/2003; the two separators alike; a two-digit year is 1969..2068;
-// - after any of them a time: "T" or blanks, then H:MM, H:MM:SS or H:MM:SS with a fraction
-//   of up to 9 digits after "." or ","; a "Z" (UTC) may end a time after "T".
+// - after any of them a time: "T" (year first) or blanks, then H:MM, H:MM:SS or H:MM:SS with
+//   a fraction of up to 9 digits after "." or ","; after a year-first date the time may end
+//   in "Z" (UTC) or a UTC offset (+01:00, +0100, +01, -05:00), and is then read as UTC
+//   (14:30+01:00 is 13:30), so that a column whose offset changes keeps true spans.
 DateRead ReadDate(std::string_view text, DateOrder order);
 
 // How a text can be read as a date: `form` when it has the shape of one of ReadDate's forms

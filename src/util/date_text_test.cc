@@ -72,6 +72,12 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T14:30:05.250", kDay, S::kOk, "2020-03-26T14:30:05.25"},
       {"2020-03-26T14:30:05,5Z", kDay, S::kOk, "2020-03-26T14:30:05.5"},
       {"2020-03-26T00:00:00.000000001", kDay, S::kOk, "2020-03-26T00:00:00.000000001"},
+      {"2020-03-26 14:30Z", kDay, S::kOk, "2020-03-26T14:30:00"},
+      {"2020-03-26T14:30+01:00", kDay, S::kOk, "2020-03-26T13:30:00"},
+      {"2020-03-26T00:30:00+0100", kDay, S::kOk, "2020-03-25T23:30:00"},
+      {"2020-03-26T23:30-02", kDay, S::kOk, "2020-03-27T01:30:00"},
+      {"2020-03-26 14:30:00.5+05:30", kDay, S::kOk, "2020-03-26T09:00:00.5"},
+      {"2020-12-31T23:00-01:00", kDay, S::kOk, "2021-01-01T00:00:00"},
       {"2020-03-26T23:59:59", kDay, S::kOk, "2020-03-26T23:59:59"},
       {"26-03-2020", kDay, S::kOk, "2020-03-26"},
       {"26.03.2020", kDay, S::kOk, "2020-03-26"},
@@ -94,6 +100,9 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T24:00", kDay, S::kNoSuchDate, ""},
       {"2020-03-26T12:61", kDay, S::kNoSuchDate, ""},
       {"2020-03-26T23:59:60", kDay, S::kNoSuchDate, ""},
+      {"2020-03-26T12:00+24:00", kDay, S::kNoSuchDate, ""},
+      {"2020-03-26T12:00+01:60", kDay, S::kNoSuchDate, ""},
+      {"0000-01-01T00:30+01:00", kDay, S::kNoSuchDate, ""},
       {"26-03-2020", kMonth, S::kNoSuchDate, ""},
       {"2/27/2003", kDay, S::kNoSuchDate, ""},
       // Not in a date form.
@@ -113,8 +122,13 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"2020-03-26T14", kDay, S::kNotDate, ""},
       {"2020-03-26T14:3", kDay, S::kNotDate, ""},
       {"2020-03-26T1430", kDay, S::kNotDate, ""},
-      {"2020-03-26 14:30Z", kDay, S::kNotDate, ""},
-      {"2020-03-26T14:30+01:00", kDay, S::kNotDate, ""},
+      {"26.03.2020 14:30Z", kDay, S::kNotDate, ""},
+      {"26.03.2020 14:30+01:00", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+1:00", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+01:0", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+01:00Z", kDay, S::kNotDate, ""},
+      {"2020-03-26T14:30+", kDay, S::kNotDate, ""},
+      {"2020-03-26+01:00", kDay, S::kNotDate, ""},
       {"2020-03-26T14:30:05.1234567890", kDay, S::kNotDate, ""},
       {"2020-03-26T14:30:05.", kDay, S::kNotDate, ""},
       {"26/3/20T14:30", kDay, S::kNotDate, ""},
@@ -281,6 +295,8 @@ TEST(TimeBetween, IsTheNearestRealToTheExactQuotient) {
       {"2021-02-28", "2021-03-01", TimeUnit::kDays, 1},
       {"1020-01-01", "2020-01-01", TimeUnit::kSeconds, 365'243.0 * 86'400},
       {"2020-03-26T23:59:59", "2020-03-27T00:00:01", TimeUnit::kSeconds, 2},
+      // Across the change to summer time the offset changes and the span stays true.
+      {"2020-03-29T01:30+01:00", "2020-03-29T03:30+02:00", TimeUnit::kHours, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);

@@ -81,7 +81,7 @@ TEST(CommandLineBreak, CtrlCStopsAShellLoopOverFiles) {
   // Exiting with a status after a Ctrl-C tells bash that the program handled it, and the
   // loop would go on with the next file.
   const ShellRun r = RunShell(
-      dir.path(), "for f in 1 2 3; do echo \"start $f\"; \"$1\" --to-table big.txt; done; echo end",
+      dir.path(), "for f in 1 2 3; do echo \"start $f\"; \"$1\" --to-table -d blank big.txt; done; echo end",
       SIGINT, 300);
   EXPECT_EQ(r.out, "start 1\n");
   EXPECT_TRUE(r.signalled);
@@ -100,7 +100,7 @@ TEST(CommandLineBreak, ASignalEndsTheProgramByThatSignalAfterItsCleanUp) {
     TempDir dir;
     LongInput(dir);
     // The program alone gets the signal; the shell reports how it ended.
-    const std::string script = "\"$1\" --to-table big.txt & p=$!; sleep 0.3; kill -" +
+    const std::string script = "\"$1\" --to-table -d blank big.txt & p=$!; sleep 0.3; kill -" +
                                std::string(c.name) +
                                " $p; wait $p; s=$?; echo \"$s $(kill -l $s)\"";
     const ShellRun r = RunShell(dir.path(), script, 0, 0);

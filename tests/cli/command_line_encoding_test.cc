@@ -53,7 +53,7 @@ TEST(CommandLineEncoding, EveryTextInTheLocalesEncoding) {
     WriteFileBytes(dir.File("T.DEF"), "Points      1\r\nVariables T\x9bR\r\n");
     WriteFileBytes(dir.File("T.TAB"), DataBytes({1.5}));
 
-    const CliResult usage = RunCli(dir.path(), {"-t", "a.txt", "-n"}, In(l));
+    const CliResult usage = RunCli(dir.path(), {"-t", "-d", "blank", "a.txt", "-n"}, In(l));
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_EQ(usage.err,
               "vamrokonv: -n: mangler en v" + l.ae +
@@ -61,7 +61,7 @@ TEST(CommandLineEncoding, EveryTextInTheLocalesEncoding) {
                   "Brug: vamrokonv --to-table|--to-ascii|--models|--info|--plot [TILVALG]... FIL...\n"
                   "Brug 'vamrokonv --help' for at se tilvalgene.\n");
 
-    const CliResult notice = RunCli(dir.path(), {"-t", "a.txt"}, In(l));
+    const CliResult notice = RunCli(dir.path(), {"-t", "-d", "blank", "a.txt"}, In(l));
     EXPECT_EQ(notice.exit_code, 0);
     EXPECT_EQ(notice.err, "vamrokonv: a.txt: 1 r" + l.ae + "kke fyldt op med nuller (linje 3)\n");
 

@@ -90,8 +90,8 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
       {{"--to-ascii", "--format=12.3", "T1"},
        "vamrokonv: --format: '12.3' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
       {{"--to-table", "--delimiter", "pipe", "a.txt"},
-       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (blank, tab, comma, semicolon "
-       "eller auto)\n"},
+       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (auto, whitespace, blank, tab, "
+       "comma eller semicolon)\n"},
       {{"--to-ascii", "--delimiter", "auto", "T1"},
        "vamrokonv: --delimiter: auto g\xc3\xa6lder kun for --to-table\n"},
       {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},
@@ -117,7 +117,7 @@ TEST(CommandLine, ToTableWritesBesideTheFileAndReportsLosses) {
   TempDir dir;
   ::mkdir(dir.File("in").c_str(), 0755);
   WriteFileBytes(dir.File("in/run.1.csv"), "time x y\r\n0 1 2\r\n\r\nnote\r\n1 3\r\n4 5 6 7\r\n");
-  const CliResult r = RunCli(dir.path(), {"--to-table", "in/run.1.csv"});
+  const CliResult r = RunCli(dir.path(), {"--to-table", "-d", "blank", "in/run.1.csv"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err,
             "vamrokonv: in/run.1.csv: 1 r\xc3\xa6kke fyldt op med nuller (linje 5)\n"
@@ -154,7 +154,7 @@ TEST(CommandLine, ToTableNamesForAFirstRow) {
     SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
     TempDir dir;
     WriteFileBytes(dir.File("t.txt"), "0 1 2\r\n3 4 5\r\n");
-    std::vector<std::string> args{"--to-table"};
+    std::vector<std::string> args{"--to-table", "-d", "blank"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back("t.txt");
     const CliResult r = RunCli(dir.path(), args);
@@ -179,21 +179,27 @@ TEST(CommandLine, DialectsReadAsThePlainForm) {
     std::vector<std::string> options;
     std::string err;
   } kCases[] = {
-      {"tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "tab"}, ""},
-      {"semicolon", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"-d", "semicolon", "-c"}, ""},
-      {"comma", "a,b\n1.5,-2\n3.25,4\n", {"--delimiter=comma"}, ""},
+      {"tab", "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n", {"--delimiter", "tab"},
+       "vamrokonv: x.csv: l\xc3\xa6st med decimalpunktum, f\xc3\xb8rste linje er overskrift\n"},
+      {"semicolon", "a;b\r\n1,5;-2\r\n3,25;4\r\n", {"-d", "semicolon", "-c"},
+       "vamrokonv: x.csv: l\xc3\xa6st med tusindtalsskilletegn punktum, f\xc3\xb8rste linje er "
+       "overskrift\n"},
+      {"comma", "a,b\n1.5,-2\n3.25,4\n", {"--delimiter=comma"},
+       "vamrokonv: x.csv: l\xc3\xa6st med decimalpunktum, f\xc3\xb8rste linje er overskrift\n"},
       {"auto",
        "a;b\r\n1,5;-2\r\n3,25;4\r\n",
        {"--delimiter", "auto", "--decimal-comma"},
-       "vamrokonv: x.csv: skilletegn: semikolon (valgt ud fra de f\xc3\xb8rste linjer)\n"},
+       "vamrokonv: x.csv: l\xc3\xa6st med skilletegn semikolon, tusindtalsskilletegn punktum, "
+       "f\xc3\xb8rste linje er overskrift\n"},
       {"auto tab",
        "a\tb\r\n1.5\t-2\r\n3.25\t4\r\n",
        {"--delimiter", "auto"},
-       "vamrokonv: x.csv: skilletegn: tab (valgt ud fra de f\xc3\xb8rste linjer)\n"},
+       "vamrokonv: x.csv: l\xc3\xa6st med skilletegn tab, decimalpunktum, f\xc3\xb8rste linje er "
+       "overskrift\n"},
   };
   TempDir reference;
   WriteFileBytes(reference.File("x.txt"), plain);
-  ASSERT_EQ(RunCli(reference.path(), {"--to-table", "x.txt"}).exit_code, 0);
+  ASSERT_EQ(RunCli(reference.path(), {"--to-table", "-d", "blank", "x.txt"}).exit_code, 0);
   const Files expected = AllFiles(reference);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -256,7 +262,7 @@ TEST(CommandLine, StrictRefusesATableThatLostValues) {
   TempDir dir;
   WriteFileBytes(dir.File("s.txt"), "a b\r\n1 2\r\n3\r\n");
   WriteFileBytes(dir.File("ok.txt"), "a b\r\n1 2\r\n");
-  const CliResult r = RunCli(dir.path(), {"--to-table", "--strict", "s.txt", "ok.txt"});
+  const CliResult r = RunCli(dir.path(), {"--to-table", "-d", "blank", "--strict", "s.txt", "ok.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "vamrokonv: s.txt: 1 r\xc3\xa6kke fyldt op med nuller (linje 3)\n"
@@ -269,7 +275,7 @@ TEST(CommandLine, EachFailingFileIsOneLineAndTheOthersGoOn) {
   WriteFileBytes(dir.File("a.txt"), "a\r\n1\r\n");
   ::mkdir(dir.File("d.txt").c_str(), 0755);
   WriteFileBytes(dir.File("c.TAB"), "x\r\n1\r\n");
-  const CliResult r = RunCli(dir.path(), {"--to-table", "missing.txt", "d.txt", "a.txt", "c.TAB"});
+  const CliResult r = RunCli(dir.path(), {"--to-table", "-d", "blank", "missing.txt", "d.txt", "a.txt", "c.TAB"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "vamrokonv: missing.txt: filen findes ikke (fejl 2)\n"
@@ -315,7 +321,7 @@ TEST(CommandLine, AFullDiskFailsThatFileAndLeavesNothing) {
   WriteFileBytes(dir.File("small.txt"), "a\r\n1\r\n");
   CliOptions full_disk;
   full_disk.file_size_limit = 4096;
-  const CliResult r = RunCli(dir.path(), {"--to-table", "big.txt", "small.txt"}, full_disk);
+  const CliResult r = RunCli(dir.path(), {"--to-table", "-d", "blank", "big.txt", "small.txt"}, full_disk);
   EXPECT_EQ(r.exit_code, 1);
   // The file layer names the file that failed and the system's reason (EFBIG).
   EXPECT_EQ(r.err, "vamrokonv: big.TAB: filen er blevet for stor (fejl 101)\n");
@@ -327,7 +333,7 @@ TEST(CommandLine, ABreakEndsTheRunByItsSignalAndLeavesNoHalfTable) {
   // Under Wine the signal reaches Wine, which passes it on as a console event or not at all.
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX signals reach Wine, not the Windows program";
   TempDir dir;
-  std::vector<std::string> args{"--to-table"};
+  std::vector<std::string> args{"--to-table", "-d", "blank"};
   for (int i = 0; i < 3000; ++i) {
     const std::string name = "t" + std::to_string(i) + ".txt";
     WriteFileBytes(dir.File(name), "a b\r\n1 2\r\n3 4\r\n");
@@ -400,7 +406,8 @@ TEST(CommandLine, ToAsciiFailures) {
   const CliResult r = RunCli(dir.path(), {"--to-ascii", "S", "N", "M"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
-            "vamrokonv: S.TAB: filen slutter f\xc3\xb8r tiden (fejl 100)\n"
+            "vamrokonv: S.TAB: datafilen har 3 poster, men punkter x variabler er 4; intet er "
+            "skrevet\n"
             "vamrokonv: N.TAB: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.DEF: filen findes ikke (fejl 2)\n"
             "vamrokonv: M.TAB: filen findes ikke (fejl 2)\n");
@@ -414,7 +421,12 @@ TEST(CommandLine, InfoDescribesATable) {
             {"S.DEF", Definition(2, "Variables A")},
             {"S.TAB", DataBytes({7}) + "\x01\x02"}});
   const CliResult r = RunCli(dir.path(), {"--info", "T", "S.DEF"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // S holds one record too few: it is described, and the run fails for it.
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.err,
+            "vamrokonv: S.TAB: datafilen har 1 poster og en ufuldst\xc3\xa6ndig post p\xc3\xa5 2 byte, "
+            "men "
+            "punkter x variabler er 2\n");
   EXPECT_EQ(r.out,
             "definitionsfil: T.DEF\n"
             "datafil:        T.TAB\n"
@@ -445,7 +457,7 @@ TEST(CommandLine, AgreesWithTheInteractiveConversion) {
   TempDir cli, dialog;
   Put(cli, inputs);
   Put(dialog, inputs);
-  ASSERT_EQ(RunCli(cli.path(), {"--to-table", "--names", "a b", "H.TXT", "R.TXT"}).exit_code, 0);
+  ASSERT_EQ(RunCli(cli.path(), {"--to-table", "-d", "blank", "--names", "a b", "H.TXT", "R.TXT"}).exit_code, 0);
   ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "--format", "12:3", "V"}).exit_code, 0);
   ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "-o", ".", "--", "R.TAB"}).exit_code, 0);
   // Main menu 1; ASCII til VamroII H, then R with names; VamroII til ASCII V at 12:3 and R

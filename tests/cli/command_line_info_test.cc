@@ -1,0 +1,109 @@
+// --info and --to-ascii on tables that are not whole, or not tables at all, and --info --json.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "support/program_runner.h"
+#include "tables/table_bytes.h"
+
+namespace vamro::testing {
+namespace {
+
+std::string Definition(int points, const std::string& names_line) {
+  const std::string count = std::to_string(points);
+  return "Points" + std::string(7 - count.size(), ' ') + count + "\r\n" + names_line + "\r\n";
+}
+
+// The exit status of jq reading `json` (every line an object), or -1 without jq.
+int JqAccepts(const TempDir& dir, const std::string& json) {
+  if (std::system("command -v jq >/dev/null 2>&1") != 0) return -1;
+  WriteFileBytes(dir.File("out.json"), json);
+  const std::string command =
+      "jq -e 'type == \"object\" and (.variables | type == \"array\")' '" + dir.File("out.json") +
+      "' >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(CommandLineInfo, RefusesAFileThatIsNoTable) {
+  TempDir dir;
+  WriteFileBytes(dir.File("NOTE.DEF"), "Husk at k\x9b" "be m\x91lk\r\n");
+  WriteFileBytes(dir.File("NOTE.TAB"), "");
+  const CliResult r = RunCli(dir.path(), {"--info", "NOTE.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "vamrokonv: NOTE.DEF: er ikke en VamroII-definitionsfil (linje 1 skal holde "
+            "\"Points\", linje 2 \"Variables\")\n");
+}
+
+TEST(CommandLineInfo, AnInconsistentPairFails) {
+  static const struct {
+    const char* what;
+    std::string data;
+    const char* message;
+  } kCases[] = {
+      {"short", DataBytes({1, 2, 3}), "datafilen har 3 poster, men punkter x variabler er 4"},
+      {"long", DataBytes({1, 2, 3, 4, 5, 6}),
+       "datafilen har 6 poster, men punkter x variabler er 4"},
+      {"partial", DataBytes({1, 2, 3, 4}) + "ab",
+       "datafilen har 4 poster og en ufuldst\xc3\xa6ndig post p\xc3\xa5 2 byte, men punkter x "
+       "variabler er 4"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.File("T.DEF"), Definition(2, "Variables A,B"));
+    WriteFileBytes(dir.File("T.TAB"), c.data);
+    const CliResult info = RunCli(dir.path(), {"--info", "T"});
+    EXPECT_EQ(info.exit_code, 1);
+    EXPECT_EQ(info.err, std::string("vamrokonv: T.TAB: ") + c.message + "\n");
+    EXPECT_NE(info.out.find("poster:"), std::string::npos);  // still described
+    const CliResult ascii = RunCli(dir.path(), {"--to-ascii", "T"});
+    EXPECT_EQ(ascii.exit_code, 1);
+    EXPECT_EQ(ascii.err, std::string("vamrokonv: T.TAB: ") + c.message + "; intet er skrevet\n");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T.DEF", "T.TAB"}));
+  }
+}
+
+TEST(CommandLineInfo, LongNamesKeepTheColumnsAligned) {
+  TempDir dir;
+  WriteFileBytes(dir.File("T.DEF"), Definition(1, "Variables TEMPERATUR_I_STUEN,X"));
+  WriteFileBytes(dir.File("T.TAB"), DataBytes({21.5, 1}));
+  const CliResult r = RunCli(dir.path(), {"--info", "T"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("variabel                   mindste         st\xc3\xb8rste          "
+                       "f\xc3\xb8rste          sidste\n"
+                       "TEMPERATUR_I_STUEN            21.5            21.5            21.5"
+                       "            21.5\n"
+                       "X                                1               1               1"
+                       "               1\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(CommandLineInfo, JsonForScripts) {
+  TempDir dir;
+  WriteFileBytes(dir.File("T.DEF"), Definition(2, "Variables TID, \"X\""));
+  WriteFileBytes(dir.File("T.TAB"), DataBytes({0, 5, 1, -2.5}));
+  WriteFileBytes(dir.File("E.DEF"), Definition(0, "Variables A"));
+  WriteFileBytes(dir.File("E.TAB"), "");
+  const CliResult r = RunCli(dir.path(), {"--info", "--json", "T", "E"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"definition\":\"T.DEF\",\"data\":\"T.TAB\",\"points\":2,\"variables\":["
+            "{\"name\":\"TID\",\"min\":0,\"max\":1,\"first\":0,\"last\":1},"
+            "{\"name\":\"\\\"X\\\"\",\"min\":-2.5,\"max\":5,\"first\":5,\"last\":-2.5}],"
+            "\"records\":4,\"expected_records\":4,\"partial_bytes\":0,\"consistent\":true}\n"
+            "{\"definition\":\"E.DEF\",\"data\":\"E.TAB\",\"points\":0,\"variables\":["
+            "{\"name\":\"A\",\"min\":null,\"max\":null,\"first\":null,\"last\":null}],"
+            "\"records\":0,\"expected_records\":0,\"partial_bytes\":0,\"consistent\":true}\n");
+  const int jq = JqAccepts(dir, r.out);
+  if (jq < 0) GTEST_SKIP() << "jq is not installed";
+  EXPECT_EQ(jq, 0);
+}
+
+}  // namespace
+}  // namespace vamro::testing
