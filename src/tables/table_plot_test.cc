@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/xml_check.h"
+#include "reference/xml_check.h"
 #include "tables/table_plot_test_golden.h"
 #include "util/real6.h"
 

@@ -9,7 +9,7 @@
 
 #include "cli/cli_runner.h"
 #include "support/program_runner.h"
-#include "support/xml_check.h"
+#include "reference/xml_check.h"
 #include "tables/table_bytes.h"
 #include "tables/table_plot_test_golden.h"
 

@@ -1,4 +1,4 @@
-#include "support/xml_check.h"
+#include "reference/xml_check.h"
 
 #include <cstdint>
 #include <string>
