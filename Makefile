@@ -58,17 +58,21 @@ bench:
 	@for b in $(BENCH_BUILD)/*_bench; do echo "== $$b"; $$b; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && echo "== $$s" && BUILD=$(BENCH_BUILD) bash "$$s"; done; true
 
-# Installs the program and its manual page under $(PREFIX) (below $(DESTDIR) when set).
+# Installs the program (stripped), its manual page, the bash completion and its documents
+# under $(PREFIX) (below $(DESTDIR) when set). A $(BUILD) that is already configured is used
+# as it is, whatever its build type; a new one is configured as `make build` does.
 PREFIX ?= /usr/local
-install:
+CONFIGURED = $(BUILD)/CMakeCache.txt
+$(CONFIGURED):
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# A Debian package of the program and its manual page (CPack), in $(BUILD).
-package:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_manpage
+install: $(CONFIGURED)
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_docs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package of the same files (CPack), in $(BUILD).
+package: $(CONFIGURED)
+	cmake --build $(BUILD) -j $(JOBS) --target vamrokonv vamrokonv_docs
 	cd $(BUILD) && cpack -G DEB
 
 # The native Windows console program, cross-compiled with MinGW-w64: $(WIN_BUILD)/vamrokonv.exe.

@@ -20,8 +20,14 @@ namespace vamro {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  for (bool more = true; more;) {
+    more = s.starts_with(' ') || s.starts_with('\t') || s.starts_with("\xC2\xA0");
+    if (more) s.remove_prefix(s.front() == '\xC2' ? 2 : 1);
+  }
+  for (bool more = true; more;) {
+    more = s.ends_with(' ') || s.ends_with('\t') || s.ends_with("\xC2\xA0");
+    if (more) s.remove_suffix(s.back() == '\xA0' ? 2 : 1);
+  }
   return s;
 }
 
@@ -85,8 +91,7 @@ void CheckAgainstStrtod(const std::string& plain, const CellNumber& r) {
     case CellNumberKind::kUnderflow:
       FUZZ_CHECK(std::fabs(expected) <= smallest * (1 + tolerance));
       return;
-    case CellNumberKind::kNotNumber:
-      return;
+    case CellNumberKind::kNotNumber: return;
   }
 }
 
@@ -97,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vamro;
   fuzz::InputReader in(data, size);
   const std::uint8_t mode = in.Byte();
-  static constexpr Thousands kThousands[] = {Thousands::kNone, Thousands::kPoint,
-                                             Thousands::kComma, Thousands::kSpace};
+  static constexpr Thousands kThousands[] = {Thousands::kNone, Thousands::kPoint, Thousands::kComma,
+                                             Thousands::kSpace};
   const NumberStyle style{(mode & 1) != 0 ? ',' : '.', kThousands[(mode >> 1) & 3]};
   const std::string_view cell = in.Rest();
 

@@ -43,14 +43,14 @@ void CheckRead(const DateRead& r) {
 
   // The span from a fixed origin, and back.
   static const DateTime kOrigin = ReadDate("2000-01-01T12:00", DateOrder::kDayFirst).value;
-  for (TimeUnit unit : {TimeUnit::kDays, TimeUnit::kHours, TimeUnit::kMinutes, TimeUnit::kSeconds}) {
+  for (TimeUnit unit :
+       {TimeUnit::kDays, TimeUnit::kHours, TimeUnit::kMinutes, TimeUnit::kSeconds}) {
     const Real6 there = TimeBetween(kOrigin, t, unit);
     FUZZ_CHECK(TimeBetween(t, kOrigin, unit) == Negated(there));
     FUZZ_CHECK(TimeBetween(t, t, unit) == kReal6Zero);
     if (unit != TimeUnit::kSeconds) continue;
-    const long double exact =
-        static_cast<long double>(t.days - kOrigin.days) * 86'400.0L +
-        static_cast<long double>(t.nanoseconds - kOrigin.nanoseconds) / 1e9L;
+    const long double exact = static_cast<long double>(t.days - kOrigin.days) * 86'400.0L +
+                              static_cast<long double>(t.nanoseconds - kOrigin.nanoseconds) / 1e9L;
     const long double got = Real6ToDouble(there);
     FUZZ_CHECK(std::fabs(got - exact) <= std::fabs(exact) * std::ldexp(1.0L, -39));
   }

@@ -2,8 +2,8 @@
 // second where the input is split in two pieces). Checks that the pieces decode exactly as
 // the whole input does, to well-formed UTF-8, with the fault at the same offset; that valid
 // UTF-8 comes through unchanged but for a leading byte-order mark; and that the strict code
-// page 865 conversion of the result either gives text that converts back to it or stops at a
-// character code page 865 lacks.
+// page 865 conversion of the result converts what comes before a refusal alike, gives text
+// that comes back through UTF-8 unchanged, and stops only at a character code page 865 lacks.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,11 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (encoding == TextEncoding::kCp865 || encoding == TextEncoding::kLatin1) FUZZ_CHECK(whole.ok);
 
   const Cp865Conversion c = Utf8ToCp865Strict(whole.text);
-  if (c.ok) {
-    FUZZ_CHECK(Cp865ToUtf8(c.text) == whole.text);
-  } else {
+  // The text before a refusal converts whole to the same bytes, and what was converted comes
+  // back through UTF-8 unchanged (decomposed letters then written composed).
+  const Cp865Conversion before =
+      Utf8ToCp865Strict(whole.text.substr(0, c.ok ? whole.text.size() : c.error_pos));
+  FUZZ_CHECK(before.ok && before.text == c.text);
+  const Cp865Conversion again = Utf8ToCp865Strict(Cp865ToUtf8(c.text));
+  FUZZ_CHECK(again.ok && again.text == c.text);
+  if (!c.ok) {
     FUZZ_CHECK(c.error_pos < whole.text.size());
-    FUZZ_CHECK(Cp865ToUtf8(c.text) == whole.text.substr(0, c.error_pos));
     FUZZ_CHECK(c.code_point != kNoCodePoint && UnicodeToCp865(c.code_point) < 0);
   }
   if (encoding == TextEncoding::kCp865 && whole.ok) {

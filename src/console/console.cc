@@ -217,7 +217,7 @@ std::string EditLine() {
       line.erase(cursor, 1);
       StdoutWrite("\b" + line.substr(cursor) + " ");
       back(line.size() - cursor + 1);
-    } else if (key.code >= 0x20 && key.code != 0x7F) {
+    } else if (key.code >= 0x20) {
       if (line.size() >= kLineCapacity) continue;
       line.insert(cursor, 1, static_cast<char>(key.code));
       StdoutWrite(std::string_view(line).substr(cursor));

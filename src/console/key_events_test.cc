@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console_control.h"
+
 namespace vamro {
 namespace {
 
@@ -75,6 +77,39 @@ TEST(DecodeKeyEvent, MapsKeyEventsToPcCodes) {
     EXPECT_EQ(key.code, c.code);
     EXPECT_EQ(key.scan, c.scan);
   }
+}
+
+TEST(ConsoleControl, CtrlCAndCtrlBreakAreKey3AtAKeyWaitAndABreakElsewhere) {
+  static const struct {
+    const char* name;
+    unsigned event;
+    bool key_awaited;
+    ControlAction action;
+  } kCases[] = {
+      {"Ctrl-C at a key wait", kCtrlCEvent, true, ControlAction::kKey},
+      {"Ctrl-Break at a key wait", kCtrlBreakEvent, true, ControlAction::kKey},
+      {"Ctrl-C during line input or output", kCtrlCEvent, false, ControlAction::kBreak},
+      {"Ctrl-Break during line input or output", kCtrlBreakEvent, false, ControlAction::kBreak},
+      {"closing the window at a key wait", kCtrlCloseEvent, true, ControlAction::kEndSession},
+      {"closing the window", kCtrlCloseEvent, false, ControlAction::kEndSession},
+      {"log off", kCtrlLogoffEvent, true, ControlAction::kEndSession},
+      {"shut down", kCtrlShutdownEvent, false, ControlAction::kEndSession},
+      {"an unknown event", 3, true, ControlAction::kPass},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ConsoleControlAction(c.event, c.key_awaited), c.action);
+  }
+  // The key that stands for each: Ctrl-C is the code 3; Ctrl-Break is code 0 with scan code 0,
+  // which GetKey returns as 3 with no scan code kept.
+  const DecodedKey ctrl_c = DecodeKeyEvent(ControlKeyEvent(kCtrlCEvent));
+  EXPECT_EQ(ctrl_c.status, KeyStatus::kKey);
+  EXPECT_EQ(ctrl_c.code, 3);
+  EXPECT_EQ(ctrl_c.scan, 0);
+  const DecodedKey ctrl_break = DecodeKeyEvent(ControlKeyEvent(kCtrlBreakEvent));
+  EXPECT_EQ(ctrl_break.status, KeyStatus::kKey);
+  EXPECT_EQ(ctrl_break.code, 0);
+  EXPECT_EQ(ctrl_break.scan, 0);
 }
 
 }  // namespace

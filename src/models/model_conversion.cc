@@ -17,8 +17,7 @@ constexpr std::string_view kModelExtension = ".MOD";
 
 // True when the last component of `name` ends in ".MOD" (any case) behind a name of its own.
 bool HasModelExtension(std::string_view name) {
-  const std::size_t cut = name.find_last_of("/\\");
-  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  const std::string_view last = LastComponent(name);
   return last.size() > kModelExtension.size() &&
          NatUpperString(last.substr(last.size() - kModelExtension.size())) == kModelExtension;
 }

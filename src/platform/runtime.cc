@@ -61,6 +61,16 @@ void RunFileError(int code, std::string_view file, int system_error, std::source
   throw stop;
 }
 
+void RunOutputError(int code, OutputFault fault, int system_error, std::source_location where) {
+  ProgramStop stop;
+  stop.exit_code = code;
+  stop.run_error = true;
+  stop.where = where;
+  stop.system_error = system_error;
+  stop.output = fault;
+  throw stop;
+}
+
 void SetIoResult(int code) {
   if (pending_io == 0) pending_io = code;
 }

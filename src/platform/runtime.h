@@ -32,6 +32,10 @@ inline constexpr int kErrInvalidFloatOp = 207;
 
 inline constexpr int kExitBreak = 255;
 
+// What a failed write to standard output met: its reader has gone (a broken pipe), it was
+// not open, or another failure (a full disk behind a redirection).
+enum class OutputFault { kNone, kBrokenPipe, kClosed, kFailed };
+
 // Thrown by Halt and RunError and caught only by a front end (and in tests), so that every
 // RAII object on the way unwinds: files are closed and the terminal mode is put back. The
 // catcher writes the report of a run-time error (WriteStopReport in terminal.h); the stop
@@ -42,6 +46,8 @@ struct ProgramStop {
   std::source_location where;  // the failing call, for the report
   std::string file;            // the file whose operation failed (program name), or empty
   int system_error = 0;        // the system's error code (errno) of that failure, or 0
+  // Not kNone when the failure was a write to standard output (file is then empty).
+  OutputFault output = OutputFault::kNone;
 };
 
 // Orderly stop with the given exit code. Nothing is written.
@@ -56,6 +62,10 @@ struct ProgramStop {
 // the stop, so that the catcher can say which file failed and why.
 [[noreturn]] void RunFileError(int code, std::string_view file, int system_error,
                                std::source_location where = std::source_location::current());
+
+// The same for a failed write to standard output, with what it met.
+[[noreturn]] void RunOutputError(int code, OutputFault fault, int system_error,
+                                 std::source_location where = std::source_location::current());
 
 // The report text (without line end) of a run-time error.
 std::string RunErrorReport(int code, const std::source_location& where);
@@ -88,6 +98,10 @@ int BreakSignal();
 // with the status that such a death has there (STATUS_CONTROL_C_EXIT). Returns only when no
 // signal asked for a break. Call it last, after every clean-up.
 void EndByBreakSignal();
+// For a tool in a pipeline whose reader has gone: ends the process by SIGPIPE, as the
+// shell's own tools end there, with nothing written. Returns on Windows, which has no such
+// death. Call it last, after every clean-up.
+void EndByBrokenPipe();
 // The signals that request a break (Ctrl-C, termination, hang-up, and the quit key, so that
 // it too puts the terminal back). The waits on standard input and output let exactly these in.
 #ifndef _WIN32

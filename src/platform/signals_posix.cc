@@ -66,4 +66,17 @@ void EndByBreakSignal() {
   ::raise(sig);
 }
 
+void EndByBrokenPipe() {
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGPIPE, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(SIGPIPE);
+}
+
 }  // namespace vamro

@@ -253,7 +253,10 @@ int WriteBytes(std::string_view bytes, std::size_t& written) {
 void OutputFailed(int error) {
   CheckBreak();
   if (error == EIO && io.out_tty) Halt(kExitBreak);
-  RunError(DosError(error, /*writing=*/true));
+  const OutputFault fault = error == EPIPE   ? OutputFault::kBrokenPipe
+                            : error == EBADF ? OutputFault::kClosed
+                                             : OutputFault::kFailed;
+  RunOutputError(DosError(error, /*writing=*/true), fault, error);
 }
 
 // Writes what it can and gives up silently: used on the way out, when output may be broken.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console_control.h"
+#include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
@@ -88,6 +90,33 @@ bool ConsoleWindow(SMALL_RECT& window) {
   window = info.srWindow;
   return true;
 }
+
+// The console calls of the screen clear, on standard output's screen buffer.
+class Win32Screen : public ConsoleScreen {
+ public:
+  bool Geometry(ConsoleGeometry& g) override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(io.out, &info)) return false;
+    g = {info.dwSize.X,        info.dwSize.Y,         info.srWindow.Left,
+         info.srWindow.Top,    info.srWindow.Right,   info.srWindow.Bottom};
+    return true;
+  }
+  void FillCharacters(char16_t c, std::uint32_t cells, int x, int y) override {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(io.out, static_cast<wchar_t>(c), cells, At(x, y), &done);
+  }
+  void FillAttributes(std::uint16_t attribute, std::uint32_t cells, int x, int y) override {
+    DWORD done = 0;
+    FillConsoleOutputAttribute(io.out, attribute, cells, At(x, y), &done);
+  }
+  void SetTextAttribute(std::uint16_t attribute) override {
+    SetConsoleTextAttribute(io.out, attribute);
+  }
+  void SetCursor(int x, int y) override { SetConsoleCursorPosition(io.out, At(x, y)); }
+
+ private:
+  static COORD At(int x, int y) { return COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)}; }
+};
 
 // Ends a wait: the program stops when a break has been asked for.
 void PollBreak() { CheckBreak(); }
@@ -235,7 +264,12 @@ int WriteBytes(std::string_view bytes, std::size_t& written) {
 // the console has gone.
 void OutputFailed(int error) {
   CheckBreak();
-  RunError(DosErrorFromWin32(static_cast<DWORD>(error), /*writing=*/true));
+  const auto code = static_cast<DWORD>(error);
+  const OutputFault fault =
+      code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA ? OutputFault::kBrokenPipe
+      : code == ERROR_INVALID_HANDLE                     ? OutputFault::kClosed
+                                                         : OutputFault::kFailed;
+  RunOutputError(DosErrorFromWin32(code, /*writing=*/true), fault, error);
 }
 
 void WriteQuiet(std::string_view cp865) {
@@ -253,17 +287,8 @@ void WriteControl(std::string_view) {}
 
 void ClearScreen() {
   if (!io.out_console) return;
-  SMALL_RECT window;
-  if (!ConsoleWindow(window)) return;
-  const SHORT width = static_cast<SHORT>(window.Right - window.Left + 1);
-  for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-    const COORD at{window.Left, row};
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(io.out, L' ', static_cast<DWORD>(width), at, &done);
-    FillConsoleOutputAttribute(io.out, io.start_attributes, static_cast<DWORD>(width), at, &done);
-  }
-  SetConsoleTextAttribute(io.out, io.start_attributes);
-  SetConsoleCursorPosition(io.out, COORD{window.Left, window.Top});
+  Win32Screen screen;
+  ClearConsoleWindow(screen, io.start_attributes);
 }
 
 void PlaceCursor(int column, int line) {
@@ -291,8 +316,14 @@ ConsoleKeyEvent ReadKeyEvent() {
     --io.repeats_left;
     return io.repeated;
   }
+  // Processed input is off (the raw mode), so Ctrl-C comes as a key event; a console that
+  // still signals it, and Ctrl-Break, which is always signalled, are kept by the control
+  // handler as a key while this wait lasts.
+  KeyWait waiting;
   for (;;) {
     PollBreak();
+    ConsoleKeyEvent control;
+    if (TakeControlKey(control)) return control;
     const DWORD r = WaitForSingleObject(io.in, kBreakPollMs);
     if (r == WAIT_TIMEOUT) continue;
     if (r != WAIT_OBJECT_0) ConsoleInputEnded();

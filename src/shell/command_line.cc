@@ -46,16 +46,6 @@ namespace {
 
 namespace text = cli_text;
 
-// The delimiter as the notice names it.
-const char* ShownDelimiter(char d) {
-  switch (d) {
-    case '\t': return text::kDelimiterTab;
-    case ',': return text::kDelimiterComma;
-    case ';': return text::kDelimiterSemicolon;
-    default: return text::kDelimiterBlank;
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // Names of files
 
@@ -109,6 +99,21 @@ void Report(std::string_view file, std::string_view what) {
 
 std::string WithNumber(std::string reason, int code) {
   return reason + text::kErrorNumber + std::to_string(code) + ")";
+}
+
+// A failed write to standard output. A reader that has gone (`| head`) is no error worth a
+// line: the run ends quietly, as the shell's own tools do.
+void ReportOutputFault(const ProgramStop& stop) {
+  switch (stop.output) {
+    case OutputFault::kNone:
+    case OutputFault::kBrokenPipe: return;
+    case OutputFault::kClosed: return Report(text::kStandardOutput, text::kIsClosed);
+    case OutputFault::kFailed:
+      return Report(text::kStandardOutput,
+                    WithNumber(stop.system_error != 0 ? SystemErrorText(stop.system_error)
+                                                      : DosErrorText(stop.exit_code),
+                               stop.exit_code));
+  }
 }
 
 void ReportDosError(std::string_view file, int code) {
@@ -179,7 +184,8 @@ bool PerFile(std::string_view file, Body&& body, std::string_view read_file = {}
   try {
     return body();
   } catch (const ProgramStop& stop) {
-    if (!stop.run_error) throw;
+    // Standard output that fails fails every file after it too: the run ends.
+    if (!stop.run_error || stop.output != OutputFault::kNone) throw;
     TakeIoResult();
     ReportStop(stop, read_file.empty() ? file : read_file, outputs);
   } catch (const std::bad_alloc&) {
@@ -243,6 +249,32 @@ bool OutputDirUsable(const std::string& dir) {
   return true;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  FileId ia, ib;
+  return GetFileId(a, ia) && GetFileId(b, ib) && ia == ib;
+}
+
+// Without --overwrite an output that exists already (found as the program finds every name,
+// whatever the case of its letters) is kept, and that input fails naming it. An input that
+// cannot be read, or an output that is the plan's own input, is left to the conversion, which
+// says why more precisely.
+bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
+  if (options.overwrite) return false;
+  for (const std::string& in : plan.inputs) {
+    if (!IsRegularFile(in)) return false;
+  }
+  bool kept = false;
+  for (const std::string& out : plan.outputs) {
+    if (!Exists(out)) continue;
+    bool own_input = false;
+    for (const std::string& in : plan.inputs) own_input |= SameFile(in, out);
+    if (own_input) continue;
+    Report(out, text::kOutputKept);
+    kept = true;
+  }
+  return kept;
+}
+
 // With --verbose, each file written and its size.
 void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
   if (options.verbosity != Verbosity::kVerbose) return;
@@ -271,17 +303,6 @@ class TableObserver : public AsciiToTableObserver {
  private:
   const CommandLineOptions& options_;
 };
-
-char ChooseDelimiter(const std::string& file, const CommandLineOptions& options) {
-  char d = ' ';
-  // A file that cannot be read is reported by the conversion.
-  if (!DetectFileDelimiter(file, options.dialect.decimal_comma, d)) return ' ';
-  if (Notices(options)) {
-    Report(file,
-           std::string(text::kDelimiterChosen) + ShownDelimiter(d) + text::kChosenFromFirstLines);
-  }
-  return d;
-}
 
 bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8) {
   const std::string& file = plan.input;
@@ -362,7 +383,6 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options);
   TableDialect dialect = options.dialect;
-  if (options.auto_delimiter) dialect.delimiter = ChooseDelimiter(plan.input, options);
   const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
                                     OutputPolicy::kWhenComplete};
   TableObserver observer(options);
@@ -413,6 +433,10 @@ int RunToTable(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
+    if (KeepsAnOutput(plan, options)) {
+      all = false;
+      continue;
+    }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
     bool done = PerFile(
         plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, table);
@@ -457,11 +481,27 @@ class AsciiObserver : public TableToAsciiObserver {
   ColumnFormat format_;
 };
 
+// --stdout: the lines of each table to standard output, as the file would hold them.
+class StdoutSink : public LineSink {
+ public:
+  void WriteLine(std::string_view line) override {
+    StdoutWriteBytes(line);
+    StdoutWriteBytes("\r\n");
+  }
+};
+
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
-  TableToAsciiRequest request{plan.inputs[0], plan.inputs[1], plan.outputs[0], options.dialect,
-                              OutputPolicy::kWhenComplete};
+  StdoutSink stdout_sink;
+  TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
+                              plan.outputs.empty() ? std::string() : plan.outputs[0],
+                              options.dialect, OutputPolicy::kWhenComplete};
   request.exact_records = true;
-  AsciiObserver observer(options.format);
+  if (options.to_stdout) request.sink = &stdout_sink;
+  // Without --format each value is written losslessly: the shortest text that reads back to
+  // the same six bytes.
+  ColumnFormat format = options.format;
+  format.shortest = !options.has_format;
+  AsciiObserver observer(format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
@@ -487,14 +527,16 @@ int RunToAscii(const CommandLineOptions& options) {
   std::vector<Plan> plans;
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
-    plans.push_back(
-        {name, {t.definition, t.data}, {PlaceOutput(t.stem, "TXT", options.output_dir)}});
+    plans.push_back({name, {t.definition, t.data}, {}});
+    if (!options.to_stdout) plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1], plan.outputs);
+    all &= !KeepsAnOutput(plan, options) &&
+           PerFile(
+               plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
+               plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -510,10 +552,12 @@ int RunPlot(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &= PerFile(
-        plan.input,
-        [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
-        plan.inputs[1], plan.outputs);
+    all &=
+        !KeepsAnOutput(plan, options) &&
+        PerFile(
+            plan.input,
+            [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
+            plan.inputs[1], plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -695,6 +739,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
   }
   const CommandLineOptions& options = parsed.options;
   int status = kExitConverted;
+  bool broken_pipe = false;
   try {
     InitStdio();
     InstallBreakHandlers();
@@ -711,7 +756,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
       StdoutFlush();
     }
   } catch (const ProgramStop& stop) {
-    if (stop.run_error) {
+    if (stop.output != OutputFault::kNone) {
+      broken_pipe = stop.output == OutputFault::kBrokenPipe;
+      ReportOutputFault(stop);
+      status = kExitFailed;
+    } else if (stop.run_error) {
       ReportStop(stop, "-");
       status = kExitFailed;
     } else {
@@ -727,6 +776,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
   // Cleaned up (no output of an unfinished file is left): a break signal now ends the process
   // by itself, so that the calling shell sees it and a loop over files stops.
   EndByBreakSignal();
+  if (broken_pipe) EndByBrokenPipe();
   return status;
 }
 

@@ -117,15 +117,14 @@ inline constexpr char kSkippedOne[] = "linje uden tal sprunget over";
 inline constexpr char kSkippedMany[] = "linjer uden tal sprunget over";
 inline constexpr char kLineOne[] = " (linje ";
 inline constexpr char kLineMany[] = " (linjerne ";
-// "skilletegn: " and the names of the delimiters
-inline constexpr char kDelimiterChosen[] = "skilletegn: ";
-inline constexpr char kDelimiterBlank[] = "blank";
-inline constexpr char kDelimiterTab[] = "tab";
-inline constexpr char kDelimiterComma[] = "komma";
-inline constexpr char kDelimiterSemicolon[] = "semikolon";
-// " (valgt ud fra de første linjer)"
-inline constexpr char kChosenFromFirstLines[] = " (valgt ud fra de f\x9brste linjer)";
 
+// Standard output that cannot be written: "standarduddata: er lukket"
+inline constexpr char kStandardOutput[] = "standarduddata";
+inline constexpr char kIsClosed[] = "er lukket";
+// "- (standarduddata) gælder kun for --to-ascii"
+inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "findes i forvejen og beholdes (--overwrite erstatter den)"
+inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
 
@@ -183,7 +182,8 @@ inline constexpr char kHelpConversions[] = "Konverteringer:\n";
 inline constexpr char kHelpOptions[] = "Tilvalg:\n";
 // "resten er filer, også hvis de begynder med -", "Det interaktive program ... alt andet er
 // kommandolinjen.", "Eksempler:", "Afslutningsstatus: 0 alt er konverteret, 1 mindst én fil
-// fejlede, 2 forkert kald, 255 afbrudt."
+// fejlede, 2 forkert kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter
+// ved signalet."
 inline constexpr char kHelpEnd[] =
     "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
     "\n"

@@ -227,16 +227,30 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "output-dir", .short_name = 'o',
      .commands = kForToTable | kForToAscii | kForPlot,
      .value = ValueKind::kDirectory, .value_name = "MAPPE",
-     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata",
+     .help = "skriv uddata i MAPPE i stedet for ved siden af inddata\n"
+             "(- er standarduddata, som --stdout)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
+       if (v == "-") {
+         if (o.command != Command::kToAscii) return std::string(text::kStdoutOnlyToAscii);
+         o.to_stdout = true;
+         return std::string();
+       }
        o.output_dir = v;
+       return std::string();
+     }},
+    {.long_name = "stdout", .commands = kForToAscii,
+     .help = "skriv ASCII-tabellerne til standarduddata, den ene\n"
+             "efter den anden",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.to_stdout = true;
        return std::string();
      }},
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
-     .help = "feltbredde og decimaler, som svaret p\x86\n"
-             "\"Hvilket format ?\" (standard 15 og videnskabelig form)",
+     .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
+             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
+             "l\x91ses tilbage til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
@@ -256,8 +270,9 @@ constexpr OptionRow kOptions[] = {
        o.json = true;
        return std::string();
      }},
-    {.long_name = "overwrite", .commands = kForModels,
-     .help = "erstat VamroII-modeller, der findes i forvejen",
+    {.long_name = "overwrite", .commands = kForToTable | kForToAscii | kForModels | kForPlot,
+     .help = "erstat uddata, der findes i forvejen (ellers beholdes\n"
+             "de, og filen fejler; en VamroII-model springes over)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.overwrite = true;
        return std::string();
@@ -549,8 +564,11 @@ std::string BashCompletion() {
       case ValueKind::kChoice:
         action = std::string("COMPREPLY=($(compgen -W '") + row.choices + "' -- \"$cur\"))";
         break;
-      case ValueKind::kFile: action = "COMPREPLY=($(compgen -f -- \"$cur\"))"; break;
-      case ValueKind::kDirectory: action = "COMPREPLY=($(compgen -d -- \"$cur\"))"; break;
+      // One offer a line: a name with a blank (or a "*") stays one offer.
+      case ValueKind::kFile: action = "mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")"; break;
+      case ValueKind::kDirectory:
+        action = "mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")";
+        break;
     }
     s += "    " + CasePattern(row) + ") " + action + "; return ;;\n";
   }
@@ -572,7 +590,7 @@ std::string BashCompletion() {
       "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
       "    [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null\n"
       "  else\n"
-      "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+      "    mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
       "  fi\n"
       "}\n"
       "complete -o filenames -F _vamrokonv vamrokonv\n";

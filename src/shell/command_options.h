@@ -50,6 +50,7 @@ struct CommandLineOptions {
   bool auto_delimiter = false;
   bool strict = false;
   std::string output_dir;  // "" for beside the input
+  bool to_stdout = false;  // --stdout, -o -: the ASCII tables to standard output
   ColumnFormat format;
   bool has_format = false;
   std::string library;

@@ -42,7 +42,9 @@ std::string Places(const PlaceTally& tally, bool with_text) {
     if (i > 0) out += ", ";
     out += "linje " + std::to_string(p.line);
     if (!p.column.empty()) out += " kolonne " + p.column;
-    if (with_text) {
+    if (with_text && p.column.empty()) {
+      out += ": " + p.text + " felter, flere end overskriften";
+    } else if (with_text) {
       out += ": " + CellText(p.text);
       if (p.out_of_range) out += " uden for omr\x86" "det";
     }

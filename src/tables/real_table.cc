@@ -365,10 +365,9 @@ bool DigitsAroundBlank(std::string_view field) {
   return false;
 }
 
-Dialect FindDelimiter(const std::vector<std::string_view>& lines, bool decimal_comma) {
+Dialect FindDelimiter(const std::vector<std::string_view>& lines) {
   Record record;
   for (const char candidate : {'\t', ';', ','}) {
-    if (candidate == ',' && decimal_comma) continue;
     std::map<std::size_t, std::size_t> counts;
     std::size_t split = 0;
     bool blank_separated_numbers = false;
@@ -731,7 +730,7 @@ class Conversion {
           dialect_ = {separator_line_, false};
           Notice(NoticeKind::kSeparatorLine, std::string(1, separator_line_));
         } else {
-          dialect_ = FindDelimiter(data, request_.decimal == DecimalChoice::kComma);
+          dialect_ = FindDelimiter(data);
           Notice(NoticeKind::kDelimiter, DelimiterName(dialect_), true);
         }
         break;
@@ -825,6 +824,7 @@ class Conversion {
       } else if (header_ && i < header.size) {
         raw = header.fields[i];
       }
+      if (request_.auto_names) raw.clear();
       std::string name;
       if (!NameOf(raw, name)) {
         result_.failure = RealTableFailure::kNotCp865;
@@ -832,7 +832,6 @@ class Conversion {
         result_.text = raw;
         return false;
       }
-      if (request_.auto_names) raw.clear();
       const bool from_file = !request_.auto_names && (header_ || i < given.size());
       if (name.empty()) {
         name = "V" + std::to_string(i + 1);

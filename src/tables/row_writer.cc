@@ -5,6 +5,7 @@
 
 #include "util/charset.h"
 #include "util/number_text.h"
+#include "util/real_shortest.h"
 
 namespace vamro {
 namespace {
@@ -27,6 +28,18 @@ class DialectRowWriter : public RowWriter {
   }
 
  protected:
+  // The shortest text of `x`, right-aligned in the width (a longer text stays whole).
+  char* WriteShortest(char* out, const Real6& x) const {
+    const std::string text = ShortestRealText(x);
+    const std::size_t width = static_cast<std::size_t>(std::clamp<int>(format_.width, 0, 255));
+    if (text.size() < width) {
+      std::memset(out, ' ', width - text.size());
+      out += width - text.size();
+    }
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+
   const TableDialect dialect_;
   const ColumnFormat format_;
 };
@@ -40,7 +53,7 @@ class PlainRowWriter final : public DialectRowWriter {
   }
 };
 
-// A delimited form, or the plain form with a decimal comma.
+// A delimited form, the plain form with a decimal comma, or any form with the shortest texts.
 class FieldRowWriter final : public DialectRowWriter {
  public:
   using DialectRowWriter::DialectRowWriter;
@@ -56,7 +69,8 @@ class FieldRowWriter final : public DialectRowWriter {
         *o++ = dialect_.delimiter;
       }
       char* const at = o;
-      o = WriteFormatReal(o, values[i], format_.width, format_.decimals);
+      o = format_.shortest ? WriteShortest(o, values[i])
+                           : WriteFormatReal(o, values[i], format_.width, format_.decimals);
       if (!plain) {
         // A delimited field needs no blanks to stand in its column.
         char* digits = at;
@@ -75,7 +89,7 @@ class FieldRowWriter final : public DialectRowWriter {
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeRowWriter(const TableDialect& dialect, ColumnFormat format) {
-  if (dialect.WritesFormatAsIs()) return std::make_unique<PlainRowWriter>(dialect, format);
+  if (dialect.WritesFormatAsIs() && !format.shortest) return std::make_unique<PlainRowWriter>(dialect, format);
   return std::make_unique<FieldRowWriter>(dialect, format);
 }
 

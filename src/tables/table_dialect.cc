@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/runtime.h"
 
 namespace vamro {
 namespace {
@@ -25,20 +23,6 @@ char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_c
     if (everywhere) return candidate;
   }
   return ' ';
-}
-
-bool DetectFileDelimiter(std::string_view file, bool decimal_comma, char& delimiter) {
-  TextInFile in;
-  in.Open(file, IoMode::kPending);
-  if (TakeIoResult() != 0 || !IsRegularFile(file)) return false;
-  std::vector<std::string> lines;
-  std::string line;
-  while (lines.size() < kDelimiterSampleLines && !in.Eof()) {
-    in.ReadLine(line);
-    lines.push_back(line);
-  }
-  delimiter = DetectDelimiter(lines, decimal_comma);
-  return true;
 }
 
 }  // namespace vamro

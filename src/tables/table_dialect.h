@@ -27,18 +27,10 @@ struct TableDialect {
   bool operator==(const TableDialect&) const = default;
 };
 
-// The delimiter that the first lines of an ASCII table file use: tab, semicolon or comma
+// The delimiter that the first lines of a plain-rule file use: tab, semicolon or comma
 // when every line that is not blank holds it (in that order of preference; comma only without
 // a decimal comma), else the blank.
 char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
-
-// How many lines DetectDelimiter is given from the start of a file.
-inline constexpr std::size_t kDelimiterSampleLines = 10;
-
-// Reads the first lines of `file` (at most kDelimiterSampleLines) and detects its delimiter.
-// False, with `delimiter` left alone, when the file cannot be opened or is not a regular
-// file: the conversion that follows then reports it.
-bool DetectFileDelimiter(std::string_view file, bool decimal_comma, char& delimiter);
 
 }  // namespace vamro
 

@@ -101,6 +101,10 @@ std::string_view NamesTextOf(std::string_view names_line);
 struct ColumnFormat {
   std::int16_t width = 15;
   std::int16_t decimals = -1;  // FormatReal's form without a fixed number of decimals
+  // Instead of FormatReal: each value as the shortest text that reads back to its six bytes
+  // (ShortestRealText), right-aligned in `width` where the form aligns columns. No answer to
+  // the format question gives it; the command line's default does.
+  bool shortest = false;
   bool operator==(const ColumnFormat&) const = default;
 };
 

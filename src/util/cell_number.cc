@@ -11,9 +11,26 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  for (;;) {
+    if (s.starts_with(' ') || s.starts_with('\t')) {
+      s.remove_prefix(1);
+    } else if (s.starts_with("\xC2\xA0")) {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (s.ends_with(' ') || s.ends_with('\t')) {
+      s.remove_suffix(1);
+    } else if (s.ends_with("\xC2\xA0")) {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
   return s;
 }
 
@@ -25,7 +42,7 @@ std::size_t SeparatorAt(std::string_view s, Thousands thousands) {
     case Thousands::kComma: return s.starts_with(',') ? 1 : 0;
     case Thousands::kSpace:
       if (s.starts_with(' ')) return 1;
-      if (s.starts_with("\xC2\xA0")) return 2;                              // no-break space
+      if (s.starts_with("\xC2\xA0")) return 2;  // no-break space
       if (s.starts_with("\xE2\x80\xAF") || s.starts_with("\xE2\x80\x89")) return 3;  // narrow, thin
       return 0;
   }
@@ -218,8 +235,7 @@ CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
   if (ReadPlainCell(Trim(cell), sound.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
-  if (!ScanCell(Trim(cell), sound, &d, &negative))
-    return {CellNumberKind::kNotNumber, kReal6Zero};
+  if (!ScanCell(Trim(cell), sound, &d, &negative)) return {CellNumberKind::kNotNumber, kReal6Zero};
   if (!d.dropped) return ReadDigits(d.digit, d.count, d.scale, negative);
   // More digits than the reader takes: the value lies strictly between the kept digits and
   // the kept digits plus one unit. Rounding is monotonic, so when both bounds give the same
@@ -227,7 +243,8 @@ CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
   const CellNumber low = ReadDigits(d.digit, d.count, d.scale, negative);
   std::array<char, kMaxDigits> up = d.digit;
   int i = d.count - 1;
-  for (; i >= 0 && up[static_cast<std::size_t>(i)] == '9'; --i) up[static_cast<std::size_t>(i)] = '0';
+  for (; i >= 0 && up[static_cast<std::size_t>(i)] == '9'; --i)
+    up[static_cast<std::size_t>(i)] = '0';
   CellNumber high;
   if (i >= 0) {
     ++up[static_cast<std::size_t>(i)];
@@ -257,8 +274,9 @@ bool IsMissingCell(std::string_view cell) {
 
 bool LooksLikeNumberCell(std::string_view cell) {
   const std::string_view s = Trim(cell);
-  return std::any_of(kAnyStyle.begin(), kAnyStyle.end(),
-                     [s](const NumberStyle& style) { return ScanCell(s, style, nullptr, nullptr); });
+  return std::any_of(kAnyStyle.begin(), kAnyStyle.end(), [s](const NumberStyle& style) {
+    return ScanCell(s, style, nullptr, nullptr);
+  });
 }
 
 void AddNumberEvidence(NumberEvidence& e, std::string_view cell) {
@@ -327,7 +345,8 @@ NumberStyle DecideNumberStyle(const NumberEvidence& e, char delimiter) {
     case ',': comma = false; break;
     default: comma = shows_comma && !shows_point; break;
   }
-  if (comma) return {',', e.space_groups > 0 && e.point_groups == 0 ? Thousands::kSpace : Thousands::kPoint};
+  if (comma)
+    return {',', e.space_groups > 0 && e.point_groups == 0 ? Thousands::kSpace : Thousands::kPoint};
   return {'.', e.space_groups > 0 ? Thousands::kSpace : Thousands::kNone};
 }
 

@@ -35,9 +35,9 @@ struct CellNumber {
   Real6 value;  // 0 unless kind is kNumber
 };
 
-// Reads one cell as a number in `style`. Blanks and tabs around the cell are passed over.
-// The form: an optional sign ("+", "-" or U+2212), digits (with thousands separators as the
-// style says), an optional decimal mark and digits (at least one digit in all), and an
+// Reads one cell as a number in `style`. Blanks, tabs and no-break spaces around the cell are
+// passed over. The form: an optional sign ("+", "-" or U+2212), digits (with thousands separators
+// as the style says), an optional decimal mark and digits (at least one digit in all), and an
 // optional exponent "E" or "e" with an optional sign and digits ("1,5E-3" with a decimal
 // comma). The value is the six-byte real nearest to the decimal value, halves away from zero,
 // exactly as TextToReal rounds; a number of more than 35 significant digits so close to a
@@ -49,7 +49,7 @@ CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style);
 NumberStyle QuotedCellStyle(const NumberStyle& style);
 
 // A cell that holds no value: empty or blank, or one of NA, N/A, NaN, null (in any case),
-// "-", ".." or "?", with blanks and tabs around it passed over.
+// "-", ".." or "?", with blanks, tabs and no-break spaces around it passed over.
 bool IsMissingCell(std::string_view cell);
 
 // True when the cell reads as a number (in range or not) in some style: a decimal point or

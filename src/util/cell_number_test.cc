@@ -39,6 +39,13 @@ TEST(ReadCellNumber, ValueIsTheReadersForThePlainText) {
       {"12.5", kPoint, "12.5"},
       {"12.5", {';', Thousands::kNone}, "12.5"},  // a mark that is not ',' is '.'
       {"  -3 \t", kPoint, "-3"},
+      {"\xC2\xA0"
+       "12,5\xC2\xA0",
+       kCommaGrouped, "12.5"},
+      {"\xC2\xA0"
+       "1\xC2\xA0"
+       "234,5 \xC2\xA0",
+       kCommaSpaced, "1234.5"},
       {"21,5", kComma, "21.5"},
       {"0,1", kCommaGrouped, "0.1"},
       {"1.135", kCommaGrouped, "1135"},
@@ -47,10 +54,16 @@ TEST(ReadCellNumber, ValueIsTheReadersForThePlainText) {
       {"1,234,567", kPointGrouped, "1234567"},
       {"1,234,567.5", kPointGrouped, "1234567.5"},
       {"1 234,5", kCommaSpaced, "1234.5"},
-      {"1\xC2\xA0" "234\xE2\x80\xAF" "567\xE2\x80\x89" "000,5", kCommaSpaced, "1234567000.5"},
+      {"1\xC2\xA0"
+       "234\xE2\x80\xAF"
+       "567\xE2\x80\x89"
+       "000,5",
+       kCommaSpaced, "1234567000.5"},
       {"1,5E-3", kComma, "1.5E-3"},
       {"1.5e+07", kPoint, "1.5e7"},
-      {"\xE2\x88\x92" "4.5", kPoint, "-4.5"},
+      {"\xE2\x88\x92"
+       "4.5",
+       kPoint, "-4.5"},
       {"+.5", kPoint, ".5"},
       {"12.", kPoint, "12"},
       {"0.1", kPoint, "0.1"},
@@ -205,8 +218,12 @@ TEST(AddNumberEvidence, CountsWhatEachCellShows) {
       {"12", {&NumberEvidence::plain}},
       {"-3E5", {&NumberEvidence::plain}},
       {"1 234,5", {&NumberEvidence::decimal_comma, &NumberEvidence::space_groups}},
-      {"1\xC2\xA0" "234", {&NumberEvidence::plain, &NumberEvidence::space_groups}},
-      {"1\xE2\x80\x89" "234.5", {&NumberEvidence::decimal_point, &NumberEvidence::space_groups}},
+      {"1\xC2\xA0"
+       "234",
+       {&NumberEvidence::plain, &NumberEvidence::space_groups}},
+      {"1\xE2\x80\x89"
+       "234.5",
+       {&NumberEvidence::decimal_point, &NumberEvidence::space_groups}},
       {"NA", {}},
       {"2020-03-26", {}},
       {"1.2.3", {}},
@@ -251,7 +268,11 @@ TEST(DecideNumberStyle, FollowsTheDelimiterAndTheNumbers) {
       {"blanks, no numbers", {"abc", "2020-03-26"}, ' ', kPoint},
       {"semicolon, spaced groups", {"1 234,5", "12,5"}, ';', kCommaSpaced},
       {"semicolon, spaced and point groups", {"1 234,5", "1.234,5"}, ';', kCommaGrouped},
-      {"tab, spaced groups with a point", {"1\xE2\x80\x89" "234.5"}, '\t', {'.', Thousands::kSpace}},
+      {"tab, spaced groups with a point",
+       {"1\xE2\x80\x89"
+        "234.5"},
+       '\t',
+       {'.', Thousands::kSpace}},
       {"comma, spaced groups", {"1 234.5"}, ',', {'.', Thousands::kSpace}},
   };
   for (const auto& c : kCases) {

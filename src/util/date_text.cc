@@ -14,9 +14,26 @@ constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  for (;;) {
+    if (s.starts_with(' ') || s.starts_with('\t')) {
+      s.remove_prefix(1);
+    } else if (s.starts_with("\xC2\xA0")) {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (s.ends_with(' ') || s.ends_with('\t')) {
+      s.remove_suffix(1);
+    } else if (s.ends_with("\xC2\xA0")) {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
   return s;
 }
 
@@ -68,7 +85,8 @@ DateRead Assemble(const Fields& f) {
   }
   if (f.offset_sign != 0) {
     if (f.offset_hours > 23 || f.offset_minutes > 59) return {DateStatus::kNoSuchDate, {}};
-    t.nanoseconds -= f.offset_sign * (f.offset_hours * 60 + f.offset_minutes) * 60 * kNanosPerSecond;
+    t.nanoseconds -=
+        f.offset_sign * (f.offset_hours * 60 + f.offset_minutes) * 60 * kNanosPerSecond;
     if (t.nanoseconds < 0) {
       --t.days;
       t.nanoseconds += kNanosPerDay;
@@ -233,13 +251,21 @@ std::size_t WalkFormat(std::string_view format, Field&& field, Literal&& literal
     if (++i == format.size()) return pos;
     std::string_view expanded;
     switch (format[i]) {
-      case '%': if (const std::size_t r = literal('%', pos)) return r; continue;
+      case '%':
+        if (const std::size_t r = literal('%', pos)) return r;
+        continue;
       case 'F': expanded = "Y-m-d"; break;
       case 'T': expanded = "H:M:S"; break;
-      case 'Y': case 'y': case 'm': case 'b': case 'B': case 'd': case 'H': case 'M':
-      case 'S': case 'f':
-        expanded = std::string_view(&format[i], 1);
-        break;
+      case 'Y':
+      case 'y':
+      case 'm':
+      case 'b':
+      case 'B':
+      case 'd':
+      case 'H':
+      case 'M':
+      case 'S':
+      case 'f': expanded = std::string_view(&format[i], 1); break;
       default: return pos;
     }
     for (std::size_t k = 0; k < expanded.size(); ++k) {
@@ -256,19 +282,19 @@ std::size_t WalkFormat(std::string_view format, Field&& field, Literal&& literal
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;                                 // [0, 399]
+  const std::int64_t yoe = y - era * 400;                                    // [0, 399]
   const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 
 CivilDate CivilFromDays(std::int64_t z) {
   z += 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;                                   // [0, 146096]
+  const std::int64_t doe = z - era * 146097;                                       // [0, 146096]
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);             // [0, 365]
-  const std::int64_t mp = (5 * doy + 2) / 153;                                  // [0, 11]
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const std::int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
   const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
@@ -310,7 +336,8 @@ std::size_t DateFormatError(std::string_view format) {
     seen[static_cast<unsigned char>(key)] = true;
     return 0;
   };
-  const std::size_t fault = WalkFormat(format, once, [](char, std::size_t) { return std::size_t{0}; });
+  const std::size_t fault =
+      WalkFormat(format, once, [](char, std::size_t) { return std::size_t{0}; });
   if (fault != 0) return fault;
   const auto has = [&seen](char c) { return seen[static_cast<unsigned char>(c)]; };
   const bool complete = (!has('d') || has('m')) && (!has('m') || has('Y')) &&
@@ -334,16 +361,16 @@ DateRead ReadDateWithFormat(std::string_view text, std::string_view format) {
         f.year = FullYear(v);
         return 0;
       case 'b':
-      case 'B':
-        f.month = TakeMonthName(s);
-        return f.month < 0 ? std::size_t{1} : std::size_t{0};
-      case 'f':
-        return TakeFraction(s, f.nanos) ? std::size_t{0} : std::size_t{1};
-      default:
-        break;
+      case 'B': f.month = TakeMonthName(s); return f.month < 0 ? std::size_t{1} : std::size_t{0};
+      case 'f': return TakeFraction(s, f.nanos) ? std::size_t{0} : std::size_t{1};
+      default: break;
     }
     if (TakeNumber(s, 2, v) == 0) return 1;
-    (c == 'm' ? f.month : c == 'd' ? f.day : c == 'H' ? f.hour : c == 'M' ? f.minute : f.second) = v;
+    (c == 'm'   ? f.month
+     : c == 'd' ? f.day
+     : c == 'H' ? f.hour
+     : c == 'M' ? f.minute
+                : f.second) = v;
     return 0;
   };
   const auto literal = [&](char c, std::size_t) -> std::size_t {
@@ -367,8 +394,8 @@ DateRead ReadTimeOrigin(std::string_view text, DateOrder order, std::string_view
 
 Real6 TimeBetween(const DateTime& from, const DateTime& to, TimeUnit unit) {
   static constexpr std::array<std::int64_t, 4> kUnitSeconds = {86'400, 3'600, 60, 1};
-  const Int128 span = static_cast<Int128>(to.days - from.days) * kNanosPerDay +
-                      (to.nanoseconds - from.nanoseconds);
+  const Int128 span =
+      static_cast<Int128>(to.days - from.days) * kNanosPerDay + (to.nanoseconds - from.nanoseconds);
   if (span == 0) return kReal6Zero;
   const bool negative = span < 0;
   const Uint128 a = static_cast<Uint128>(negative ? -span : span);
@@ -382,9 +409,7 @@ Real6 TimeBetween(const DateTime& from, const DateTime& to, TimeUnit unit) {
   // q = floor(a * 2^shift / d) with exactly 41 bits; the first guess of the shift gives 40 or
   // 41 bits, one more step fixes the 40. RoundToReal6 then rounds on the 41st bit.
   int shift = 40 - bits(a) + bits(d);
-  const auto quotient = [&](int sh) {
-    return sh >= 0 ? (a << sh) / d : a / (d << -sh);
-  };
+  const auto quotient = [&](int sh) { return sh >= 0 ? (a << sh) / d : a / (d << -sh); };
   Uint128 q = quotient(shift);
   if (q < (Uint128{1} << 40)) q = quotient(++shift);
   std::uint64_t word = 0;

@@ -46,7 +46,7 @@ struct DateRead {
   DateTime value;  // valid when status is kOk
 };
 
-// Reads a date, blanks and tabs around it passed over. Forms:
+// Reads a date, blanks, tabs and no-break spaces around it passed over. Forms:
 // - year first (ISO 8601): 2020-03-26, 2020-3-26, 2020/03/26, 2020.03.26, and the month
 //   2020-03 or 2020/03 (its first day);
 // - day first (kDayFirst) or month first (kMonthFirst): 26-03-2020, 26.03.2020, 26/3/20,
@@ -88,8 +88,9 @@ DateOrder DecideDateOrder(const DateOrderEvidence& evidence);
 // seconds) or the format has no field at all. A format without a year has no date: its day
 // is 1970-01-01.
 std::size_t DateFormatError(std::string_view format);
-// Reads `text` (blanks and tabs around it passed over) in a valid format: kNotDate when it
-// does not match the whole text, kNoSuchDate when it matches but names no real day or time.
+// Reads `text` (blanks, tabs and no-break spaces around it passed over) in a valid format:
+// kNotDate when it does not match the whole text, kNoSuchDate when it matches but names no
+// real day or time.
 DateRead ReadDateWithFormat(std::string_view text, std::string_view format);
 
 // The value of --time-origin: `format` when it is not empty, else ReadDate in `order`.

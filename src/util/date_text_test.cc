@@ -45,9 +45,10 @@ TEST(CivilDays, RoundTripsAndStepsOneDayAtATime) {
 TEST(DaysInMonth, KnowsTheLeapYears) {
   static constexpr struct {
     int year, month, days;
-  } kCases[] = {{2021, 2, 28}, {2020, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2021, 4, 30},
-                {2021, 12, 31}, {2021, 0, 0},  {2021, 13, 0}};
-  for (const auto& c : kCases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+  } kCases[] = {{2021, 2, 28}, {2020, 2, 29},  {1900, 2, 28}, {2000, 2, 29},
+                {2021, 4, 30}, {2021, 12, 31}, {2021, 0, 0},  {2021, 13, 0}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 TEST(ReadDate, ReadsTheDateForms) {
@@ -59,7 +60,7 @@ TEST(ReadDate, ReadsTheDateForms) {
   } kCases[] = {
       {"2020-03-26", kDay, S::kOk, "2020-03-26"},
       {"2020-03-26", kMonth, S::kOk, "2020-03-26"},
-      {" 2020-03-26\t", kDay, S::kOk, "2020-03-26"},
+      {" 2020-03-26\t\xC2\xA0", kDay, S::kOk, "2020-03-26"},
       {"2020-03", kDay, S::kOk, "2020-03-01"},
       {"2020/03", kDay, S::kOk, "2020-03-01"},
       {"2020-3-5", kDay, S::kOk, "2020-03-05"},
@@ -160,9 +161,9 @@ TEST(ClassifyDate, TellsWhichOrdersRead) {
     const char* text;
     bool form, day_first, month_first;
   } kCases[] = {
-      {"2020-03-26", true, true, true},  {"2020-03-26 14:30", true, true, true},
-      {"26/3/2020", true, true, false},  {"26.03.2020", true, true, false},
-      {"2/27/2003", true, false, true},  {"3/4/2020", true, true, true},
+      {"2020-03-26", true, true, true},   {"2020-03-26 14:30", true, true, true},
+      {"26/3/2020", true, true, false},   {"26.03.2020", true, true, false},
+      {"2/27/2003", true, false, true},   {"3/4/2020", true, true, true},
       {"2021-02-29", true, false, false}, {"31/31/2020", true, false, false},
       {"abc", false, false, false},       {"12.5", false, false, false},
       {"", false, false, false},
@@ -199,12 +200,14 @@ TEST(DateFormatError, FindsTheFaultOfAFormat) {
     const char* format;
     std::size_t error_pos;
   } kCases[] = {
-      {"%Y-%m-%d", 0},      {"%d.%m.%Y %H:%M", 0}, {"%F %T", 0},  {"%Y%m%d", 0},
-      {"%H:%M", 0},         {"%Y", 0},             {"%Y-%m", 0},  {"%b %Y", 0},
-      {"%d. %B %y", 0},     {"%T.%f", 0},          {"100%% %Y", 0},
-      {"%q", 1},            {"%Y-%m-%", 7},        {"%Y-%Y", 4},  {"%y %Y", 4},
-      {"%m %b %Y", 4},      {"%F %Y", 4},          {"%d/%m", 6},  {"%M:%S", 6},
-      {"%H:%S", 6},         {"%Y %f", 6},          {"", 1},       {"literal", 8},
+      {"%Y-%m-%d", 0}, {"%d.%m.%Y %H:%M", 0}, {"%F %T", 0},
+      {"%Y%m%d", 0},   {"%H:%M", 0},          {"%Y", 0},
+      {"%Y-%m", 0},    {"%b %Y", 0},          {"%d. %B %y", 0},
+      {"%T.%f", 0},    {"100%% %Y", 0},       {"%q", 1},
+      {"%Y-%m-%", 7},  {"%Y-%Y", 4},          {"%y %Y", 4},
+      {"%m %b %Y", 4}, {"%F %Y", 4},          {"%d/%m", 6},
+      {"%M:%S", 6},    {"%H:%S", 6},          {"%Y %f", 6},
+      {"", 1},         {"literal", 8},
   };
   for (const auto& c : kCases) EXPECT_EQ(DateFormatError(c.format), c.error_pos) << c.format;
 }

@@ -21,11 +21,17 @@ bool IsAsciiLetter(std::uint8_t b) { return (b | 0x20) >= 'a' && (b | 0x20) <= '
 
 bool IsCp1252Letter(std::uint8_t b) {
   switch (b) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA: return true;
+    default: return b >= 0xC0 && b != 0xD7 && b != 0xF7;
   }
 }
 
@@ -86,6 +92,32 @@ bool LooksLikeUtf16(std::string_view s, bool little_endian) {
     if (high == 0) ++zero_high;
   }
   return zero_high * 2 >= pairs;
+}
+
+// The code page 865 letters written decomposed, a letter and a combining mark (as some
+// systems write "å": "a" and U+030A): they are the same letters, not substitutes.
+struct Decomposed {
+  char base;
+  char16_t mark;
+  std::uint8_t cp865;
+};
+constexpr std::array<Decomposed, 31> kDecomposed = {{
+    {'C', 0x0327, 0x80}, {'u', 0x0308, 0x81}, {'e', 0x0301, 0x82}, {'a', 0x0302, 0x83},
+    {'a', 0x0308, 0x84}, {'a', 0x0300, 0x85}, {'a', 0x030A, 0x86}, {'c', 0x0327, 0x87},
+    {'e', 0x0302, 0x88}, {'e', 0x0308, 0x89}, {'e', 0x0300, 0x8A}, {'i', 0x0308, 0x8B},
+    {'i', 0x0302, 0x8C}, {'i', 0x0300, 0x8D}, {'A', 0x0308, 0x8E}, {'A', 0x030A, 0x8F},
+    {'E', 0x0301, 0x90}, {'o', 0x0302, 0x93}, {'o', 0x0308, 0x94}, {'o', 0x0300, 0x95},
+    {'u', 0x0302, 0x96}, {'u', 0x0300, 0x97}, {'y', 0x0308, 0x98}, {'O', 0x0308, 0x99},
+    {'U', 0x0308, 0x9A}, {'a', 0x0301, 0xA0}, {'i', 0x0301, 0xA1}, {'o', 0x0301, 0xA2},
+    {'u', 0x0301, 0xA3}, {'n', 0x0303, 0xA4}, {'N', 0x0303, 0xA5},
+}};
+
+// The code page 865 byte of `base` followed by the combining `mark`, or -1.
+int ComposedCp865(char32_t base, char32_t mark) {
+  if (mark < 0x0300 || mark > 0x036F) return -1;
+  for (const Decomposed& d : kDecomposed)
+    if (char32_t(static_cast<unsigned char>(d.base)) == base && d.mark == mark) return d.cp865;
+  return -1;
 }
 
 }  // namespace
@@ -211,9 +243,8 @@ bool TextDecoder::Decode(std::string_view piece, std::string& out) {
   if (failed_) return false;
   if (encoding_ == TextEncoding::kAscii) {
     if (held_.empty()) {
-      const auto high = std::find_if(piece.begin(), piece.end(), [](char c) {
-        return static_cast<std::uint8_t>(c) >= 0x80;
-      });
+      const auto high = std::find_if(piece.begin(), piece.end(),
+                                     [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
       const auto ascii = static_cast<std::size_t>(high - piece.begin());
       out.append(piece.data(), ascii);
       offset_ += ascii;
@@ -268,7 +299,16 @@ Cp865Conversion Utf8ToCp865Strict(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t c;
     const std::size_t n = DecodeUtf8(utf8.substr(i), c);
-    const int byte = n == 0 || c == kNoCodePoint ? -1 : UnicodeToCp865(c);
+    if (c < 0x80) {
+      char32_t mark;
+      const std::size_t m = DecodeUtf8(utf8.substr(i + n), mark);
+      if (const int composed = ComposedCp865(c, mark); m != 0 && composed >= 0) {
+        r.text.push_back(static_cast<char>(composed));
+        i += n + m;
+        continue;
+      }
+    }
+    const int byte = n == 0 || c == kNoCodePoint ? -1 : c == 0x212B ? 0x8F : UnicodeToCp865(c);
     if (byte < 0) {
       r.ok = false;
       r.error_pos = i;

@@ -72,7 +72,7 @@ class TextDecoder {
 
   TextEncoding encoding_;
   bool failed_ = false;
-  std::uint64_t offset_ = 0;       // offset of the first byte not yet taken
+  std::uint64_t offset_ = 0;  // offset of the first byte not yet taken
   std::uint64_t error_offset_ = 0;
   // Bytes of a character cut at the end of a piece (at most 3 for UTF-8; a UTF-16 unit and a
   // high surrogate are 1..3), or, for kAscii, the bytes held until the encoding is decided.
@@ -80,10 +80,12 @@ class TextDecoder {
 };
 
 // Converts UTF-8 text to code page 865, refusing what code page 865 cannot hold instead of
-// substituting it. On success `ok` is true and `text` holds the whole conversion. Otherwise
-// `ok` is false, `text` holds the conversion of the characters before the fault, `error_pos`
-// is the byte offset of the character in `utf8`, and `code_point` is that character
-// (kNoCodePoint of util/charset.h when the bytes there are not well-formed UTF-8).
+// substituting it. A letter written decomposed ("a" and the combining ring U+030A) and the
+// Angstrom sign U+212B are the letters code page 865 holds (å, Å). On success `ok` is true and
+// `text` holds the whole conversion. Otherwise `ok` is false, `text` holds the conversion of the
+// characters before the fault, `error_pos` is the byte offset of the character in `utf8`, and
+// `code_point` is that character (kNoCodePoint of util/charset.h when the bytes there are not
+// well-formed UTF-8).
 struct Cp865Conversion {
   bool ok;
   std::string text;

@@ -19,7 +19,10 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
     std::size_t bom_size;
   } kCases[] = {
       {"UTF-8 mark", "\xEF\xBB\xBFnavn;v\xC3\xA6rdi\r\n", E::kUtf8, 3},
-      {"UTF-8 mark, ASCII after it", "\xEF\xBB\xBF" "a;b", E::kUtf8, 3},
+      {"UTF-8 mark, ASCII after it",
+       "\xEF\xBB\xBF"
+       "a;b",
+       E::kUtf8, 3},
       {"UTF-16 LE mark", std::string("\xFF\xFEt\0i\0d\0", 8), E::kUtf16Le, 2},
       {"UTF-16 BE mark", std::string("\xFE\xFF\0t\0i\0d", 8), E::kUtf16Be, 2},
       {"UTF-16 LE, no mark", std::string("t\0i\0d\0;\0x\0", 10), E::kUtf16Le, 0},
@@ -33,10 +36,16 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
       {"Windows-1252 \xC3\xA6", "Region;Sj\xE6lland\n", E::kWindows1252, 0},
       {"Windows-1252 \xC3\x98 first", "\xD8st;Vest\n", E::kWindows1252, 0},
       {"Windows-1252 \xC3\x85", "\xC5rhus;Odense", E::kWindows1252, 0},
-      {"Windows-1252 sign alone", "temp \xB0" "C;x", E::kWindows1252, 0},
+      {"Windows-1252 sign alone",
+       "temp \xB0"
+       "C;x",
+       E::kWindows1252, 0},
       {"code page 865 \xC3\xA6", "Region;Sj\x91lland\n", E::kCp865, 0},
       {"code page 865 \xC3\x85 (undefined in 1252)", "\x8Frhus;x", E::kCp865, 0},
-      {"code page 865 \xC3\xB8", "K\x9B" "benhavn", E::kCp865, 0},
+      {"code page 865 \xC3\xB8",
+       "K\x9B"
+       "benhavn",
+       E::kCp865, 0},
       {"malformed UTF-8 is no UTF-8", "Sj\xC3(lland", E::kWindows1252, 0},
   };
   for (const auto& c : kCases) {
@@ -71,25 +80,33 @@ TEST(TextDecoder, DecodesWhereverThePiecesAreSplit) {
     std::string utf8;
     E settled;
   } kCases[] = {
-      {"UTF-8 with mark", E::kUtf8, "\xEF\xBB\xBFSj\xC3\xA6l;\xF0\x9F\x98\x80", "Sj\xC3\xA6l;\xF0\x9F\x98\x80",
-       E::kUtf8},
+      {"UTF-8 with mark", E::kUtf8, "\xEF\xBB\xBFSj\xC3\xA6l;\xF0\x9F\x98\x80",
+       "Sj\xC3\xA6l;\xF0\x9F\x98\x80", E::kUtf8},
       {"UTF-8 mark later is kept", E::kUtf8, "a\xEF\xBB\xBF", "a\xEF\xBB\xBF", E::kUtf8},
-      {"Windows-1252", E::kWindows1252, "Sj\xE6l \x80 \x93x\x94", "Sj\xC3\xA6l \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D",
-       E::kWindows1252},
+      {"Windows-1252", E::kWindows1252, "Sj\xE6l \x80 \x93x\x94",
+       "Sj\xC3\xA6l \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", E::kWindows1252},
       {"Latin-1", E::kLatin1, "\xE6\x80\xFF", "\xC3\xA6\xC2\x80\xC3\xBF", E::kLatin1},
-      {"code page 865", E::kCp865, "\x91\x9B\x86\x92\x9D\x8F", "\xC3\xA6\xC3\xB8\xC3\xA5\xC3\x86\xC3\x98\xC3\x85",
-       E::kCp865},
-      {"UTF-16 LE with mark and a pair", E::kUtf16Le, std::string("\xFF\xFEx\0\xE6\0=\xD8\0\xDE", 10),
-       "x\xC3\xA6\xF0\x9F\x98\x80", E::kUtf16Le},
-      {"UTF-16 BE with mark and a pair", E::kUtf16Be, std::string("\xFE\xFF\0x\0\xE6\xD8=\xDE\0", 10),
-       "x\xC3\xA6\xF0\x9F\x98\x80", E::kUtf16Be},
+      {"code page 865", E::kCp865, "\x91\x9B\x86\x92\x9D\x8F",
+       "\xC3\xA6\xC3\xB8\xC3\xA5\xC3\x86\xC3\x98\xC3\x85", E::kCp865},
+      {"UTF-16 LE with mark and a pair", E::kUtf16Le,
+       std::string("\xFF\xFEx\0\xE6\0=\xD8\0\xDE", 10), "x\xC3\xA6\xF0\x9F\x98\x80", E::kUtf16Le},
+      {"UTF-16 BE with mark and a pair", E::kUtf16Be,
+       std::string("\xFE\xFF\0x\0\xE6\xD8=\xDE\0", 10), "x\xC3\xA6\xF0\x9F\x98\x80", E::kUtf16Be},
       {"ASCII, then Windows-1252", E::kAscii, std::string(300, 'a') + "Sj\xE6lland",
        std::string(300, 'a') + "Sj\xC3\xA6lland", E::kWindows1252},
-      {"ASCII, then UTF-8", E::kAscii, "tid;x\nSj\xC3\xA6lland;1", "tid;x\nSj\xC3\xA6lland;1", E::kUtf8},
+      {"ASCII, then UTF-8", E::kAscii, "tid;x\nSj\xC3\xA6lland;1", "tid;x\nSj\xC3\xA6lland;1",
+       E::kUtf8},
       {"ASCII, then code page 865", E::kAscii, "a;b\n\x8Frhus", "a;b\n\xC3\x85rhus", E::kCp865},
       {"ASCII, decided on the first 256 bytes after it", E::kAscii,
-       "\xE6l" + std::string(260, 'x') + "a\x91" "b\x91" "c",
-       "\xC3\xA6l" + std::string(260, 'x') + "a\xE2\x80\x98" "b\xE2\x80\x98" "c", E::kWindows1252},
+       "\xE6l" + std::string(260, 'x') +
+           "a\x91"
+           "b\x91"
+           "c",
+       "\xC3\xA6l" + std::string(260, 'x') +
+           "a\xE2\x80\x98"
+           "b\xE2\x80\x98"
+           "c",
+       E::kWindows1252},
       {"ASCII alone", E::kAscii, "a;b\r\n1;2", "a;b\r\n1;2", E::kAscii},
       {"ASCII, then a UTF-8 mark", E::kAscii, "\xEF\xBB\xBFtid", "tid", E::kUtf8},
   };
@@ -112,14 +129,21 @@ TEST(TextDecoder, ReportsInvalidInputWithItsOffset) {
     std::uint64_t offset;
     std::string before;  // what was decoded before the fault, when not split
   } kCases[] = {
-      {"UTF-8 stray continuation", E::kUtf8, "ab\x80" "c", 2, "ab"},
+      {"UTF-8 stray continuation", E::kUtf8,
+       "ab\x80"
+       "c",
+       2, "ab"},
       {"UTF-8 lead without continuation", E::kUtf8, "ab\xC3(", 2, "ab"},
       {"UTF-8 overlong slash", E::kUtf8, "a\xC0\xAF", 1, "a"},
       {"UTF-8 surrogate", E::kUtf8, "a\xED\xA0\x80", 1, "a"},
       {"UTF-8 cut off at the end", E::kUtf8, "abc\xE2\x82", 3, "abc"},
       {"Windows-1252 undefined byte", E::kWindows1252, "ab\x81", 2, "ab"},
       {"UTF-16 LE lone low surrogate", E::kUtf16Le, std::string("a\0\0\xDC", 4), 2, "a"},
-      {"UTF-16 LE high surrogate then a letter", E::kUtf16Le, std::string("a\0\0\xD8" "b\0", 6), 2, "a"},
+      {"UTF-16 LE high surrogate then a letter", E::kUtf16Le,
+       std::string("a\0\0\xD8"
+                   "b\0",
+                   6),
+       2, "a"},
       {"UTF-16 LE high surrogate at the end", E::kUtf16Le, std::string("a\0\0\xD8", 4), 2, "a"},
       {"UTF-16 BE odd byte at the end", E::kUtf16Be, std::string("\0a\0", 3), 2, "a"},
   };
@@ -175,13 +199,22 @@ TEST(Utf8ToCp865Strict, RefusesWhatCodePage865CannotHold) {
     std::size_t error_pos;
     char32_t code_point;
   } kCases[] = {
-      {"Sj\xC3\xA6lland \xC3\x98" "st \xC3\x85", true, "Sj\x91lland \x9Dst \x8F", 0, 0},
+      {"Sj\xC3\xA6lland \xC3\x98"
+       "st \xC3\x85",
+       true, "Sj\x91lland \x9Dst \x8F", 0, 0},
       {"pris \xE2\x82\xAC", false, "pris ", 5, 0x20AC},
       {"\xC2\xA0\xC2\xA4", true, "\xFF\xAF", 0, 0},
       {"a\xC3\xA6\xE2\x80\x9C", false, "a\x91", 3, 0x201C},
       {"ab\xC3", false, "ab", 2, kNoCodePoint},
       {"a\xC0\xAF", false, "a", 1, kNoCodePoint},
       {"", true, "", 0, 0},
+      // Letters written decomposed are the same letters; a mark on nothing it composes with
+      // is refused where it stands.
+      {"A\xCC\x8Arhus a\xCC\x8A e\xCC\x81 N\xCC\x83", true, "\x8Frhus \x86 \x82 \xA5", 0, 0},
+      {"\xE2\x84\xAB", true, "\x8F", 0, 0},
+      {"x\xCC\x81", false, "x", 1, 0x0301},
+      {"a\xCC\x8A\xCC\x81", false, "\x86", 3, 0x0301},
+      {"\xCC\x8A", false, "", 0, 0x030A},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.utf8);

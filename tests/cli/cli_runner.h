@@ -57,6 +57,8 @@ struct CliOptions {
   // writes its texts in the locale's encoding, so each test says which.
   const char* locale = "C.UTF-8";
   const char* lang = nullptr;  // when set: LANG (under LC_ALL, when that is set too)
+  // Standard output: captured, a pipe whose reader has gone, or closed.
+  enum class Output { kCaptured, kBrokenPipe, kClosed } output = Output::kCaptured;
 };
 
 // True when user nobody may start the built program: a build inside a directory that only
@@ -86,6 +88,14 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     ::dup2(in[0], 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (options.output == CliOptions::Output::kClosed) ::close(1);
+    if (options.output == CliOptions::Output::kBrokenPipe) {
+      int gone[2];
+      if (::pipe(gone) != 0) ::_exit(124);
+      ::dup2(gone[1], 1);
+      ::close(gone[0]);
+      ::close(gone[1]);
+    }
     ::close(in[0]);
     ::close(in[1]);
     if (options.as_nobody &&

@@ -459,7 +459,11 @@ TEST(CommandLine, AgreesWithTheInteractiveConversion) {
   Put(dialog, inputs);
   ASSERT_EQ(RunCli(cli.path(), {"--to-table", "-d", "blank", "--names", "a b", "H.TXT", "R.TXT"}).exit_code, 0);
   ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "--format", "12:3", "V"}).exit_code, 0);
-  ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "-o", ".", "--", "R.TAB"}).exit_code, 0);
+  // An empty --format is the empty answer to the format question (without --format the
+  // command line writes the shortest texts instead); R.TXT is replaced, as the dialog does.
+  ASSERT_EQ(RunCli(cli.path(), {"--to-ascii", "--format=", "--overwrite", "-o", ".", "--", "R.TAB"})
+                .exit_code,
+            0);
   // Main menu 1; ASCII til VamroII H, then R with names; VamroII til ASCII V at 12:3 and R
   // with the default format; stop.
   const RunResult r = RunVamrokonv(dialog.path(),

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build directory $1, unpacks it into a temporary root and
-# runs the unpacked program: its --version must say $2, and it must convert a table.
+# runs the unpacked program: its --version must say $2, and it must convert a table. The
+# package holds the manual page, the bash completion, the copyright file and a changelog.
 set -euo pipefail
 build=$1
 version=$2
@@ -18,7 +19,18 @@ done
 dpkg-deb -x "$deb" "$work/root"
 prog=$work/root/usr/bin/vamrokonv
 [[ -x $prog ]] || { echo "no program in the package"; dpkg-deb -c "$deb"; exit 1; }
-[[ -f $work/root/usr/share/man/man1/vamrokonv.1.gz ]] || { echo "no manual page"; exit 1; }
+doc=$work/root/usr/share/doc/vamrokonv
+for file in usr/share/man/man1/vamrokonv.1.gz usr/share/doc/vamrokonv/copyright \
+            usr/share/doc/vamrokonv/changelog.gz usr/share/bash-completion/completions/vamrokonv; do
+  [[ -f $work/root/$file ]] || { echo "no $file in the package"; dpkg-deb -c "$deb"; exit 1; }
+done
+# The changelog's latest entry is this version.
+top=$(gzip -dc "$doc/changelog.gz" | head -1)
+[[ $top == "vamrokonv ($version) "* ]] || { echo "changelog begins '$top', not version $version"; exit 1; }
+# The program is stripped: no symbol table.
+if readelf -S "$work/root/usr/bin/vamrokonv" | grep -q '\.symtab'; then
+  echo "the packaged program is not stripped"; exit 1
+fi
 got=$("$prog" --version)
 [[ $got == "vamrokonv $version" ]] || { echo "--version said '$got'"; exit 1; }
 

@@ -73,12 +73,43 @@ TEST(Plot, AFailedPictureLeavesTheOldOneAndNoTemporaryFile) {
   PutSteadyAndFalling(dir, "T1");
   WriteFileBytes(dir.File("T1.TAB"), ReadFileBytes(dir.File("T1.TAB")).substr(0, 6 * 70));
   WriteFileBytes(dir.File("T1.svg"), "old");
-  const CliResult r = RunCli(dir.path(), {"--plot", "T1"});
+  const CliResult r = RunCli(dir.path(), {"--plot", "--overwrite", "T1"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("vamrokonv: T1.TAB: "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("100)"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFileBytes(dir.File("T1.svg")), "old");
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+}
+
+TEST(Plot, AnExistingPictureIsKeptWithoutOverwrite) {
+  static const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* svg;  // T1.svg afterwards ("" for the new picture)
+  } kCases[] = {
+      {{"--plot", "T1"}, 1, "old"},
+      {{"-t", "--plot", "T1.txt"}, 1, "old"},
+      {{"--plot", "--overwrite", "T1"}, 0, ""},
+      {{"-t", "--plot", "--overwrite", "T1.txt"}, 0, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[1]);
+    TempDir dir;
+    WriteFileBytes(dir.File("T1.txt"), "t x\n0 1\n1 2\n");
+    ASSERT_EQ(RunCli(dir.path(), {"-t", "T1.txt"}).exit_code, 0);
+    const std::string table = ReadFileBytes(dir.File("T1.TAB"));
+    WriteFileBytes(dir.File("T1.svg"), "old");
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    const std::string svg = ReadFileBytes(dir.File("T1.svg"));
+    if (*c.svg != 0) {
+      EXPECT_EQ(svg, c.svg);
+      EXPECT_NE(r.err.find("vamrokonv: T1.svg: "), std::string::npos) << r.err;
+    } else {
+      EXPECT_TRUE(ParseXml(svg).ok);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.TAB")), table);
+  }
 }
 
 TEST(Plot, RefusesWhatWouldWriteOnePictureTwiceOrReplaceAnInput) {
