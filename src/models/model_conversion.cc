@@ -67,11 +67,12 @@ bool CanBeRead(const std::string& name) {
 
 // Translates one model. A run-time error inside it (or memory that runs out) is handed to the
 // observer: false when the observer lets the list go on, else the stop goes on up.
-bool Translate(const std::string& source, const std::string& target_base,
-               ModelObserver& observer) {
+enum class Translation { kDone, kExists, kFailed };
+
+Translation Translate(const std::string& source, const std::string& target_base, CommitMode mode,
+                      ModelObserver& observer) {
   try {
-    TranslateModel(source, target_base);
-    return true;
+    return TranslateModel(source, target_base, mode) ? Translation::kDone : Translation::kExists;
   } catch (const ProgramStop& stop) {
     if (!stop.run_error || !observer.GoOnAfterFailure(source, stop)) throw;
   } catch (const std::bad_alloc&) {
@@ -82,7 +83,7 @@ bool Translate(const std::string& source, const std::string& target_base,
   }
   // The failed model's unread result must not stop the next one.
   TakeIoResult();
-  return false;
+  return Translation::kFailed;
 }
 
 }  // namespace
@@ -167,7 +168,19 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
       continue;
     }
 
-    if (Translate(search.directory + found, target_base, observer)) {
+    // A model that appears meanwhile is not replaced unless the observer says so.
+    const std::string source = search.directory + found;
+    Translation done =
+        Translate(source, target_base, exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace,
+                  observer);
+    if (done == Translation::kExists) {
+      if (!observer.Overwrite(model_name)) {
+        ++result.kept;
+        continue;
+      }
+      done = Translate(source, target_base, CommitMode::kMayReplace, observer);
+    }
+    if (done == Translation::kDone) {
       ++result.translated;
       observer.Translated(model_name);
     } else {

@@ -209,7 +209,8 @@ TEST_F(ModelConversion, TheListGoesOnAfterAFailedModelWhenTheObserverSaysSo) {
   EXPECT_EQ(r.refused, 1u);
   EXPECT_EQ(ReadFileBytes("A.MOD"), ModelSaying("A"));
   EXPECT_EQ(PendingIoResult(), 0);
-  EXPECT_EQ(ListDir("LIB"), (Events{"A.MOD", "A.PAR", "A.VRD", "C.VRD", "D.MOD", "D.PAR", "D.VRD"}));
+  EXPECT_EQ(ListDir("LIB"),
+            (Events{"A.MOD", "A.PAR", "A.VRD", "C.VRD", "D.MOD", "D.PAR", "D.VRD"}));
 }
 
 TEST_F(ModelConversion, FindModelsNamedTakesAPatternOrAShellExpandedName) {
@@ -268,12 +269,7 @@ TEST_F(ModelConversion, ABreakIsHonouredBetweenModels) {
   }
 }
 
-int OpenDescriptors() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-    ++n;
-  return n;
-}
+int OpenDescriptors() { return testing::OpenFileCount(); }
 
 TEST_F(ModelConversion, ExistingModelsKeptInARowLeaveNoDescriptorOpen) {
   constexpr int kModels = 300;

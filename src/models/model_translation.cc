@@ -10,7 +10,7 @@ std::string ModelNameOf(std::string_view found_name) {
   return std::string(found_name.substr(0, dot));
 }
 
-void TranslateModel(std::string_view source_name, std::string_view target_base) {
+bool TranslateModel(std::string_view source_name, std::string_view target_base, CommitMode mode) {
   VamroIModelBytes bytes{};
   {
     RecordInFile source;
@@ -43,9 +43,7 @@ void TranslateModel(std::string_view source_name, std::string_view target_base) 
   mod.Flush();
   vrd.Flush();
   par_file.Flush();
-  mod.Commit();
-  vrd.Commit();
-  par_file.Commit();
+  return OutFileBase::CommitAll({&mod, &vrd, &par_file}, mode);
 }
 
 }  // namespace vamro

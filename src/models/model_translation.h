@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace vamro {
 
 // The model name of a found VamroI file: the name without its last extension
@@ -30,7 +32,11 @@ inline constexpr std::array<std::string_view, 3> kVamroIIModelExtensions = {".MO
 // 5 for one that may not be read, 100 for one shorter than a record; 5 for a target that is
 // a directory or may not be written (or a library where no file may be created), 101 for a
 // full disk. Nothing is shown on the screen.
-void TranslateModel(std::string_view source_name, std::string_view target_base);
+//
+// The three go in place as one (OutFileBase::CommitAll): all new or all old, after a failure
+// at any of them and after a crash. With CommitMode::kNeverReplace a target found at that
+// moment is never replaced: nothing changes and false is returned.
+bool TranslateModel(std::string_view source_name, std::string_view target_base, CommitMode mode);
 
 }  // namespace vamro
 

@@ -37,8 +37,10 @@ struct ModelDirs {
 
 // Translates SRC/<found> into LIB; returns the exit code of a stop, or -1.
 int Translate(const ModelDirs& dirs, const std::string& found, std::string* report = nullptr) {
-  const testing::StopSeen stop = testing::CatchStop(
-      [&] { TranslateModel(dirs.Source(found), dirs.library + "/" + ModelNameOf(found)); });
+  const testing::StopSeen stop = testing::CatchStop([&] {
+    TranslateModel(dirs.Source(found), dirs.library + "/" + ModelNameOf(found),
+                   CommitMode::kMayReplace);
+  });
   if (report != nullptr) *report = stop.report;
   return stop.exit_code;
 }

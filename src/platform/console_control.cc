@@ -25,10 +25,10 @@ bool TakeControlKey(ConsoleKeyEvent& key) {
   return true;
 }
 
-ControlAction ConsoleControlAction(unsigned event, bool key_awaited) {
+ControlAction ConsoleControlAction(unsigned event, bool at_key_wait) {
   switch (event) {
     case kCtrlCEvent:
-    case kCtrlBreakEvent: return key_awaited ? ControlAction::kKey : ControlAction::kBreak;
+    case kCtrlBreakEvent: return at_key_wait ? ControlAction::kKey : ControlAction::kBreak;
     case kCtrlCloseEvent:
     case kCtrlLogoffEvent:
     case kCtrlShutdownEvent: return ControlAction::kEndSession;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dir_index.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "support/program_runner.h"
@@ -105,7 +108,7 @@ TEST(DirectoryIndex, AgreesWithAPlainScan) {
         if (next(2) == 0) {
           RecordOutFile out;
           out.CreateTemporary(program_name, 1);
-          out.Commit();
+          out.Commit(CommitMode::kMayReplace);
         } else {
           RemoveFile(program_name);
         }
@@ -172,6 +175,90 @@ TEST(DirectoryIndex, AChangeToASettledDirectoryIsSeenAtOnce) {
   DirSearch found;
   ASSERT_EQ(FindFiles(dir.File("*.TXT"), found), 0);
   EXPECT_EQ(found.names, (std::vector<std::string>{"One.TXT", "Two.txt"}));
+}
+
+// Another process makes, removes and renames entries (other spellings of the names the
+// program uses among them) between the program's own changes, with no pause: every decision
+// of the program is the one a fresh scan gives at that moment, with the system's notices and
+// without them.
+TEST(DirectoryIndex, ADecisionAfterAnotherProcesssChangeIsAFreshScans) {
+  const std::vector<std::string> kSpellings = {"B.MOD", "b.mod", "B.mod",
+                                               "b.MOD", "C.VRD", "c.vrd"};
+  for (const bool notices : {true, false}) {
+    SCOPED_TRACE(notices ? "with notices" : "without notices");
+    dir_index::UseNoticesForTesting(notices);
+    TempDir dir;
+    int orders[2], done[2];
+    ASSERT_EQ(::pipe(orders), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {  // the other process: one change per order, then word that it is made
+      ::close(orders[1]);
+      ::close(done[0]);
+      char order[2];
+      while (::read(orders[0], order, 2) == 2) {
+        const std::string path = dir.File(kSpellings[static_cast<std::size_t>(order[1])]);
+        const std::string to =
+            dir.File(kSpellings[static_cast<std::size_t>(order[1] + 1) % kSpellings.size()]);
+        if (order[0] == 0) {
+          const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+          if (fd >= 0) ::close(fd);
+        } else if (order[0] == 1) {
+          ::unlink(path.c_str());
+        } else {
+          ::rename(path.c_str(), to.c_str());
+        }
+        if (::write(done[1], "k", 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+    ::close(orders[0]);
+    ::close(done[1]);
+    std::uint32_t seed = 777;
+    const auto next = [&seed](std::uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+      const auto which = static_cast<char>(next(static_cast<std::uint32_t>(kSpellings.size())));
+      const std::uint32_t op = next(5);
+      const auto other_changes = [&](std::uint32_t kind) {
+        const char order[2] = {
+            static_cast<char>(kind),
+            static_cast<char>(next(static_cast<std::uint32_t>(kSpellings.size())))};
+        ASSERT_EQ(::write(orders[1], order, 2), 2);
+        char ack;
+        ASSERT_EQ(::read(done[0], &ack, 1), 1);
+      };
+      if (op < 3) {
+        other_changes(op);
+      } else if (op == 3) {  // the program's own: a new file, or one put in place over its match
+        RecordOutFile out;
+        out.CreateTemporary(dir.File(kSpellings[static_cast<std::size_t>(which)]), 1);
+        if (next(2) == 0) other_changes(next(3));  // while the program writes
+        out.Commit(CommitMode::kMayReplace);
+      } else {
+        RemoveFile(dir.File(kSpellings[static_cast<std::size_t>(which)]));
+      }
+      // Several changes may come between two decisions, the other process's before the
+      // program's own among them.
+      if (next(2) == 0) continue;
+      for (const std::string query : {"B.MOD", "b.Mod", "C.VRD"}) {
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + query);
+        const std::optional<std::string> expected = PlainScan(dir.path(), query);
+        const std::optional<FileId> seen = Resolved(dir.File(query));
+        ASSERT_EQ(seen.has_value(), expected.has_value());
+        if (expected) {
+          EXPECT_EQ(*seen, *IdOf(dir.File(*expected))) << *expected;
+        }
+      }
+    }
+    ::close(orders[1]);
+    ::close(done[0]);
+    ::waitpid(other, nullptr, 0);
+  }
+  dir_index::UseNoticesForTesting(true);
+  TakeIoResult();
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ constexpr Text kDosTexts[] = {
     {kErrAccessDenied, "adgang n\x91gtet"},
     {kErrInvalidDrive, "drevet findes ikke"},
     {kErrNoMoreFiles, "ingen filer passer"},
+    {kErrFileExists, "filen findes i forvejen"},
     {kErrReadPastEnd, "filen slutter f\x9Br tiden"},
     {kErrDiskWrite, "fejl ved skrivning til disken"},
     {kErrFileNotOpen,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -37,6 +38,7 @@ FaultSeam fault_seam;
 bool FaultCounted(FileOp op, bool writing, os::Status& status) {
   if (fault_seam.op != FileOp::kAny && fault_seam.op != op) return false;
   if (++fault_seam.count != fault_seam.nth) return false;
+  if (fault_seam.errno_value == kKilledForTesting) std::_Exit(137);  // as a kill would end it
   status = {DosError(fault_seam.errno_value, writing), fault_seam.errno_value};
   return true;
 }
@@ -53,6 +55,7 @@ os::Status OpenFile(std::string_view name, bool writing, int& fd) {
   os::Status status;
   fd = -1;
   if (Faulted(FileOp::kOpen, false, status)) return status;
+  os::TidyDirectoryOf(name);
   return os::Open(name, writing, fd);
 }
 
@@ -90,13 +93,8 @@ os::Status CreateTemporaryFile(std::string_view name, int& fd, std::string& temp
   os::Status status;
   fd = -1;
   if (Faulted(FileOp::kOpen, false, status)) return status;
+  os::TidyDirectoryOf(name);
   return os::CreateTemporary(name, fd, temporary, final_path);
-}
-
-os::Status RenameFile(const std::string& temporary, const std::string& final_path) {
-  os::Status status;
-  if (Faulted(FileOp::kRename, true, status)) return status;
-  return os::Rename(temporary, final_path);
 }
 
 // The first line end (CR, LF) or Ctrl-Z in [p, stop), or stop. Sixteen bytes at a time
@@ -156,6 +154,405 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
   }
 }
 
+// ---- Commits through a journal ----
+//
+// The outputs of one conversion (a table's two files, a model's three) go in place as one.
+// Before the first of them is renamed, a journal in their directory records the plan, and
+// it is removed after the last; whatever stops the program in between (a failure, a kill, a
+// power cut), the next run that touches the directory finds the journal and finishes the
+// plan, or undoes it, before it uses any file there.
+//
+// The journal is a hidden file ".vamrokonv-TAG.journal" of text lines, each ended by LF:
+//
+//   vamrokonv journal 1
+//   mode replace                      ("replace", or "keep": no file there may be replaced)
+//   file TEMPORARY DEVICE:INODE FINAL BACKUP
+//   ...                               (one line per output, in the order of the renames)
+//   end
+//   undo                              (only once the run that wrote it gave up)
+//
+// TEMPORARY is the output's hidden temporary file, DEVICE:INODE its identity (so that a file
+// under FINAL is known to be the new one), FINAL the output's name, BACKUP the hidden name
+// that keeps the old file under FINAL until the end ("-" when there was none). Names are of
+// that directory, without a directory part; bytes outside "!".."~" and "%" stand as "%XX".
+// The journal is written and flushed, with the temporaries, before anything is renamed: a
+// journal without its "end" line means nothing was renamed yet.
+//
+// The steps, for the run that writes it and for a later one alike:
+//   forward: each temporary still there is renamed to its final name; then the backups and
+//            the journal are removed (all new);
+//   undo:    a final name that holds the new file gets its backup back (or is removed when
+//            there was no old file), the temporaries go; then the backups and the journal
+//            are removed (all old).
+// A later run goes forward unless the journal is incomplete or says "undo", and undoes when
+// a step forward fails. A journal that a live process holds (files_os.h) is left to it, and
+// so are all temporaries of that directory then; otherwise the program's temporaries that no
+// live process holds are removed.
+
+constexpr std::string_view kJournalHeader = "vamrokonv journal 1";
+constexpr std::size_t kMaxJournal = 64 * 1024;
+
+struct JournalEntry {
+  std::string temporary, final_name, backup;  // backup: empty when there was no old file
+  std::uint64_t device = 0, inode = 0;
+};
+
+struct Journal {
+  bool may_replace = true;
+  bool complete = false;
+  bool undo = false;
+  std::vector<JournalEntry> entries;
+};
+
+void AppendEscaped(std::string& out, std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u > ' ' && u <= '~' && c != '%') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+}
+
+bool Unescape(std::string_view text, std::string& name) {
+  name.clear();
+  const auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      name += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = hex(text[i + 1]), low = hex(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    name += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+std::string JournalText(const Journal& journal) {
+  std::string text(kJournalHeader);
+  text += journal.may_replace ? "\nmode replace\n" : "\nmode keep\n";
+  for (const JournalEntry& e : journal.entries) {
+    text += "file ";
+    AppendEscaped(text, e.temporary);
+    text += ' ' + std::to_string(e.device) + ':' + std::to_string(e.inode) + ' ';
+    AppendEscaped(text, e.final_name);
+    text += ' ';
+    if (e.backup.empty()) {
+      text += '-';
+    } else {
+      AppendEscaped(text, e.backup);
+    }
+    text += '\n';
+  }
+  text += "end\n";
+  return text;
+}
+
+// A name of the journal's own directory: no directory part, not "." or "..".
+bool PlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+bool ParseNumber(std::string_view text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// Reads a journal; false when it is not one (nothing in it is then acted on). Every name in
+// it must be of its own directory, and every hidden one the program's, so that no journal
+// can steer the program to other files.
+bool ParseJournal(std::string_view text, Journal& journal) {
+  journal = {};
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) break;  // a line cut short by the end is not taken
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  if (lines.size() < 2 || lines[0] != kJournalHeader) return false;
+  if (lines[1] == "mode replace") {
+    journal.may_replace = true;
+  } else if (lines[1] == "mode keep") {
+    journal.may_replace = false;
+  } else {
+    return false;
+  }
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line == "end" && !journal.complete) {
+      journal.complete = true;
+      continue;
+    }
+    if (line == "undo" && journal.complete) {
+      journal.undo = true;
+      continue;
+    }
+    if (journal.complete || !line.starts_with("file ")) return false;
+    std::vector<std::string_view> fields;
+    std::string_view rest = line.substr(5);
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(' ');
+      fields.push_back(rest.substr(0, blank));
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    if (fields.size() != 4) return false;
+    JournalEntry e;
+    const std::size_t colon = fields[1].find(':');
+    if (!Unescape(fields[0], e.temporary) || !os::IsTemporaryName(e.temporary) ||
+        colon == std::string_view::npos || !ParseNumber(fields[1].substr(0, colon), e.device) ||
+        !ParseNumber(fields[1].substr(colon + 1), e.inode) || !Unescape(fields[2], e.final_name) ||
+        !PlainName(e.final_name) || os::IsTemporaryName(e.final_name) ||
+        os::IsJournalName(e.final_name))
+      return false;
+    if (fields[3] != "-" && (!Unescape(fields[3], e.backup) || !os::IsTemporaryName(e.backup)))
+      return false;
+    journal.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+bool HasId(const std::string& path, const JournalEntry& e) {
+  std::uint64_t device, inode;
+  return os::PathId(path, device, inode) && device == e.device && inode == e.inode;
+}
+
+bool Exists(const std::string& path) {
+  std::uint64_t device, inode;
+  return os::PathId(path, device, inode);
+}
+
+// Renames every temporary that is still there. 0, or the outcome of the step that failed
+// (`failed` is its entry).
+os::Status GoForward(const std::string& dir, const Journal& journal, std::size_t& failed,
+                     bool seam) {
+  for (std::size_t i = 0; i < journal.entries.size(); ++i) {
+    const JournalEntry& e = journal.entries[i];
+    const std::string temporary = dir + e.temporary;
+    if (!HasId(temporary, e)) continue;  // renamed already
+    const std::string final_path = dir + e.final_name;
+    os::Status status;
+    if (!seam || !Faulted(FileOp::kRename, true, status))
+      status = os::Rename(temporary, final_path, journal.may_replace);
+    if (status.code != 0) {
+      failed = i;
+      return status;
+    }
+  }
+  return {};
+}
+
+void Undo(const std::string& dir, const Journal& journal) {
+  for (std::size_t i = journal.entries.size(); i-- > 0;) {
+    const JournalEntry& e = journal.entries[i];
+    const std::string final_path = dir + e.final_name;
+    const std::string backup = e.backup.empty() ? std::string() : dir + e.backup;
+    const bool backup_there = !backup.empty() && Exists(backup);
+    if (HasId(final_path, e)) {
+      if (backup_there) {
+        os::Move(backup, final_path);
+      } else {
+        os::Unlink(final_path);
+      }
+    } else if (backup_there && !Exists(final_path)) {
+      os::Move(backup, final_path);  // moved aside where the file system has no hard links
+    }
+    const std::string temporary = dir + e.temporary;
+    if (HasId(temporary, e)) os::Unlink(temporary);
+  }
+}
+
+// The end of every plan: the backups that are left and the journal go.
+void Finish(const std::string& dir, const Journal& journal, const std::string& journal_path) {
+  for (const JournalEntry& e : journal.entries)
+    if (!e.backup.empty()) os::Unlink(dir + e.backup);
+  os::Unlink(journal_path);
+}
+
+// Finishes or undoes a journal that no live process holds.
+void Recover(const std::string& dir, const std::string& journal_path, int fd) {
+  std::string text;
+  std::vector<char> block(4096);
+  for (;;) {
+    std::size_t got = 0;
+    if (os::Read(fd, block.data(), block.size(), got).code != 0 || got == 0) break;
+    text.append(block.data(), got);
+    if (text.size() > kMaxJournal) return;  // not the program's: left alone
+  }
+  Journal journal;
+  if (!ParseJournal(text, journal)) {
+    // Cut short while it was written: nothing was renamed, and the temporaries it named are
+    // removed as abandoned ones.
+    if (text.starts_with(kJournalHeader) || kJournalHeader.starts_with(text))
+      os::Unlink(journal_path);
+    return;
+  }
+  std::size_t failed = 0;
+  if (!journal.complete || journal.undo || GoForward(dir, journal, failed, false).code != 0)
+    Undo(dir, journal);
+  Finish(dir, journal, journal_path);
+}
+
+struct TidiedDirectory {
+  std::uint64_t device, inode;
+};
+
+std::vector<TidiedDirectory>& Tidied() {
+  static std::vector<TidiedDirectory> tidied;
+  return tidied;
+}
+
+void TidyDirectory(const std::string& dir) {
+  std::vector<std::string> temporaries, journals;
+  os::ListProgramFiles(dir, temporaries, journals);
+  bool live = false;
+  for (const std::string& name : journals) {
+    int fd = -1;
+    if (!os::TakeStaleJournal(dir + name, fd)) {
+      live = true;
+      continue;
+    }
+    Recover(dir, dir + name, fd);
+    os::CloseQuietly(fd);
+  }
+  if (live) return;  // its temporaries are not held while their journal is
+  for (const std::string& name : temporaries) os::RemoveAbandoned(dir + name);
+}
+
+// What the commit through a journal gives back: 0, or the outcome of the step that failed and
+// the output it concerned.
+struct CommitPart {
+  int* fd;
+  std::string* temporary;
+  std::string* final_path;
+};
+struct CommitOutcome {
+  os::Status status;
+  std::size_t failed = 0;
+};
+
+os::Status PlaceFile(int& fd, const std::string& temporary, const std::string& final_path,
+                     CommitMode mode) {
+  os::Status status;
+  if (Faulted(FileOp::kRename, true, status)) return status;
+  return os::Place(fd, temporary, final_path, mode == CommitMode::kMayReplace);
+}
+
+os::Status SyncFile(int fd) {
+  os::Status status;
+  if (Faulted(FileOp::kWrite, true, status)) return status;
+  return os::Sync(fd);
+}
+
+CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitMode mode) {
+  const bool may_replace = mode == CommitMode::kMayReplace;
+  CommitOutcome outcome;
+  std::string dir, base;
+  os::SplitResolved(*parts[0].final_path, dir, base);
+  Journal journal;
+  journal.may_replace = may_replace;
+  const auto drop_temporaries = [&] {
+    for (const CommitPart& part : parts) os::RemoveQuietly(*part.temporary);
+  };
+  const auto fail = [&](std::size_t i, const os::Status& status) {
+    outcome.failed = i;
+    outcome.status = status;
+    return outcome;
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    JournalEntry e;
+    std::string file_dir;
+    os::SplitResolved(*parts[i].temporary, file_dir, e.temporary);
+    if (file_dir != dir) {
+      drop_temporaries();
+      return fail(i, {kErrGeneralFailure, EXDEV});  // one journal serves one directory
+    }
+    os::SplitResolved(*parts[i].final_path, file_dir, e.final_name);
+    os::Status status = os::NameTemporary(*parts[i].temporary);
+    if (status.code == 0 && !os::PathId(*parts[i].temporary, e.device, e.inode))
+      status = {kErrGeneralFailure, 0};
+    if (status.code != 0) {
+      drop_temporaries();
+      return fail(i, status);
+    }
+    if (Exists(*parts[i].final_path)) {
+      if (!may_replace) {
+        drop_temporaries();
+        return fail(i, {kErrFileExists, EEXIST});
+      }
+      // A file that may not be replaced stops the commit before anything changes, not after
+      // the files before it are in place.
+      if (!os::MayReplace(*parts[i].final_path)) {
+        drop_temporaries();
+        return fail(i, {kErrAccessDenied, EPERM});
+      }
+      std::string backup_dir;
+      os::SplitResolved(os::NewHiddenName(*parts[i].final_path), backup_dir, e.backup);
+    }
+    journal.entries.push_back(std::move(e));
+  }
+
+  // The journal, written and flushed before anything is renamed.
+  // The journal's own steps (its creation, its write, its flush) fail for tests as a file's.
+  int journal_fd = -1;
+  std::string journal_path;
+  os::Status status;
+  if (!Faulted(FileOp::kOpen, false, status) && !Faulted(FileOp::kWrite, true, status) &&
+      !Faulted(FileOp::kWrite, true, status))
+    status = os::CreateJournal(dir, JournalText(journal), journal_fd, journal_path);
+  if (status.code != 0) {
+    drop_temporaries();
+    return fail(0, status);
+  }
+  os::SyncDirectory(dir);
+
+  // The old files kept aside, then the renames.
+  std::vector<int> held(parts.size(), -1);
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < parts.size() && status.code == 0; ++i) {
+    const JournalEntry& e = journal.entries[i];
+    if (e.backup.empty()) continue;
+    bool linked = false;
+    if (!Faulted(FileOp::kRename, true, status))
+      status = os::KeepAside(*parts[i].final_path, dir + e.backup, linked, held[i]);
+    if (status.code == kErrFileNotFound) status = {};  // gone meanwhile: nothing to keep
+    failed = i;
+  }
+  if (status.code == 0) {
+    for (const CommitPart& part : parts) os::CloseBeforeRename(*part.fd);
+    status = GoForward(dir, journal, failed, true);
+  }
+  if (status.code != 0) {
+    // Given up: the journal says so first, so that a later run undoes it too.
+    constexpr std::string_view kUndo = "undo\n";
+    os::Write(journal_fd, kUndo.data(), kUndo.size(), true);
+    os::Sync(journal_fd);
+    Undo(dir, journal);
+  }
+  Finish(dir, journal, journal_path);  // a journal that outlives a power cut does no harm
+  for (int& fd : held) os::CloseQuietly(fd);
+  os::CloseQuietly(journal_fd);
+  if (status.code != 0) return fail(failed, status);
+  return outcome;
+}
+
 }  // namespace
 
 int DosError(int errno_value, bool writing) {
@@ -180,6 +577,37 @@ int DosError(int errno_value, bool writing) {
     default: return kErrGeneralFailure;
   }
 }
+
+namespace os {
+
+bool IsTemporaryName(std::string_view name) {
+  if (!name.starts_with(kHiddenPrefix)) return false;
+  const std::string_view tag = name.substr(kHiddenPrefix.size());
+  if (tag.empty() || tag.size() > 16) return false;
+  for (const char c : tag)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+bool IsJournalName(std::string_view name) {
+  return name.ends_with(kJournalSuffix) &&
+         IsTemporaryName(name.substr(0, name.size() - kJournalSuffix.size()));
+}
+
+void TidyDirectoryOf(std::string_view name) {
+  std::string dir;
+  std::uint64_t device, inode;
+  if (!DirectoryOfName(name, dir, device, inode)) return;
+  std::vector<TidiedDirectory>& tidied = Tidied();
+  for (const TidiedDirectory& t : tidied)
+    if (t.device == device && t.inode == inode) return;
+  tidied.push_back({device, inode});
+  TidyDirectory(dir);
+}
+
+void ForgetTidiedDirectoriesForTesting() { Tidied().clear(); }
+
+}  // namespace os
 
 void InjectFileFaultForTesting(int nth, FileOp op, int errno_value) {
   fault_seam_set = nth >= 0;
@@ -362,6 +790,21 @@ void ByteInFile::Open(std::string_view name, IoMode mode, std::source_location w
   OpenInput(name, kBufferSize, mode, where);
 }
 
+void ByteInFile::OpenStandardInput(IoMode mode, std::source_location where) {
+  if (mode == IoMode::kChecked) CheckPendingIo(where);
+  CloseQuietly();
+  name_ = "-";
+  os::Status status;
+  int fd = -1;
+  if (!Faulted(FileOp::kOpen, false, status)) status = os::OpenStandardInput(fd);
+  if (status.code == 0) {
+    fd_ = fd;
+    buf_.resize(kBufferSize);
+    pos_ = end_ = 0;
+  }
+  Deliver(status.code, status.system_error, mode, where);
+}
+
 std::string_view ByteInFile::ReadPiece(std::source_location where) {
   RequireOpen(where);
   pos_ = end_ = 0;
@@ -478,70 +921,51 @@ void OutFileBase::Flush(std::source_location where) {
   if (status.code != 0) Fail(status.code, status.system_error, where);
 }
 
-void OutFileBase::Commit(std::source_location where) {
+bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
   CheckPendingIo(where);
   if (fd_ < 0 || temporary_.empty()) Fail(kErrFileNotOpen, 0, where);
   os::Status status = WriteFile(fd_, buf_);
   buf_.clear();
-  const os::Status closed = CloseFile(fd_, true);
-  if (status.code == 0) status = closed;
-  if (status.code == 0) status = RenameFile(temporary_, final_);
+  if (status.code == 0) status = SyncFile(fd_);
+  if (status.code == 0) status = PlaceFile(fd_, temporary_, final_, mode);
+  os::CloseQuietly(fd_);
   if (status.code != 0) os::RemoveQuietly(temporary_);
   temporary_.clear();
+  if (status.code == kErrFileExists && mode == CommitMode::kNeverReplace) return false;
   if (status.code != 0) Fail(status.code, status.system_error, where);
+  return true;
 }
 
-void OutFileBase::CommitBoth(OutFileBase& first, OutFileBase& second, std::source_location where) {
+bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
+                            std::source_location where) {
   CheckPendingIo(where);
-  for (OutFileBase* file : {&first, &second})
+  for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
-  // Both files are complete on disk before anything is renamed.
-  for (OutFileBase* file : {&first, &second}) {
+  const auto release_all = [&] {
+    for (OutFileBase* file : files) file->Release();
+  };
+  // Every file complete on the disk before anything is put in place.
+  for (OutFileBase* file : files) {
     os::Status status = WriteFile(file->fd_, file->buf_);
     file->buf_.clear();
-    const os::Status closed = CloseFile(file->fd_, true);
-    if (status.code == 0) status = closed;
+    if (status.code == 0) status = SyncFile(file->fd_);
     if (status.code != 0) {
-      first.Release();
-      second.Release();
+      release_all();
       file->Fail(status.code, status.system_error, where);
     }
   }
-  const auto give_up = [&](OutFileBase& failed, const os::Status& status) {
-    os::RemoveQuietly(first.temporary_);
-    os::RemoveQuietly(second.temporary_);
-    first.temporary_.clear();
-    second.temporary_.clear();
-    failed.Fail(status.code, status.system_error, where);
-  };
-  // The first file's old contents keep a second, hidden name until the second file is in
-  // place, so that they can be given back.
-  std::string backup;
-  bool linked = false;
-  os::Status status;
-  if (!Faulted(FileOp::kRename, true, status)) status = os::KeepAside(first.final_, backup, linked);
-  const bool had_old = status.code == 0;
-  if (!had_old && status.code != kErrFileNotFound) give_up(first, status);
-  status = RenameFile(first.temporary_, first.final_);
-  if (status.code != 0) {
-    if (had_old) {
-      if (!linked) os::Rename(backup, first.final_);
-      os::RemoveQuietly(backup);
-    }
-    give_up(first, status);
+  if (files.size() == 1) return (*files.begin())->Commit(mode, where);
+  std::vector<CommitPart> parts;
+  for (OutFileBase* file : files) parts.push_back({&file->fd_, &file->temporary_, &file->final_});
+  const CommitOutcome outcome = CommitThroughJournal(parts, mode);
+  for (OutFileBase* file : files) {
+    os::CloseQuietly(file->fd_);
+    file->temporary_.clear();
   }
-  first.temporary_.clear();
-  status = RenameFile(second.temporary_, second.final_);
-  if (status.code != 0) {
-    if (had_old) {
-      os::Rename(backup, first.final_);
-    } else {
-      os::RemoveQuietly(first.final_);
-    }
-    give_up(second, status);
-  }
-  second.temporary_.clear();
-  if (had_old) os::RemoveQuietly(backup);
+  if (outcome.status.code == 0) return true;
+  if (outcome.status.code == kErrFileExists && mode == CommitMode::kNeverReplace) return false;
+  const std::size_t failed = std::min(outcome.failed, files.size() - 1);
+  (*(files.begin() + failed))->Fail(outcome.status.code, outcome.status.system_error, where);
 }
 
 void OutFileBase::Close(IoMode mode, std::source_location where) {
@@ -640,6 +1064,7 @@ void RecordOutFile::WriteMany(const std::uint8_t* records, std::size_t count,
 int RemoveFile(std::string_view name) {
   os::Status status;
   if (Faulted(FileOp::kRemove, false, status)) return status.code;
+  os::TidyDirectoryOf(name);
   return os::Remove(name).code;
 }
 
@@ -660,6 +1085,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 int FindFiles(std::string_view pattern, DirSearch& result) {
   result.names.clear();
   std::vector<std::string> names;
+  os::TidyDirectoryOf(pattern);
   if (const int code = os::ListRegularFiles(pattern, result.directory, names)) return code;
   const std::string_view component = pattern.substr(result.directory.size());
   for (std::string& name : names)

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <source_location>
@@ -33,6 +34,9 @@
 namespace vamro {
 
 enum class IoMode { kChecked, kPending };
+
+// Whether putting an output in place may replace a file that is there.
+enum class CommitMode { kMayReplace, kNeverReplace };
 
 // Text lines read by ReadLine are cut to this many characters unless whole lines are asked for.
 inline constexpr std::size_t kMaxLine = 255;
@@ -115,13 +119,16 @@ class OutFileBase : public FileBase {
   // Empties a file opened by OpenForReplacing (checked).
   void Empty(std::source_location where = std::source_location::current());
   // Puts a temporary output (see CreateTemporary) in place of its name (found
-  // case-insensitively), so a failure never leaves a half file under the final name.
-  void Commit(std::source_location where = std::source_location::current());
-  // Puts two temporary outputs in place as one: when the second cannot be put in place the
-  // first is given back its old contents (or removed when it had none), so the pair is
-  // either all new or all old. Used for a table's two files.
-  static void CommitBoth(OutFileBase& first, OutFileBase& second,
-                         std::source_location where = std::source_location::current());
+  // case-insensitively), so a failure never leaves a half file under the final name. With
+  // kNeverReplace a file found under that name at that moment (any spelling) is kept: the
+  // temporary file is dropped and false returned. Other failures stop the program.
+  bool Commit(CommitMode mode, std::source_location where = std::source_location::current());
+  // Puts several temporary outputs of one directory in place as one, through a journal
+  // (files.cc): after any failure, and after a crash at any moment once a later run has
+  // looked at that directory, they are all new or all old. Returns false, with nothing
+  // changed, when kNeverReplace finds a file under one of the names.
+  static bool CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
+                        std::source_location where = std::source_location::current());
   // Writes out what is buffered (checked), so that a full disk shows before a Commit.
   void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary
@@ -219,6 +226,10 @@ class ByteInFile : public InFileBase {
 
   void Open(std::string_view name, IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
+  // Standard input, read as a file (named "-" in reports); closing it leaves standard input
+  // itself open.
+  void OpenStandardInput(IoMode mode = IoMode::kChecked,
+                         std::source_location where = std::source_location::current());
   // The next bytes of the file: a view of the buffer, valid until the next call on this
   // file; empty at the end. Checked.
   std::string_view ReadPiece(std::source_location where = std::source_location::current());
@@ -327,10 +338,14 @@ std::string ResolveName(std::string_view name);
 // makes the `nth` of them (counted from 1; 0 fails none) fail as the system would with
 // `errno_value`. Opens, creates and temporary files count as kOpen, reads as kRead, writes
 // (emptying included) as kWrite, closes that report their outcome as kClose, putting a
-// temporary output in place as kRename and RemoveFile as kRemove; the silent closes of
+// temporary output in place (and keeping an old file aside) as kRename and RemoveFile as kRemove; a
+// commit's journal counts as a file of its own (kOpen, kWrite, kClose); the silent closes of
 // destructors and the removal of a discarded temporary file never fail. A negative `nth`
 // ends the seam. Unset, the seam costs one predictable branch per operation.
 enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kRename, kRemove };
+// With `errno_value` kKilledForTesting the process ends at once instead, as a kill ends it
+// (no destructor runs, nothing buffered is written).
+inline constexpr int kKilledForTesting = -9;
 void InjectFileFaultForTesting(int nth, FileOp op = FileOp::kAny, int errno_value = 0);
 // The operations counted since the seam was set.
 int FileOpCountForTesting();

@@ -6,6 +6,7 @@
 #define VAMRO_PLATFORM_FILES_OS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct Status {
 // Opens an existing file read only, or for writing without emptying it (created when
 // missing). A directory never opens; a FIFO without a partner never hangs the open.
 Status Open(std::string_view name, bool writing, int& fd);
+// A descriptor of its own for standard input, read as a file opened read only is.
+Status OpenStandardInput(int& fd);
 // One read of up to `size` bytes, resumed after a signal (a break stops the program).
 Status Read(int fd, void* data, std::size_t size, std::size_t& got);
 // Writes all of `data`. `quiet` (destructors) never stops the program, not even for a break.
@@ -33,12 +36,74 @@ Status Empty(int fd);
 // `name`). An existing `name` that may not be written, or is a directory, is refused.
 Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
                        std::string& final_path);
-Status Rename(const std::string& temporary, const std::string& final_path);
-// Gives the existing file `path` (a resolved path) a second, hidden name `backup` beside it,
-// so that its old contents outlive a Rename over `path` until `backup` is removed. `linked`:
-// `path` names the file still (a hard link); where the file system has no hard links the
-// file is moved to `backup` instead. 2 (file not found) when there is no `path`.
-Status KeepAside(const std::string& path, std::string& backup, bool& linked);
+// Puts `temporary` in place as `final_path`. With `may_replace` a file there is replaced in
+// one step; without it a file found there at that moment (in any spelling of its name) is
+// never replaced, and the outcome is 80 (file exists) with the temporary left as it was.
+Status Rename(const std::string& temporary, const std::string& final_path, bool may_replace);
+// Puts the temporary output open as `fd` in place (Rename), closing `fd` in every case.
+Status Place(int& fd, const std::string& temporary, const std::string& final_path,
+             bool may_replace);
+// Writes what the system holds of an open file out to the disk.
+Status Sync(int fd);
+// Gives an unnamed temporary file (see CreateTemporary) its hidden name, so that it outlives
+// the program and a journal can name it. A named one is left as it is.
+Status NameTemporary(const std::string& temporary);
+// The identity of the entry `path` (a resolved path) itself, not through a symbolic link;
+// false when there is none.
+bool PathId(const std::string& path, std::uint64_t& device, std::uint64_t& inode);
+// Renames `from` over `to` (both resolved paths) and removes a path, for the journal's own
+// steps: they report success alone.
+bool Move(const std::string& from, const std::string& to);
+bool Unlink(const std::string& path);
+
+// ---- Journals and leftover temporaries (see files.cc) ----
+// The program's hidden files: ".vamrokonv-" and a tag of letters and digits for a temporary
+// (an output being written, a kept-aside old file), the same and ".journal" for a journal.
+inline constexpr std::string_view kHiddenPrefix = ".vamrokonv-";
+inline constexpr std::string_view kJournalSuffix = ".journal";
+bool IsTemporaryName(std::string_view name);
+bool IsJournalName(std::string_view name);
+// Before the program first uses a directory (that of `name`), it finishes or undoes what the
+// journals there describe and removes the temporaries that nobody holds (files.cc). Once
+// per directory and run.
+void TidyDirectoryOf(std::string_view name);
+void ForgetTidiedDirectoriesForTesting();
+// The resolved directory (with its final separator, "" for the current one) in which `name`
+// lies, and that directory's identity; false when it does not exist.
+bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_t& device,
+                     std::uint64_t& inode);
+// The directory part (with its final separator) of a resolved path, and its last name.
+void SplitResolved(const std::string& path, std::string& directory, std::string& base);
+// A new journal file in `directory` holding `text`, written out to the disk, and held by this
+// process for as long as `fd` is open, so that no other run takes it for a dead one's. Where
+// the system can, it gets its name only when it is complete and held.
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path);
+// Opens the journal `path` for reading and holds it, when no live process holds it and it is
+// this user's; false otherwise.
+bool TakeStaleJournal(const std::string& path, int& fd);
+// Makes the directory's entries (a new journal, renames) last through a power cut.
+void SyncDirectory(const std::string& directory);
+// The program's own hidden files in `directory`: its temporaries and its journals (names
+// only, without the directory).
+void ListProgramFiles(const std::string& directory, std::vector<std::string>& temporaries,
+                      std::vector<std::string>& journals);
+// Removes the temporary `path` when no live process holds it and it is this user's.
+void RemoveAbandoned(const std::string& path);
+// A new name for a hidden file of the program's beside `path` (a resolved path).
+std::string NewHiddenName(const std::string& path);
+// Gives the existing file `path` (a resolved path) the second, hidden name `backup` beside
+// it, so that its old contents outlive a Rename over `path` until `backup` is removed, and
+// holds it open as `held` (-1 when it could not be opened) so that no other run takes it for
+// abandoned. `linked`: `path` names the file still (a hard link); where the file system has
+// no hard links the file is moved to `backup` instead. 2 (file not found) when there is no
+// `path`.
+Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held);
+// False when the system will refuse to replace the file `path` (a resolved path): in a
+// directory where only a file's owner may rename it (sticky), a file of another user.
+bool MayReplace(const std::string& path);
+// The system renames a file only when it is closed (Windows): `fd` is then closed, else kept.
+void CloseBeforeRename(int& fd);
 // Test seam: false makes every temporary file a named hidden one, as on file systems
 // without unnamed files (POSIX; Windows has only named ones).
 void AllowUnnamedTemporaryFilesForTesting(bool allowed);

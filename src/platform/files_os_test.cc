@@ -62,7 +62,7 @@ TEST_P(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
   ASSERT_EQ(os::Write(fd, "new", 3, false).code, 0);
   ASSERT_EQ(os::Close(fd, true).code, 0);
   EXPECT_EQ(Shown(dir.path()), std::set<std::string>{});
-  ASSERT_EQ(os::Rename(temporary, final_path).code, 0);
+  ASSERT_EQ(os::Rename(temporary, final_path, true).code, 0);
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
   EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "new");
 
@@ -70,7 +70,7 @@ TEST_P(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
   ASSERT_EQ(os::CreateTemporary(dir.File("t.tab"), fd, temporary, final_path).code, 0);
   ASSERT_EQ(os::Write(fd, "newer", 5, false).code, 0);
   ASSERT_EQ(os::Close(fd, true).code, 0);
-  ASSERT_EQ(os::Rename(temporary, final_path).code, 0);
+  ASSERT_EQ(os::Rename(temporary, final_path, true).code, 0);
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
   EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
 
@@ -85,7 +85,7 @@ TEST_P(TemporaryFile, ShowsOnlyWhenPutInPlaceAndLeavesNothingWhenDropped) {
     os::CloseQuietly(fd);
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
     EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
-    EXPECT_NE(os::Rename(temporary, final_path).code, 0) << "a dropped file is gone";
+    EXPECT_NE(os::Rename(temporary, final_path, true).code, 0) << "a dropped file is gone";
     EXPECT_EQ(testing::ReadFileBytes(dir.File("T.TAB")), "newer");
   }
 }
@@ -94,9 +94,11 @@ TEST(KeepAside, OldContentsOutliveTheReplacement) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir.File("T.TAB"), "old data");
   const std::string path = SystemPath(dir.File("T.TAB"));
-  std::string backup;
+  const std::string backup = os::NewHiddenName(path);
   bool linked = false;
-  ASSERT_EQ(os::KeepAside(path, backup, linked).code, 0);
+  int held = -1;
+  ASSERT_EQ(os::KeepAside(path, backup, linked, held).code, 0);
+  os::CloseQuietly(held);
   EXPECT_EQ(fs::path(backup).parent_path(), fs::path(path).parent_path());
   EXPECT_EQ(fs::path(backup).filename().string().front(), '.') << "hidden from the search";
   EXPECT_EQ(testing::ReadFileBytes(backup), "old data");
@@ -108,12 +110,12 @@ TEST(KeepAside, OldContentsOutliveTheReplacement) {
   ASSERT_EQ(os::CreateTemporary(dir.File("T.TAB"), fd, temporary, final_path).code, 0);
   ASSERT_EQ(os::Write(fd, "new", 3, false).code, 0);
   ASSERT_EQ(os::Close(fd, true).code, 0);
-  ASSERT_EQ(os::Rename(temporary, final_path).code, 0);
+  ASSERT_EQ(os::Rename(temporary, final_path, true).code, 0);
   EXPECT_EQ(testing::ReadFileBytes(path), "new");
   EXPECT_EQ(testing::ReadFileBytes(backup), "old data");
 
   // Given back, as a failed pair commit does it.
-  ASSERT_EQ(os::Rename(backup, path).code, 0);
+  ASSERT_EQ(os::Rename(backup, path, true).code, 0);
   EXPECT_EQ(testing::ReadFileBytes(path), "old data");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"T.TAB"}));
 }
@@ -122,11 +124,14 @@ TEST(KeepAside, EachBackupHasANameOfItsOwn) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir.File("T.TAB"), "x");
   const std::string path = SystemPath(dir.File("T.TAB"));
-  std::string first, second;
+  const std::string first = os::NewHiddenName(path), second = os::NewHiddenName(path);
   bool linked = false;
-  ASSERT_EQ(os::KeepAside(path, first, linked).code, 0);
+  int held = -1;
+  ASSERT_EQ(os::KeepAside(path, first, linked, held).code, 0);
+  os::CloseQuietly(held);
   if (!linked) GTEST_SKIP() << "no hard links here: the file moved aside";
-  ASSERT_EQ(os::KeepAside(path, second, linked).code, 0);
+  ASSERT_EQ(os::KeepAside(path, second, linked, held).code, 0);
+  os::CloseQuietly(held);
   EXPECT_NE(first, second);
   os::RemoveQuietly(first);
   os::RemoveQuietly(second);
@@ -137,10 +142,11 @@ TEST(KeepAside, EachBackupHasANameOfItsOwn) {
 TEST(KeepAside, AMissingFileIsNotFoundAndLeavesNothing) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir.File("other"), "x");
-  std::string backup;
   bool linked = true;
+  int held = -1;
   const std::string path = SystemPath(dir.File("T.TAB"));
-  EXPECT_EQ(os::KeepAside(path, backup, linked).code, kErrFileNotFound);
+  EXPECT_EQ(os::KeepAside(path, os::NewHiddenName(path), linked, held).code, kErrFileNotFound);
+  EXPECT_EQ(held, -1);
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"other"}));
 }
 

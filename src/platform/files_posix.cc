@@ -1,7 +1,9 @@
-// The file layer over POSIX descriptors: names resolved case-insensitively through an index
-// of each directory's entries, errno turned into DOS error numbers.
+// The file layer over POSIX descriptors: names resolved case-insensitively through the
+// directory index (dir_index.h), errno turned into DOS error numbers.
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/dir_index.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
 #include "platform/runtime.h"
@@ -28,235 +31,6 @@ bool IsSeparator(char c) { return IsNameSeparator(c); }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
 // A NUL would end the name early at the system call and so name another file.
 bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-// The code page 865 spelling of a file-system name. False when the name holds characters
-// that code page 865 lacks: the program can never type such a name, and a lossy spelling
-// would name another entry.
-bool EntryNameCp865(const std::string& utf8, std::string& cp865) {
-  cp865 = Utf8ToCp865(utf8);
-  return Cp865ToUtf8(cp865) == utf8;
-}
-
-// An entry name that the program can use as one component: spellable in code page 865 and
-// without a backslash, which the program reads as a separator (a name such as "a\..\X"
-// would lead elsewhere).
-bool UsableEntryName(const std::string& utf8, std::string& cp865) {
-  bool ascii = true;
-  for (const char c : utf8) {
-    if (c == '\\') return false;
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  }
-  if (ascii) {  // the same in both
-    cp865 = utf8;
-    return true;
-  }
-  return EntryNameCp865(utf8, cp865);
-}
-
-std::int64_t Nanoseconds(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::int64_t Now(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return Nanoseconds(t);
-}
-
-// ---- The directory index ----
-//
-// Finding the entry that matches a name case-insensitively needs the whole directory. The
-// index keeps the usable entries of the few directories used last, by their upper-cased
-// names, so that converting every model of a directory reads it once instead of once per
-// name. It is kept current by the program's own creations and removals, and it is checked
-// against the directory's identity and change time at every use, so that entries made or
-// removed by other programs are seen:
-//   - a changed time, or another directory under the same path, means a new scan;
-//   - an unchanged time is proof enough only when the scan came well after it (the time
-//     has a coarse grain, and a change within the same grain leaves it as it was); until
-//     then the index is scanned again whenever its last scan is more than a moment old, so
-//     that such a change is seen at most that moment late;
-//   - an entry the index names that has gone means a new scan.
-
-constexpr std::size_t kIndexedDirectories = 8;
-constexpr std::int64_t kTimeGrain = 2'000'000'000;  // coarser file systems count seconds
-// While the change time may hide a change, the index is scanned again when its last scan
-// is older than this, and than 20 times as long as that scan took (so that scanning stays a
-// small part of the work however large the directory).
-constexpr std::int64_t kRescanAfter = 50'000'000;
-constexpr std::int64_t kRescanCostFactor = 20;
-
-struct IndexEntry {
-  std::string utf8;
-  std::string cp865;
-  unsigned char type;  // d_type
-};
-
-struct DirIndex {
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::int64_t changed = 0;     // the directory's mtime as the index knows it
-  bool settled = false;         // no change can hide behind `changed`
-  std::int64_t scanned_at = 0;  // monotonic time of the last scan
-  std::int64_t scan_took = 0;   // and how long it took
-  std::uint64_t used = 0;
-  std::vector<IndexEntry> entries;
-  std::unordered_map<std::string, std::size_t> by_upper;  // the first entry in byte order
-};
-
-struct IndexCache {
-  std::vector<DirIndex> dirs;
-  std::uint64_t clock = 0;
-};
-
-IndexCache& Cache() {
-  static IndexCache cache;
-  return cache;
-}
-
-// Adds an entry that a scan found: several entries of one upper-cased name keep the first
-// in byte order.
-void AddScanned(DirIndex& index, const std::string& utf8, const std::string& cp865,
-                unsigned char type) {
-  auto [it, added] = index.by_upper.try_emplace(NatUpperString(cp865), index.entries.size());
-  if (!added && utf8 < index.entries[it->second].utf8) it->second = index.entries.size();
-  index.entries.push_back({utf8, cp865, type});
-}
-
-bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
-  DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
-  if (!handle) return false;
-  index.entries.clear();
-  index.by_upper.clear();
-  index.device = st.st_dev;
-  index.inode = st.st_ino;
-  index.changed = Nanoseconds(st.st_mtim);
-  index.settled = Now(CLOCK_REALTIME) - index.changed > kTimeGrain;
-  index.scanned_at = Now(CLOCK_MONOTONIC);
-  std::string cp865;
-  while (const dirent* entry = readdir(handle.get())) {
-    const std::string utf8 = entry->d_name;
-    if (utf8 == "." || utf8 == ".." || !UsableEntryName(utf8, cp865)) continue;
-    AddScanned(index, utf8, cp865, entry->d_type);
-  }
-  index.scan_took = Now(CLOCK_MONOTONIC) - index.scanned_at;
-  return true;
-}
-
-DirIndex* FindIndex(const struct stat& st) {
-  for (DirIndex& index : Cache().dirs)
-    if (index.device == st.st_dev && index.inode == st.st_ino) return &index;
-  return nullptr;
-}
-
-void DropIndex(DirIndex* index) {
-  std::vector<DirIndex>& dirs = Cache().dirs;
-  if (index != nullptr) dirs.erase(dirs.begin() + (index - dirs.data()));
-}
-
-// The index of `dir` ("" for the current directory), current as described above; nullptr
-// when the directory cannot be read.
-DirIndex* CurrentIndex(const std::string& dir, bool force_scan = false,
-                       const struct stat* known = nullptr) {
-  struct stat st;
-  if (known != nullptr && !force_scan) {
-    st = *known;
-  } else if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return nullptr;
-  }
-  IndexCache& cache = Cache();
-  DirIndex* index = FindIndex(st);
-  const bool current =
-      index != nullptr && !force_scan && index->changed == Nanoseconds(st.st_mtim) &&
-      (index->settled || Now(CLOCK_MONOTONIC) - index->scanned_at <
-                             std::max(kRescanAfter, kRescanCostFactor * index->scan_took));
-  if (!current) {
-    if (index == nullptr) {
-      if (cache.dirs.size() >= kIndexedDirectories) {
-        DropIndex(&*std::min_element(
-            cache.dirs.begin(), cache.dirs.end(),
-            [](const DirIndex& a, const DirIndex& b) { return a.used < b.used; }));
-      }
-      cache.dirs.emplace_back();
-      index = &cache.dirs.back();
-    }
-    if (!Scan(dir, st, *index)) {
-      DropIndex(index);
-      return nullptr;
-    }
-  }
-  index->used = ++cache.clock;
-  return index;
-}
-
-// The entry of `dir` whose name equals `component` (code page 865) under the national
-// upper-casing. Several such entries (the file system tells case apart) give the first in
-// byte order, so the choice does not depend on the order of readdir.
-// `dir_st`, when given, is the directory's status, just taken; `found`, when given, receives
-// the lstat of the match.
-std::optional<std::string> FindCaseless(const std::string& dir, std::string_view component,
-                                        const struct stat* dir_st = nullptr,
-                                        struct stat* found = nullptr) {
-  const std::string wanted = NatUpperString(component);
-  for (bool force_scan : {false, true}) {
-    DirIndex* index = CurrentIndex(dir, force_scan, dir_st);
-    if (index == nullptr) return std::nullopt;
-    const auto it = index->by_upper.find(wanted);
-    if (it == index->by_upper.end()) return std::nullopt;
-    const std::string& match = index->entries[it->second].utf8;
-    struct stat st;
-    if (::lstat((dir + match).c_str(), &st) == 0) {
-      if (found != nullptr) *found = st;
-      return match;
-    }
-    // Gone behind the program's back: look again.
-  }
-  return std::nullopt;
-}
-
-// Splits a resolved path into its directory (with the final "/", or "") and its last name.
-void SplitPath(const std::string& path, std::string& dir, std::string& base) {
-  const std::size_t slash = path.rfind('/');
-  dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  base = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The program changed the directory of `path`: made the entry (a regular file) when
-// `created`, or a temporary entry that no name is looked up by. The index of the directory
-// learns it.
-void NoteChange(const std::string& path, bool created) {
-  std::string dir, base, cp865;
-  SplitPath(path, dir, base);
-  struct stat st;
-  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return;
-  DirIndex* index = FindIndex(st);
-  if (index == nullptr) return;
-  if (created && UsableEntryName(base, cp865)) {
-    auto [it, added] = index->by_upper.try_emplace(NatUpperString(cp865), index->entries.size());
-    if (added) {
-      index->entries.push_back({base, cp865, DT_REG});
-    } else if (index->entries[it->second].utf8 != base) {
-      DropIndex(index);  // a second spelling of one name: read the directory again
-      return;
-    }
-  }
-  // The new time may hide a change by another program made in the same grain.
-  index->changed = Nanoseconds(st.st_mtim);
-  index->settled = false;
-}
-
-// The program removed the entry `path`: its directory is read again when next needed.
-void NoteRemoved(const std::string& path) {
-  std::string dir, base;
-  SplitPath(path, dir, base);
-  struct stat st;
-  if (::stat(dir.empty() ? "." : dir.c_str(), &st) == 0) DropIndex(FindIndex(st));
-}
 
 // ---- Names ----
 
@@ -306,7 +80,7 @@ Resolved WalkComponents(std::string_view name) {
       }
       if (errno == ENOENT) {
         if (std::optional<std::string> match =
-                FindCaseless(out, component, have_dir_st ? &dir_st : nullptr, &st)) {
+                dir_index::FindCaseless(out, component, have_dir_st ? &dir_st : nullptr, &st)) {
           out += *match;
           dir_st = st;
           have_dir_st = S_ISDIR(st.st_mode);
@@ -356,7 +130,8 @@ Resolved Resolve(std::string_view name) {
   std::size_t component_start = name.size();
   while (component_start > 0 && !IsSeparator(name[component_start - 1])) --component_start;
   if (dir.empty() && ::stat(".", &st) != 0) return WalkComponents(name);
-  if (std::optional<std::string> match = FindCaseless(dir, name.substr(component_start), &st)) {
+  if (std::optional<std::string> match =
+          dir_index::FindCaseless(dir, name.substr(component_start), &st)) {
     out = dir + *match;
   } else {
     r.last_missing = true;
@@ -382,7 +157,8 @@ std::string HiddenNameBeside(const std::string& path) {
   static std::uint64_t state = [] {
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<std::uint64_t>(Nanoseconds(t)) ^
+    return (static_cast<std::uint64_t>(t.tv_sec) * 1000000000u +
+            static_cast<std::uint64_t>(t.tv_nsec)) ^
            (static_cast<std::uint64_t>(::getpid()) << 40);
   }();
   // A 64-bit mix (splitmix64) of a counter: successive names look unrelated.
@@ -402,12 +178,32 @@ std::string HiddenNameBeside(const std::string& path) {
 // Tries this many hidden names before giving up (each taken one is another file's).
 constexpr int kHiddenNameTries = 100;
 
+// The permissions of a new file: 0666 less the umask.
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+// A hidden file of the program's is held (an exclusive flock) by the process that uses it,
+// for as long as its descriptor is open: a later run removes only the ones that nobody holds
+// (RemoveAbandoned). Between its creation and the lock it has no permission bits at all, so
+// that such a run leaves it alone in that moment too.
+void Hold(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 // Creates a new hidden file beside `beside` (a resolved path), with the permissions of a new
-// file (0666 less the umask), as the final file would get them. 0 or the errno value.
+// file (0666 less the umask), as the final file would get them, held by this process.
+// 0 or the errno value.
 int CreateHidden(const std::string& beside, int& fd, std::string& path) {
   for (int tries = 0;;) {
     path = HiddenNameBeside(beside);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
     if (fd >= 0) break;
     if (errno == EINTR) {
       CheckBreak();
@@ -415,7 +211,9 @@ int CreateHidden(const std::string& beside, int& fd, std::string& path) {
       return errno;
     }
   }
-  NoteChange(path, false);
+  Hold(fd);
+  ::fchmod(fd, NewFileMode());
+  dir_index::NoteHidden(path);
   return 0;
 }
 
@@ -454,6 +252,7 @@ bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
       slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
   fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  Hold(fd);  // for the time it has a name (NameTemporary)
   name = HiddenNameBeside(beside);
   UnnamedFiles().push_back({name, fd});
   return true;
@@ -494,13 +293,24 @@ void ReleaseUnnamed(int fd, bool still_used) {
   if (!still_used) ::close(fd);
 }
 
-// Gives the unnamed file behind `fd` the name `final_path`, replacing what is there. 0 or
-// the errno value.
-int PlaceUnnamed(int fd, const std::string& final_path) {
+// True when an entry of another spelling of `path`'s last name is in its directory (the
+// index is read again if it cannot prove otherwise).
+bool OtherSpellingExists(const std::string& path) {
+  std::string dir, base, cp865;
+  dir_index::SplitPath(path, dir, base);
+  if (!dir_index::EntryNameCp865(base, cp865)) return false;
+  const std::optional<std::string> match = dir_index::FindCaseless(dir, cp865);
+  return match.has_value() && *match != base;
+}
+
+// Gives the unnamed file behind `fd` the name `final_path`: linked without replacing, so a
+// file there is never lost; with `may_replace` a file there is then replaced in one step.
+// 0 or the errno value.
+int PlaceUnnamed(int fd, const std::string& final_path, bool may_replace) {
   const std::string source = DescriptorPath(fd);
   if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, final_path.c_str(), AT_SYMLINK_FOLLOW) == 0)
     return 0;
-  if (errno != EEXIST) return errno;
+  if (errno != EEXIST || !may_replace) return errno;
   // The name is taken: a hidden name first, then renamed over it in one step.
   std::string hidden;
   for (int tries = 0;;) {
@@ -514,6 +324,27 @@ int PlaceUnnamed(int fd, const std::string& final_path) {
     return error;
   }
   return 0;
+}
+
+// Renames `from` to `to` unless `to` exists: in one step where the file system can
+// (RENAME_NOREPLACE), else as a new link and the removal of the old name, which a link that
+// is there refuses alike. 0 or the errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return errno;
+  // Neither: the file system has no way to refuse at the moment of the rename, so the test
+  // comes just before it.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int PathError(int errno_value, const Resolved& r) {
@@ -533,6 +364,12 @@ int NameError(std::string_view name) {
 }  // namespace
 
 namespace os {
+
+Status OpenStandardInput(int& fd) {
+  fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return Failed(DosError(errno, false), errno);
+  return {};
+}
 
 Status Open(std::string_view name, bool writing, int& fd) {
   fd = -1;
@@ -557,7 +394,7 @@ Status Open(std::string_view name, bool writing, int& fd) {
   // that F_SETFL sets, so clearing them all clears just that one. A regular file's reads and
   // writes never heed it, so it needs no call.
   if (!known || !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, 0);
-  if (writing && r.last_missing) NoteChange(r.path, true);
+  if (writing && r.last_missing) dir_index::NoteCreated(r.path);
   return {};
 }
 
@@ -637,51 +474,250 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
   return {};
 }
 
-Status Rename(const std::string& temporary, const std::string& final_path) {
+Status Rename(const std::string& temporary, const std::string& final_path, bool may_replace) {
+  if (!may_replace && OtherSpellingExists(final_path)) return Failed(kErrFileExists, EEXIST);
   bool still_used = false;
+  int error = 0;
   if (const int unnamed = TakeUnnamed(temporary, still_used); unnamed >= 0) {
-    const int error = PlaceUnnamed(unnamed, final_path);
+    error = PlaceUnnamed(unnamed, final_path, may_replace);
     ReleaseUnnamed(unnamed, still_used);
-    if (error != 0) return Failed(DosError(error, true), error);
-  } else if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
-    return Failed(DosError(errno, true), errno);
+  } else if (may_replace) {
+    error = ::rename(temporary.c_str(), final_path.c_str()) == 0 ? 0 : errno;
+  } else {
+    error = RenameNoReplace(temporary, final_path);
   }
+  if (error == EEXIST && !may_replace) return Failed(kErrFileExists, EEXIST);
+  if (error != 0) return Failed(DosError(error, true), error);
   // A regular file of that spelling is there now (the index knows it already when it was).
-  NoteChange(final_path, true);
+  dir_index::NoteCreated(final_path);
   return {};
 }
 
-Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
-  linked = false;
-  for (int tries = 0;;) {
-    std::string candidate = HiddenNameBeside(path);
-    // A link to `path` itself, not to what a symbolic link there points to.
-    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) {
-      NoteChange(candidate, false);
-      backup = std::move(candidate);
-      linked = true;
-      return {};
+// The file goes in place while it is still open and so held: no other run can take it for
+// an abandoned one in between.
+Status Place(int& fd, const std::string& temporary, const std::string& final_path,
+             bool may_replace) {
+  const Status placed = Rename(temporary, final_path, may_replace);
+  if (fd >= 0 && !KeepUnnamedOpen(fd)) {
+    const int r = ::close(fd);
+    if (r != 0 && errno != EINTR && placed.code == 0) {
+      fd = -1;
+      return Failed(DosError(errno, true), errno);
     }
+  }
+  fd = -1;
+  return placed;
+}
+
+Status Sync(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return {};  // EINVAL: no disk
+  return Failed(DosError(errno, true), errno);
+}
+
+Status NameTemporary(const std::string& temporary) {
+  bool still_used = false;
+  const int unnamed = TakeUnnamed(temporary, still_used);
+  if (unnamed < 0) return {};
+  const std::string source = DescriptorPath(unnamed);
+  int error = 0;
+  if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    error = errno;
+  if (error != 0) {
+    // Still unnamed: the list keeps it, so that its removal stays as it was.
+    UnnamedFiles().push_back({temporary, unnamed, !still_used});
+    return Failed(DosError(error, true), error);
+  }
+  dir_index::NoteHidden(temporary);
+  if (!still_used) ::close(unnamed);
+  return {};
+}
+
+bool PathId(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  device = static_cast<std::uint64_t>(st.st_dev);
+  inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  dir_index::NoteCreated(to);
+  return true;
+}
+
+bool Unlink(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return false;
+  dir_index::NoteRemoved(path);
+  return true;
+}
+
+bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_t& device,
+                     std::uint64_t& inode) {
+  if (NameError(name) != 0) return false;
+  std::size_t split = name.size();
+  while (split > 0 && !IsSeparator(name[split - 1])) --split;
+  directory = split == 0 ? std::string() : Resolve(name.substr(0, split)).path;
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  struct stat st;
+  if (::stat(directory.empty() ? "." : directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return false;
+  device = static_cast<std::uint64_t>(st.st_dev);
+  inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+void SplitResolved(const std::string& path, std::string& directory, std::string& base) {
+  dir_index::SplitPath(path, directory, base);
+}
+
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path) {
+  const auto fail = [&](int error) {
+    CloseQuietly(fd);
+    return Failed(DosError(error, true), error);
+  };
+  fd = -1;
+#ifdef O_TMPFILE
+  fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    // Named at once: without permission bits until it is held, which tells a later run that
+    // its writer is at work in that moment.
+    for (int tries = 0;;) {
+      path = HiddenNameBeside(directory + "x") + ".journal";
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
+      if (fd >= 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+    }
+  }
+  Hold(fd);
+  if (!unnamed) ::fchmod(fd, S_IRUSR | S_IWUSR);
+  if (const Status written = Write(fd, text.data(), text.size(), true); written.code != 0) {
+    if (!unnamed) ::unlink(path.c_str());
+    CloseQuietly(fd);
+    return written;
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int error = errno;
+    if (!unnamed) ::unlink(path.c_str());
+    return fail(error);
+  }
+  if (unnamed) {
+    const std::string source = DescriptorPath(fd);
+    for (int tries = 0;;) {
+      path = HiddenNameBeside(directory + "x") + ".journal";
+      if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+    }
+  }
+  dir_index::NoteHidden(path);
+  return {};
+}
+
+namespace {
+
+// Opens a hidden file of the program's for reading and takes its lock without waiting: false
+// when a live process holds it, it is not this user's (another user's journal must not steer
+// this one's files), or it is not a regular file. A file without permission bits is one whose
+// creator is between its creation and its lock.
+// A file without permission bits is taken for one whose writer is at work for this long after
+// its last change; after that its writer is gone.
+constexpr time_t kBeingMadeSeconds = 10;
+
+bool TakeAbandoned(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      ((st.st_mode & 07777) == 0 && ::time(nullptr) - st.st_ctim.tv_sec < kBeingMadeSeconds) ||
+      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    fd = -1;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TakeStaleJournal(const std::string& path, int& fd) { return TakeAbandoned(path, fd); }
+
+void SyncDirectory(const std::string& directory) {
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void ListProgramFiles(const std::string& directory, std::vector<std::string>& temporaries,
+                      std::vector<std::string>& journals) {
+  temporaries.clear();
+  journals.clear();
+  DIR* const handle = opendir(directory.empty() ? "." : directory.c_str());
+  if (handle == nullptr) return;
+  while (const dirent* entry = readdir(handle)) {
+    const std::string_view name = entry->d_name;
+    if (IsJournalName(name)) {
+      journals.emplace_back(name);
+    } else if (IsTemporaryName(name)) {
+      temporaries.emplace_back(name);
+    }
+  }
+  closedir(handle);
+}
+
+void RemoveAbandoned(const std::string& path) {
+  int fd;
+  if (!TakeAbandoned(path, fd)) return;
+  Unlink(path);  // while it is held, so no one can take it up in between
+  ::close(fd);
+}
+
+std::string NewHiddenName(const std::string& path) { return HiddenNameBeside(path); }
+
+void CloseBeforeRename(int&) {}
+
+bool MayReplace(const std::string& path) {
+  std::string dir, base;
+  dir_index::SplitPath(path, dir, base);
+  struct stat file, directory;
+  if (::lstat(path.c_str(), &file) != 0 || ::stat(dir.empty() ? "." : dir.c_str(), &directory) != 0)
+    return true;
+  const uid_t user = ::geteuid();
+  return (directory.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user ||
+         directory.st_uid == user;
+}
+
+Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held) {
+  linked = false;
+  held = -1;
+  // A link to `path` itself, not to what a symbolic link there points to.
+  while (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) != 0) {
     if (errno == EINTR) continue;
     if (errno == ENOENT) return Failed(kErrFileNotFound, errno);
-    if (errno == EEXIST && ++tries < kHiddenNameTries) continue;
     if (errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP &&
         errno != ENOSYS && errno != EXDEV)
       return Failed(DosError(errno, true), errno);
-    break;  // no hard link here: the file moves to a reserved hidden name
+    // No hard link here: the file moves to the hidden name.
+    if (::rename(path.c_str(), backup.c_str()) != 0) {
+      const int error = errno;
+      return Failed(error == ENOENT ? kErrFileNotFound : DosError(error, true), error);
+    }
+    dir_index::NoteRemoved(path);
+    break;
   }
-  int fd = -1;
-  std::string reserved;
-  if (const int error = CreateHidden(path, fd, reserved))
-    return Failed(DosError(error, true), error);
-  CloseQuietly(fd);
-  if (::rename(path.c_str(), reserved.c_str()) != 0) {
-    const int error = errno;
-    RemoveQuietly(reserved);
-    return Failed(error == ENOENT ? kErrFileNotFound : DosError(error, true), error);
+  struct stat st;
+  linked = ::lstat(path.c_str(), &st) == 0;
+  dir_index::NoteHidden(backup);
+  held = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+    ::close(held);
+    held = -1;
   }
-  NoteChange(reserved, false);
-  backup = std::move(reserved);
   return {};
 }
 
@@ -691,14 +727,14 @@ void RemoveQuietly(const std::string& path) {
     ReleaseUnnamed(unnamed, still_used);  // the file goes with its last descriptor
     return;
   }
-  if (::unlink(path.c_str()) == 0) NoteChange(path, false);
+  if (::unlink(path.c_str()) == 0) dir_index::NoteHidden(path);
 }
 
 Status Remove(std::string_view name) {
   if (const int code = NameError(name)) return Failed(code);
   const Resolved r = Resolve(name);
   if (::unlink(r.path.c_str()) != 0) return Failed(PathError(errno, r), errno);
-  NoteRemoved(r.path);
+  dir_index::NoteRemoved(r.path);
   return {};
 }
 
@@ -720,10 +756,10 @@ int ListRegularFiles(std::string_view pattern, std::string& typed,
     return errno == ENOENT ? kErrPathNotFound : DosError(errno);
   if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
   if (::access(dir_path.c_str(), R_OK) != 0) return DosError(errno);
-  DirIndex* index = CurrentIndex(dir);
-  if (index == nullptr) return DosError(errno);
+  std::vector<dir_index::Entry> entries;
+  if (!dir_index::ListEntries(dir, entries)) return DosError(errno);
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  for (const IndexEntry& entry : index->entries) {
+  for (const dir_index::Entry& entry : entries) {
     if (entry.cp865.empty() || entry.cp865[0] == '.') continue;
     bool regular = entry.type == DT_REG;
     if (entry.type == DT_UNKNOWN || entry.type == DT_LNK) {
@@ -751,7 +787,7 @@ int GetCurrentDir(std::string& path) {
   // A path the program cannot spell, or that holds a "\" (read as a separator), would name
   // another directory.
   std::string cp865;
-  if (!UsableEntryName(buf, cp865)) return kErrGeneralFailure;
+  if (!dir_index::UsableEntryName(buf, cp865)) return kErrGeneralFailure;
   path = std::move(cp865);
   return 0;
 }
@@ -768,6 +804,7 @@ int SetCurrentDir(std::string_view target) {
 
 bool GetFileId(std::string_view name, FileId& id) {
   if (NameError(name) != 0) return false;
+  os::TidyDirectoryOf(name);
   struct stat st;
   if (!StatOf(Resolve(name), st)) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);
@@ -777,6 +814,7 @@ bool GetFileId(std::string_view name, FileId& id) {
 
 bool IsRegularFile(std::string_view name) {
   if (NameError(name) != 0) return false;
+  os::TidyDirectoryOf(name);
   struct stat st;
   return StatOf(Resolve(name), st) && S_ISREG(st.st_mode);
 }

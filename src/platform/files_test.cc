@@ -56,11 +56,7 @@ std::vector<std::string> ReadAllLines(const std::string& name, bool whole = fals
   return lines;
 }
 
-std::size_t OpenDescriptorCount() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
+std::size_t OpenDescriptorCount() { return static_cast<std::size_t>(testing::OpenFileCount()); }
 
 TEST_F(FilesTest, TextLineEnds) {
   const struct {

@@ -178,6 +178,16 @@ int DosErrorFromWin32(unsigned long error, bool writing) {
 
 namespace os {
 
+Status OpenStandardInput(int& fd) {
+  fd = -1;
+  HANDLE h = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_INPUT_HANDLE), GetCurrentProcess(),
+                       &h, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return LastError();
+  }
+  return Failed(AdoptHandle(h, fd));
+}
+
 Status Open(std::string_view name, bool writing, int& fd) {
   fd = -1;
   if (const int code = CheckName(name)) return Failed(code);
@@ -274,60 +284,188 @@ Status CreateTemporary(std::string_view name, int& fd, std::string& temporary,
 }
 
 // The temporary file takes the final one's place (which keeps the spelling it had, whatever
-// the case of the letters given), and is no longer hidden.
-Status Rename(const std::string& temporary, const std::string& final_path) {
+// the case of the letters given), and is no longer hidden. Without `may_replace` the system
+// refuses a name that is taken, in one step.
+Status Rename(const std::string& temporary, const std::string& final_path, bool may_replace) {
   const std::wstring from = WideFromUtf8(temporary), to = WideFromUtf8(final_path);
   SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const Status failed = LastError(true);
+  if (!MoveFileExW(from.c_str(), to.c_str(), may_replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+    const DWORD error = GetLastError();
     SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    return failed;
+    if (!may_replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      return Failed(kErrFileExists, EEXIST);
+    return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
   }
   return {};
 }
 
-// A hard link where the volume has them (NTFS), else the file moves to a reserved name.
-Status KeepAside(const std::string& path, std::string& backup, bool& linked) {
+// The system renames a file only when it is closed.
+Status Place(int& fd, const std::string& temporary, const std::string& final_path,
+             bool may_replace) {
+  if (fd >= 0) {
+    const Status closed = Close(fd, true);
+    if (closed.code != 0) return closed;
+  }
+  return Rename(temporary, final_path, may_replace);
+}
+
+void CloseBeforeRename(int& fd) { CloseQuietly(fd); }
+
+bool MayReplace(const std::string&) { return true; }  // the rename itself tells
+
+Status Sync(int fd) {
+  const HANDLE h = HandleOf(fd);
+  if (GetFileType(h) != FILE_TYPE_DISK || FlushFileBuffers(h)) return {};
+  return LastError(true);
+}
+
+Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
+
+bool PathId(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!ok) return false;
+  device = info.dwVolumeSerialNumber;
+  inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool Unlink(const std::string& path) { return DeleteFileW(WideFromUtf8(path).c_str()) != 0; }
+
+std::string NewHiddenName(const std::string& path) {
+  return Utf8FromWide(DirectoryOf(WideFromUtf8(path)) + HiddenName());
+}
+
+// A hard link where the volume has them (NTFS), else the file moves to the hidden name.
+Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held) {
   linked = false;
-  const std::wstring target = WideFromUtf8(path);
+  held = -1;  // a handle here would keep the backup from being given back
+  const std::wstring target = WideFromUtf8(path), aside = WideFromUtf8(backup);
   const auto missing = [](DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   };
-  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
-    const std::wstring candidate = DirectoryOf(target) + HiddenName();
-    if (CreateHardLinkW(candidate.c_str(), target.c_str(), nullptr)) {
-      backup = Utf8FromWide(candidate);
-      linked = true;
-      return {};
-    }
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
-    if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
-    if (error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
-        error != ERROR_TOO_MANY_LINKS && error != ERROR_ACCESS_DENIED)
-      return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
-    break;
+  if (CreateHardLinkW(aside.c_str(), target.c_str(), nullptr)) {
+    SetFileAttributesW(aside.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    linked = true;
+    return {};
   }
+  DWORD error = GetLastError();
+  if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
+  if (error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
+      error != ERROR_TOO_MANY_LINKS && error != ERROR_ACCESS_DENIED)
+    return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+  if (MoveFileExW(target.c_str(), aside.c_str(), 0)) return {};
+  error = GetLastError();
+  if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
+  return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+}
+
+bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_t& device,
+                     std::uint64_t& inode) {
+  if (CheckName(name) != 0) return false;
+  const std::wstring dir = DirectoryOf(SystemName(name));
+  directory = Utf8FromWide(dir);
+  const std::wstring query = dir.empty() ? std::wstring(L".") : dir;
+  const HANDLE h = CreateFileW(query.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0 &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(h);
+  if (!ok) return false;
+  device = info.dwVolumeSerialNumber;
+  inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+void SplitResolved(const std::string& path, std::string& directory, std::string& base) {
+  const std::size_t cut = path.find_last_of("\\/:");
+  directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  base = cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A journal is shared with no other open but a deletion: while this process has it open, no
+// other run can read it, and so none takes it for a dead run's.
+Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
+                     std::string& path) {
+  const std::wstring dir = WideFromUtf8(directory);
   for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
-    const std::wstring candidate = DirectoryOf(target) + HiddenName();
-    const HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const std::wstring name = dir + HiddenName() + L".journal";
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
     }
-    CloseHandle(h);
-    if (!MoveFileExW(target.c_str(), candidate.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      const DWORD error = GetLastError();
-      DeleteFileW(candidate.c_str());
-      if (missing(error)) return Failed(kErrFileNotFound, ENOENT);
-      return Failed(DosErrorFromWin32(error, true), ErrnoFor(error));
+    if (const int code = AdoptHandle(h, fd)) {
+      DeleteFileW(name.c_str());
+      return Failed(code);
     }
-    backup = Utf8FromWide(candidate);
-    return {};
+    path = Utf8FromWide(name);
+    Status status = Write(fd, text.data(), text.size(), true);
+    if (status.code == 0) status = Sync(fd);
+    if (status.code != 0) {
+      CloseQuietly(fd);
+      DeleteFileW(name.c_str());
+    }
+    return status;
   }
   return Failed(kErrAccessDenied);
+}
+
+bool TakeStaleJournal(const std::string& path, int& fd) {
+  fd = -1;
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;  // held by a live run, or gone
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return false;
+  }
+  return AdoptHandle(h, fd) == 0;
+}
+
+void SyncDirectory(const std::string&) {}  // the system keeps a directory's entries itself
+
+void ListProgramFiles(const std::string& directory, std::vector<std::string>& temporaries,
+                      std::vector<std::string>& journals) {
+  temporaries.clear();
+  journals.clear();
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW((WideFromUtf8(directory) + L".vamrokonv-*").c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    const std::string name = Utf8FromWide(found.cFileName);
+    if (IsJournalName(name)) {
+      journals.push_back(name);
+    } else if (IsTemporaryName(name)) {
+      temporaries.push_back(name);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// A temporary in use is open in its writer: an open that shares nothing fails then. One that
+// succeeds removes the file when it is closed.
+void RemoveAbandoned(const std::string& path) {
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
 }
 
 void AllowUnnamedTemporaryFilesForTesting(bool) {}
@@ -422,6 +560,7 @@ HANDLE OpenForQuery(std::string_view name) {
 }  // namespace
 
 bool GetFileId(std::string_view name, FileId& id) {
+  if (CheckName(name) == 0) os::TidyDirectoryOf(name);
   const HANDLE h = OpenForQuery(name);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
@@ -434,6 +573,7 @@ bool GetFileId(std::string_view name, FileId& id) {
 }
 
 bool IsRegularFile(std::string_view name) {
+  if (CheckName(name) == 0) os::TidyDirectoryOf(name);
   const HANDLE h = OpenForQuery(name);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;

@@ -219,7 +219,7 @@ TEST_F(WinFilesTest, ReplacingKeepsTheEntryAndItsSpelling) {
   safe.CreateTemporary("model.MOD");
   safe.WriteLine("newer");
   EXPECT_EQ(ReadFileBytes(Path(L"Model.MOD").string()), "new\r\n") << "untouched until Commit";
-  safe.Commit();
+  safe.Commit(CommitMode::kMayReplace);
   EXPECT_EQ(testing::ListDir(dir_.path()), std::vector<std::string>{"Model.MOD"});
   EXPECT_EQ(ReadFileBytes(Path(L"Model.MOD").string()), "newer\r\n");
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/files_os.h"
 #include "platform/runtime.h"
 #include "support/in_temp_dir.h"
 #include "support/program_runner.h"
@@ -49,7 +50,7 @@ TEST_F(OutputModesTest, ATemporaryOutputReplacesTheFileOnlyOnCommit) {
     out.CreateTemporary("t.txt");
     out.WriteLine("new");
     EXPECT_EQ(ReadFileBytes("T.TXT"), "old");
-    out.Commit();
+    out.Commit(CommitMode::kMayReplace);
   }
   EXPECT_EQ(ReadFileBytes("T.TXT"), "new\r\n");
   {
@@ -70,6 +71,90 @@ TEST_F(OutputModesTest, ATemporaryOutputReplacesTheFileOnlyOnCommit) {
   TextOutFile dir_out;
   dir_out.CreateTemporary("dir", IoMode::kPending);
   EXPECT_EQ(TakeIoResult(), kErrAccessDenied);
+}
+
+// Without permission to replace, a file found under the name when the output is put in
+// place is kept, in whatever spelling and however late it came; nothing of the output stays.
+TEST_F(OutputModesTest, ACommitThatMayNotReplaceNeverReplaces) {
+  struct Case {
+    const char* there;  // the file found under the name
+    bool late;          // made after the output was begun
+    bool several;       // the output is one of a pair committed as one
+  };
+  const Case cases[] = {
+      {"T.TXT", false, false}, {"t.txt", false, false}, {"T.TXT", true, false},
+      {"t.Txt", true, false},  {"T.TXT", true, true},   {"t.txt", true, true},
+  };
+  for (const bool unnamed : {true, false}) {
+    os::AllowUnnamedTemporaryFilesForTesting(unnamed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.there) + (c.late ? " late" : "") + (c.several ? " pair" : "") +
+                   (unnamed ? "" : " named"));
+      for (const std::string& name : ListDir(".")) fs::remove(name);
+      if (!c.late) WriteFileBytes(c.there, "theirs");
+      TextOutFile out, other;
+      out.CreateTemporary("T.TXT");
+      if (c.several) other.CreateTemporary("T.OTH");
+      out.WriteLine("ours");
+      if (c.late) WriteFileBytes(c.there, "theirs");
+      const bool placed = c.several
+                              ? OutFileBase::CommitAll({&other, &out}, CommitMode::kNeverReplace)
+                              : out.Commit(CommitMode::kNeverReplace);
+      EXPECT_FALSE(placed);
+      EXPECT_EQ(ListDir("."), std::vector<std::string>{c.there});
+      EXPECT_EQ(ReadFileBytes(c.there), "theirs");
+    }
+    // A name that is free is taken.
+    for (const std::string& name : ListDir(".")) fs::remove(name);
+    TextOutFile out;
+    out.CreateTemporary("T.TXT");
+    out.WriteLine("ours");
+    EXPECT_TRUE(out.Commit(CommitMode::kNeverReplace));
+    EXPECT_EQ(ReadFileBytes("T.TXT"), "ours\r\n");
+  }
+  os::AllowUnnamedTemporaryFilesForTesting(true);
+}
+
+// A journal that a live run holds is left to it, and so are the temporaries beside it; once
+// nobody holds them, the next run's first look at the directory removes them.
+TEST_F(OutputModesTest, OnlyWhatNoLiveRunHoldsIsTidiedAway) {
+  const std::string dir = fs::current_path().string() + "/";
+  int journal = -1;
+  std::string journal_path;
+  ASSERT_EQ(os::CreateJournal(dir, "", journal, journal_path).code, 0);
+  WriteFileBytes(".vamrokonv-abc123", "left by a killed run");
+  WriteFileBytes(".vamrokonv-not_ours", "not a name the program makes");
+  os::ForgetTidiedDirectoriesForTesting();
+  EXPECT_TRUE(IsRegularFile(".vamrokonv-abc123"));
+  EXPECT_EQ(ListDir(".").size(), 3u);
+  os::CloseQuietly(journal);  // the run ends
+  os::ForgetTidiedDirectoriesForTesting();
+  EXPECT_FALSE(IsRegularFile("x"));
+  EXPECT_EQ(ListDir("."), std::vector<std::string>{".vamrokonv-not_ours"});
+}
+
+// A journal steers the program only to files of its own directory and to its own hidden
+// names; any other is not acted on.
+TEST_F(OutputModesTest, AJournalThatNamesOtherFilesIsNotFollowed) {
+  fs::create_directory("sub");
+  WriteFileBytes("sub/victim", "keep");
+  WriteFileBytes("T.DEF", "keep");
+  std::uint64_t device = 0, inode = 0;
+  ASSERT_TRUE(os::PathId(fs::current_path().string() + "/T.DEF", device, inode));
+  const std::string id = std::to_string(device) + ":" + std::to_string(inode);
+  const std::string journals[] = {
+      "vamrokonv journal 1\nmode replace\nfile ../sub/victim " + id + " T.DEF -\nend\nundo\n",
+      "vamrokonv journal 1\nmode replace\nfile .vamrokonv-aaaaaa " + id + " sub/victim -\nend\n",
+      "vamrokonv journal 1\nmode replace\nfile T.TAB " + id + " T.DEF -\nend\nundo\n",
+  };
+  for (const std::string& text : journals) {
+    WriteFileBytes(".vamrokonv-bbbbbb.journal", text);
+    os::ForgetTidiedDirectoriesForTesting();
+    EXPECT_FALSE(IsRegularFile("x"));
+    EXPECT_EQ(ReadFileBytes("T.DEF"), "keep");
+    EXPECT_EQ(ReadFileBytes("sub/victim"), "keep");
+    fs::remove(".vamrokonv-bbbbbb.journal");
+  }
 }
 
 TEST_F(OutputModesTest, LinePiecesKeepEveryByteInBoundedMemory) {

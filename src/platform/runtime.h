@@ -17,6 +17,7 @@ inline constexpr int kErrTooManyFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrInvalidDrive = 15;
 inline constexpr int kErrNoMoreFiles = 18;
+inline constexpr int kErrFileExists = 80;  // an output that may not replace a file found there
 inline constexpr int kErrReadPastEnd = 100;  // a record could not be read in full
 inline constexpr int kErrDiskWrite = 101;    // a record or text could not be written in full
 inline constexpr int kErrFileNotOpen = 103;

@@ -261,7 +261,7 @@ bool SameFile(std::string_view a, std::string_view b) {
 bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
   if (options.overwrite) return false;
   for (const std::string& in : plan.inputs) {
-    if (!IsRegularFile(in)) return false;
+    if (!Exists(in) || IsDirectory(in)) return false;
   }
   bool kept = false;
   for (const std::string& out : plan.outputs) {
@@ -330,26 +330,33 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
     case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
+    case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
   }
   return false;
 }
 
 // A real table through the column reader: every decision said once, every loss an error.
-bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
+bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
+                         std::vector<std::string>& tables) {
   const std::string& file = plan.input;
-  const InputCheck input = CheckInput(file);
-  if (input.directory || input.error != 0) return !ReportInput(file, input);
-  if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
-      same != kNoSameFile) {
-    Report(file, text::kInputIsOutput);
-    return false;
+  const bool from_stdin = file == "-";
+  if (!from_stdin) {
+    const InputCheck input = CheckInput(file);
+    if (input.directory || input.error != 0) return !ReportInput(file, input);
+    if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
+        same != kNoSameFile) {
+      Report(file, text::kInputIsOutput);
+      return false;
+    }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
-  const std::string some_output = OutputName(file, "x", options.output_dir);
-  request.stem = some_output.substr(0, some_output.size() - 2);
+  const std::string& def = plan.outputs[0];
+  request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
+  // An output that appears after the existence check is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   if (options.has_names) {
     if (options.auto_names) {
       request.auto_names = true;
@@ -357,12 +364,20 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
       request.names = options.names;
     }
   }
-  FileByteSource source;
-  if (const int code = source.Open(file)) {
+  FileByteSource file_source;
+  StdinByteSource stdin_source;
+  ByteSource* source = &file_source;
+  if (from_stdin) {
+    source = &stdin_source;
+    if (const int code = stdin_source.Open()) {
+      ReportDosError(file, code);
+      return false;
+    }
+  } else if (const int code = file_source.Open(file)) {
     ReportDosError(file, code);
     return false;
   }
-  const RealTableResult result = ConvertRealTable(request, source);
+  const RealTableResult result = ConvertRealTable(request, *source);
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -372,6 +387,7 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   }
   std::vector<std::string> written;
   for (const std::string& definition : result.written) {
+    tables.push_back(definition);
     written.push_back(definition);
     written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
                       Settings.ArrFileExt);
@@ -380,16 +396,23 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   return true;
 }
 
-bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options);
+// Converts one input; `tables` receives the definition file of each table written.
+bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
+                     std::vector<std::string>& tables) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables);
   TableDialect dialect = options.dialect;
-  const AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
-                                    OutputPolicy::kWhenComplete};
+  AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
+                              OutputPolicy::kWhenComplete};
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
-  if (converted) ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
+  if (converted) {
+    tables.push_back(plan.outputs[0]);
+    ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
+  }
   return converted;
 }
 
@@ -401,6 +424,11 @@ constexpr char kPictureExt[] = "svg";
 // Draws the table of definition and data file to `svg`; false after a report.
 bool DrawOneTable(const std::string& definition, const std::string& data, const std::string& svg,
                   const CommandLineOptions& options) {
+  // The pictures of a split table are not in the plan that KeepsAnOutput checked.
+  if (!options.overwrite && Exists(svg)) {
+    Report(svg, text::kOutputKept);
+    return false;
+  }
   const TableToSvgRequest request{
       definition, data, svg, std::string(LastComponent(data)),
       options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable};
@@ -423,12 +451,15 @@ int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& file : options.files) {
+    // --output-name names the outputs of the one input (standard input, "-", has no name).
+    const std::string named = options.output_name.empty() ? file : options.output_name + ".x";
     plans.push_back({file,
-                     {file},
-                     {OutputName(file, Settings.ArrDefExt, options.output_dir),
-                      OutputName(file, Settings.ArrFileExt, options.output_dir)}});
+                     {},
+                     {OutputName(named, Settings.ArrDefExt, options.output_dir),
+                      OutputName(named, Settings.ArrFileExt, options.output_dir)}});
+    if (file != "-") plans.back().inputs.push_back(file);
     if (options.plot)
-      plans.back().outputs.push_back(OutputName(file, kPictureExt, options.output_dir));
+      plans.back().outputs.push_back(OutputName(named, kPictureExt, options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
@@ -438,13 +469,20 @@ int RunToTable(const CommandLineOptions& options) {
       continue;
     }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
+    std::vector<std::string> written;
     bool done = PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, table);
-    // The table is complete and stays when its picture fails.
+        plan.input, [&] { return ConvertOneTable(plan, options, written); }, plan.input, table);
+    // Each table written (several with --split) gets its picture; a table stays when its
+    // picture fails.
     if (done && options.plot) {
-      const std::string& svg = plan.outputs[2];
-      done = PerFile(plan.input, [&] { return DrawOneTable(table[0], table[1], svg, options); },
-                     table[1], {svg});
+      for (const std::string& definition : written) {
+        const std::string stem =
+            definition.substr(0, definition.size() - Settings.ArrDefExt.size() - 1);
+        const std::string data = stem + "." + Settings.ArrFileExt;
+        const std::string svg = stem + "." + kPictureExt;
+        done &= PerFile(plan.input, [&] { return DrawOneTable(definition, data, svg, options); },
+                        data, {svg});
+      }
     }
     all &= done;
   }
@@ -495,6 +533,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
                               options.dialect, OutputPolicy::kWhenComplete};
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
   if (options.to_stdout) request.sink = &stdout_sink;
   // Without --format each value is written losslessly: the shortest text that reads back to
@@ -505,6 +544,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
     case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));

@@ -68,6 +68,8 @@ inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
 inline constexpr char kInputIsOutput[] =
     "er b\x86"
     "de inddata og uddata";
+// "uddata findes i forvejen og beholdes; intet er skrevet"
+inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
 // "er uddata to gange"
 inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
@@ -123,6 +125,13 @@ inline constexpr char kStandardOutput[] = "standarduddata";
 inline constexpr char kIsClosed[] = "er lukket";
 // "- (standarduddata) gælder kun for --to-ascii"
 inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun for --to-ascii";
+// "gælder kun én fil"
+inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
+// "standardinddata kræver --output-name NAVN"
+inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// "standardinddata kan ikke læses med --delimiter blank"
+inline constexpr char kStdinNotBlankRule[] =
+    "standardinddata kan ikke l\x91ses med --delimiter blank";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
@@ -191,12 +200,20 @@ inline constexpr char kHelpEnd[] =
     "begynder med - (eller med -NAVN, n\x86r -NAVN.SET findes); alt andet er\n"
     "kommandolinjen.\n"
     "\n"
+    "ASCII-filer l\x91ses kolonne for kolonne: skilletegn, decimaltegn, tegns\x91t og\n"
+    "overskrift findes ud fra filen, tekstkolonner udelades, datoer bliver dage, og\n"
+    "en manglende eller ugyldig celle er en fejl med sine steder (se man vamrokonv).\n"
+    "--delimiter blank l\x91ser efter det interaktive programs regler.\n"
+    "\n"
     "Eksempler:\n"
+    "  vamrokonv --to-table --skip-invalid-rows eksport.csv   (et dansk regneark)\n"
+    "  vamrokonv --to-table --missing interpolate --columns tid,temp log.tsv\n"
     "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
     "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data/*.txt\n"
     "  vamrokonv --to-ascii --format 12:3 T1\n"
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
+    "  vamrokonv --info --json T1.DEF\n"
     "  vamrokonv --plot T1 --x index\n"
     "  vamrokonv --to-table --plot maaling.txt\n"
     "\n"

@@ -126,8 +126,8 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "names", .short_name = 'n', .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "LISTE",
-     .help = "variabelnavne til filer, hvis f\x9brste linje er en r\x91kke;\n"
-             "--names auto giver V1, V2, ...",
+     .help = "variabelnavne (i stedet for overskriftens, eller hvis\n"
+             "f\x9brste linje er en r\x91kke); auto giver V1, V2, ...",
      .apply = ApplyNames},
     {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
      .value = ValueKind::kChoice, .value_name = "T",
@@ -237,6 +237,15 @@ constexpr OptionRow kOptions[] = {
          return std::string();
        }
        o.output_dir = v;
+       return std::string();
+     }},
+    {.long_name = "output-name", .commands = kForToTable,
+     .value = ValueKind::kText, .value_name = "NAVN",
+     .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
+             "for -, standardinddata)",
+     .apply = [](CommandLineOptions& o, const std::string& v) {
+       if (v.empty()) return std::string(text::kMissingValue);
+       o.output_name = v;
        return std::string();
      }},
     {.long_name = "stdout", .commands = kForToAscii,
@@ -443,6 +452,16 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     if (!present) return LongForm(row) + " " + text::kIsMissing;
   }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
+  if (!o.output_name.empty() && o.files.size() > 1) {
+    return "--output-name: " + std::string(text::kOneFileOnly);
+  }
+  if (o.command == Command::kToTable) {
+    for (const std::string& file : o.files) {
+      if (file != "-") continue;
+      if (o.output_name.empty()) return "-: " + std::string(text::kStdinNeedsName);
+      if (o.blank_rule) return "-: " + std::string(text::kStdinNotBlankRule);
+    }
+  }
   return {};
 }
 

@@ -51,6 +51,7 @@ struct CommandLineOptions {
   bool strict = false;
   std::string output_dir;  // "" for beside the input
   bool to_stdout = false;  // --stdout, -o -: the ASCII tables to standard output
+  std::string output_name;  // --output-name: the outputs' name for the one input ("" none)
   ColumnFormat format;
   bool has_format = false;
   std::string library;

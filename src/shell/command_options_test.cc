@@ -36,7 +36,8 @@ TEST(ParseCommandLine, EveryFormMeansItsSpelledOutForm) {
       {{"m.txt", "-t"}, {"-t", "m.txt"}},
       {{"a", "-t", "b", "-n", "x,y", "c"}, {"-t", "-n", "x,y", "a", "b", "c"}},
       {{"-t", "-o", "-x", "a"}, {"-t", "--output-dir=-x", "a"}},
-      {{"-t", "-", "a"}, {"-t", "--", "-", "a"}},
+      {{"-a", "-", "T"}, {"-a", "--", "-", "T"}},
+      {{"-t", "-", "--output-name=x"}, {"-t", "--output-name", "x", "--", "-"}},
       {{"-tq", "a"}, {"--to-table", "--quiet", "a"}},
       {{"-mvl", "lib", "A*"}, {"--models", "--verbose", "--library", "lib", "A*"}},
       {{"-s", "MY", "-i", "T"}, {"--info", "--settings=MY", "T"}},
@@ -151,6 +152,11 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-t", "-dcomma", "-c", "a"},
        "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
       {{"--completion", "zsh"}, "--completion: 'zsh' er ikke en kendt skal (kun bash)"},
+      {{"-t", "-"}, "-: standardinddata kr\x91ver --output-name NAVN"},
+      {{"-t", "--output-name", "x", "a", "b"}, "--output-name: g\x91lder kun \x82n fil"},
+      {{"-t", "-dblank", "--output-name=x", "-"},
+       "-: standardinddata kan ikke l\x91ses med --delimiter blank"},
+      {{"-a", "-o", "-", "--output-name=x", "T"}, "--output-name: h\x9brer ikke til --to-ascii"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Joined(c.args));

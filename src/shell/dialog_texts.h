@@ -36,6 +36,10 @@ inline constexpr char kTooManyPointsMessage[] = "Tabellen har mere end 65535 pun
 inline constexpr char kNamesTooLongMessage[] = "Variabel-navnene fylder mere end 245 tegn.";
 inline constexpr char kFirstLineHeading[] =
     "Her er f\x9brste linje fra filen :";  // Her er første linje fra filen :
+// Below a first line of 255 characters or more, of which only the first 255 are shown:
+// "(Linjen har N tal.)"
+inline constexpr char kRowCountBefore[] = "(Linjen har ";
+inline constexpr char kRowCountAfter[] = " tal.)";
 inline constexpr char kNamesPrompt[] = "Variabel-navne (adskilt af komma) : ";
 inline constexpr char kNamesMismatchMessage[] =
     "For f\x86/mange variabler i forhold til tal.";  // For få/mange variabler i forhold til tal.

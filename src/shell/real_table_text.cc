@@ -187,6 +187,8 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kBadTimeOrigin:
       return "--time-origin: " + CellText(r.text) + " er ikke en dato";
     case RealTableFailure::kEmpty: return "filen har ingen datalinjer";
+    case RealTableFailure::kOutputExists:
+      return r.text + ": uddata findes i forvejen og beholdes; intet er skrevet";
   }
   return {};
 }

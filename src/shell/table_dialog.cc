@@ -57,10 +57,16 @@ TableChoice AskTableChoice() {
 // The first line of a file without a header is shown and the names for it are typed.
 class AsciiToTableDialog final : public AsciiToTableObserver {
  public:
-  std::optional<std::string> NamesForRow(std::string_view first_line, std::uint16_t) override {
+  std::optional<std::string> NamesForRow(std::string_view first_line,
+                                         std::uint16_t columns) override {
     WriteLn(kFirstLineHeading);
     WriteLn(first_line);
-    WriteLn();
+    // A line that the screen may not show whole: how many names it takes.
+    if (first_line.size() >= kMaxLine) {
+      WriteLn(kRowCountBefore + std::to_string(columns) + kRowCountAfter);
+    } else {
+      WriteLn();
+    }
     Write(kNamesPrompt);
     std::string names = ReadLine();
     MoveCursor(2, 12);
@@ -71,14 +77,15 @@ class AsciiToTableDialog final : public AsciiToTableObserver {
 
 void AsciiToTable(const TableFiles& files) {
   const AsciiToTableRequest request{files.ascii, files.definition, files.data, TableDialect{},
-                                    OutputPolicy::kInPlace};
+                                    OutputPolicy::kWhenCompleteToFiles};
   AsciiToTableDialog dialog;
   const AsciiToTableResult result = ConvertAsciiToTable(request, dialog);
   const std::string shown_name = files.base + "." + files.ascii_ext;
   switch (result.outcome) {
     case AsciiToTableOutcome::kConverted:
-    case AsciiToTableOutcome::kNoNames:   // the dialog always gives names
-    case AsciiToTableOutcome::kRejected:  // and accepts every table
+    case AsciiToTableOutcome::kNoNames:       // the dialog always gives names
+    case AsciiToTableOutcome::kRejected:      // and accepts every table
+    case AsciiToTableOutcome::kOutputExists:  // and may replace the outputs
       return;
     case AsciiToTableOutcome::kInputMissing:
       ShowRefusal(kFileQuote + shown_name + kFileNotFound);
@@ -112,11 +119,13 @@ class TableToAsciiDialog final : public TableToAsciiObserver {
 
 void TableToAscii(const TableFiles& files) {
   const TableToAsciiRequest request{files.definition, files.data, files.ascii, TableDialect{},
-                                    OutputPolicy::kInPlace};
+                                    OutputPolicy::kWhenCompleteToFiles};
   TableToAsciiDialog dialog;
   const TableToAsciiResult result = ConvertTableToAscii(request, dialog);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted: return;
+    case TableToAsciiOutcome::kConverted:
+    case TableToAsciiOutcome::kOutputExists:  // the dialog may replace the output
+      return;
     case TableToAsciiOutcome::kInputMissing:
       // One message, whichever file is missing.
       ShowRefusal(kTableFilesQuote + files.base + "." + files.data_ext + kTableFilesDefExt +

@@ -22,20 +22,26 @@ constexpr std::size_t kShownFirstLine = 255;
 // The two outputs, opened as the request's policy says; the data file takes the values.
 class TableOutputs final : public ValueSink {
  public:
-  explicit TableOutputs(const AsciiToTableRequest& request) : request_(request) {}
+  explicit TableOutputs(const AsciiToTableRequest& request)
+      : request_(request),
+        definition_temporary_(WritesThroughTemporary(request.outputs, request.definition)),
+        data_temporary_(WritesThroughTemporary(request.outputs, request.data)) {}
 
+  // Both are opened before either is emptied: a name that cannot be written (a directory)
+  // stops the program while every existing file is still whole.
   void Open() {
-    if (request_.outputs == OutputPolicy::kWhenComplete) {
+    if (definition_temporary_) {
       definition_.CreateTemporary(request_.definition);
-      data_.CreateTemporary(request_.data, kRecordSize);
-      return;
+    } else {
+      definition_.OpenForReplacing(request_.definition);
     }
-    // Both are opened before either is emptied: a name that cannot be written (a directory)
-    // stops the program while every existing file is still whole.
-    definition_.OpenForReplacing(request_.definition);
-    data_.OpenForReplacing(request_.data, kRecordSize);
-    definition_.Empty();
-    data_.Empty();
+    if (data_temporary_) {
+      data_.CreateTemporary(request_.data, kRecordSize);
+    } else {
+      data_.OpenForReplacing(request_.data, kRecordSize);
+    }
+    if (!definition_temporary_) definition_.Empty();
+    if (!data_temporary_) data_.Empty();
   }
 
   void Put(const Real6& value) override { data_.Write(value.bytes.data()); }
@@ -56,29 +62,40 @@ class TableOutputs final : public ValueSink {
     definition_.Close(IoMode::kPending);
     data_.Close(IoMode::kPending);
     TakeIoResult();
-    if (request_.outputs == OutputPolicy::kWhenComplete) return;
+    if (request_.outputs != OutputPolicy::kInPlace) return;  // a device keeps what it got
     RemoveFile(request_.definition);
     RemoveFile(request_.data);
   }
 
   // Every row is on disk before the definition file names the count: a write that fails (a
   // full disk) then never leaves a definition file that promises rows the data file lacks.
-  void Finish(std::uint16_t points, std::string_view names_line) {
-    if (request_.outputs == OutputPolicy::kWhenComplete) {
+  // False when the outputs may not replace files found under their names (nothing changed).
+  bool Finish(std::uint16_t points, std::string_view names_line) {
+    if (definition_temporary_ && data_temporary_) {
       // The pair goes in place as one: a failure leaves the old table whole.
       definition_.WriteLine(CountLine(points));
       definition_.WriteLine(names_line);
-      OutFileBase::CommitBoth(data_, definition_);
-      return;
+      return OutFileBase::CommitAll({&data_, &definition_}, request_.commit);
     }
-    data_.Close();
+    if (data_temporary_) {
+      if (!data_.Commit(request_.commit)) return false;
+    } else {
+      data_.Close();
+    }
+    if (definition_temporary_) {
+      definition_.WriteLine(CountLine(points));
+      definition_.WriteLine(names_line);
+      return definition_.Commit(request_.commit);
+    }
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line);
     definition_.Close();
+    return true;
   }
 
  private:
   const AsciiToTableRequest& request_;
+  const bool definition_temporary_, data_temporary_;
   TextOutFile definition_;
   RecordOutFile data_;
 };
@@ -233,7 +250,8 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
   if (!observer.Accept(result)) return stop(AsciiToTableOutcome::kRejected);
 
   ascii.Close();
-  outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line);
+  if (!outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line))
+    result.outcome = AsciiToTableOutcome::kOutputExists;
   return result;
 }
 

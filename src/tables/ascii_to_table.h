@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -17,6 +18,8 @@ struct AsciiToTableRequest {
   std::string data;
   TableDialect dialect;
   OutputPolicy outputs = OutputPolicy::kInPlace;
+  // kWhenComplete: whether the outputs may replace files of their names (else kOutputExists).
+  CommitMode commit = CommitMode::kMayReplace;
 };
 
 enum class AsciiToTableOutcome {
@@ -30,6 +33,7 @@ enum class AsciiToTableOutcome {
   kTooManyPoints,   // more than 65535 rows; both outputs removed
   kNamesTooLong,    // the header's names do not fit the 255-character names line; removed
   kRejected,        // the observer did not accept the finished table; no outputs kept
+  kOutputExists,    // CommitMode::kNeverReplace found a file under an output's name: kept
 };
 
 struct AsciiToTableResult {

@@ -154,6 +154,21 @@ class FieldSplitter {
         }
         case State::kQuoted: {
           const std::size_t quote = piece.find('"', pos);
+          // The commonest quoted field, "text" and the delimiter (or the record's end) right
+          // behind: given as it stands in the piece.
+          if (quote != std::string_view::npos && carry_.empty() && !too_long_ &&
+              ((quote + 1 < n && piece[quote + 1] == delimiter_) || (quote + 1 == n && ends))) {
+            SplitField field;
+            field.text = piece.substr(pos, quote - pos);
+            field.quoted = true;
+            ResetField();
+            state_ = State::kStart;
+            if (!on_field(static_cast<const SplitField&>(field))) return false;
+            if (quote + 1 == n) return true;
+            pos = quote + 2;
+            if (pos == n && !ends) return true;
+            break;
+          }
           if (quote == std::string_view::npos) {
             Keep(piece.substr(pos));
             if (ends) {

@@ -15,8 +15,9 @@ std::vector<std::string> Fields(std::string_view record, char delimiter, bool qu
                                 std::size_t limit = FieldSplitter::kNoLimit) {
   std::vector<std::string> out;
   const auto each = [&](const SplitField& f) {
-    out.push_back(f.too_long ? "!" : f.quoted ? "<" + std::string(f.text) + ">"
-                                              : std::string(f.text));
+    out.push_back(f.too_long ? "!"
+                  : f.quoted ? "<" + std::string(f.text) + ">"
+                             : std::string(f.text));
     return true;
   };
   FieldSplitter splitter(delimiter, quoting, limit);

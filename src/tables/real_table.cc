@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "tables/table_formats.h"
 #include "util/cell_number.h"
 #include "util/charset.h"
+#include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
 #include "util/text_encoding.h"
@@ -25,6 +27,11 @@ namespace vamro {
 
 int FileByteSource::Open(std::string_view name) {
   file_.Open(name, IoMode::kPending);
+  return TakeIoResult();
+}
+
+int StdinByteSource::Open() {
+  file_.OpenStandardInput(IoMode::kPending);
   return TakeIoResult();
 }
 
@@ -37,8 +44,8 @@ constexpr std::size_t kSampleBytes = 1 << 20;
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The bytes the encoding is guessed from.
 constexpr std::size_t kGuessBytes = 64 * 1024;
-// The rows held while a gap of missing cells waits for its next value.
-constexpr std::size_t kMaxPendingValues = 512 * 1024;
+// The memory of the rows held while a gap of missing cells waits for its next value.
+constexpr std::size_t kMaxPendingBytes = 2 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
@@ -100,6 +107,34 @@ const char* TimeUnitName(TimeUnit unit) {
   return "days";
 }
 
+// The commonest cell, "-123.456" (with the file's decimal mark), read by the program's own
+// number reader at the speed of the blank dialect; the value is the one ReadCellNumber gives.
+// False for any other shape, which ReadCellNumber then reads.
+constexpr std::ptrdiff_t kMaxSimpleNumber = 38;  // "0." and 36 digits is still 1e-37
+
+bool SimpleNumber(std::string_view cell, char decimal_mark, Real6& value) {
+  constexpr std::size_t kMaxSimple = static_cast<std::size_t>(kMaxSimpleNumber);
+  if (cell.empty() || cell.size() > kMaxSimple) return false;
+  char text[kMaxSimple];
+  std::size_t i = cell[0] == '-' ? 1 : 0;
+  text[0] = cell[0];
+  if (i == cell.size() || !IsDigitChar(cell[i])) return false;
+  bool mark = false;
+  for (; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (IsDigitChar(c)) {
+      text[i] = c;
+    } else if (c == decimal_mark && !mark && i + 1 < cell.size() && IsDigitChar(cell[i + 1])) {
+      mark = true;
+      text[i] = '.';
+    } else {
+      return false;
+    }
+  }
+  std::string_view rest(text, cell.size());
+  return NextNumber(rest, value) && rest.empty();
+}
+
 // The number style of the file: as given, or from the evidence of its first rows.
 NumberStyle DecideStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
                         ThousandsChoice thousands) {
@@ -130,7 +165,7 @@ class LineReader {
   // The next line into `line`; false at the end or on a failure (failed() tells).
   bool Next(std::string& line) {
     for (;;) {
-      const std::size_t end = text_.find_first_of("\r\n\x1a", pos_);
+      const std::size_t end = LineEnd();
       if (end != std::string::npos) {
         if (text_[end] == '\x1a') {
           ended_ = true;
@@ -173,6 +208,18 @@ class LineReader {
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
 
  private:
+  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos. memchr runs far faster
+  // than a search for any of three.
+  std::size_t LineEnd() const {
+    const char* const begin = text_.data() + pos_;
+    std::size_t size = text_.size() - pos_;
+    for (const char c : {'\n', '\r', '\x1a'}) {
+      const void* at = std::memchr(begin, c, size);
+      if (at != nullptr) size = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
+    }
+    return size == text_.size() - pos_ ? std::string::npos : pos_ + size;
+  }
+
   // Decodes more of the input behind what is left; false on a failure.
   bool Fill() {
     text_.erase(0, pos_);
@@ -244,18 +291,32 @@ struct Dialect {
 
 struct Record {
   std::uint32_t line = 0;  // where it begins
-  std::vector<std::string> fields;
+  std::size_t size = 0;    // fields
+  // The fields' texts one after another, each followed by a blank (so that a row of numbers
+  // can be read as the blank dialect reads a line); begin[i] is where field i starts.
+  std::vector<char> text;
+  std::vector<std::uint32_t> begin;
   std::vector<char> quoted;
-  std::size_t size = 0;  // fields used (the vectors keep their capacity)
-  void Clear() { size = 0; }
+  std::size_t used = 0;  // bytes of text in use
+
+  void Clear() { size = used = 0; }
   void Add(const SplitField& f) {
-    if (size == fields.size()) {
-      fields.emplace_back();
+    if (size == begin.size()) {
+      begin.push_back(0);
       quoted.push_back(0);
     }
-    fields[size].assign(f.text);
+    const std::size_t n = f.text.size();
+    if (used + n + 1 > text.size()) text.resize(std::max(text.size() * 2, used + n + 1 + 256));
+    begin[size] = static_cast<std::uint32_t>(used);
+    if (n > 0) std::memcpy(text.data() + used, f.text.data(), n);
+    used += n;
+    text[used++] = ' ';
     quoted[size] = f.quoted ? 1 : 0;
     ++size;
+  }
+  std::string_view field(std::size_t i) const {
+    const std::size_t end = i + 1 < size ? begin[i + 1] - 1 : used - 1;
+    return std::string_view(text.data() + begin[i], end - begin[i]);
   }
 };
 
@@ -290,6 +351,15 @@ class RecordReader {
 
   // The next record; false at the end (or a failure of the lines).
   bool Next(Record& record) {
+    return Next(record, [](std::string&) { return false; }) != kEnd;
+  }
+
+  // The same, offering each line that begins a record to `fast` first (a callable taking the
+  // line, which it may change only when it takes it, and returning true when it took the line
+  // as a whole row): kFast when it did.
+  enum Got { kEnd, kRecord, kFast };
+  template <typename Fast>
+  Got Next(Record& record, Fast&& fast) {
     record.Clear();
     const auto add = [&](const SplitField& f) {
       record.Add(f);
@@ -300,14 +370,15 @@ class RecordReader {
     for (;;) {
       std::uint32_t number = 0;
       if (!NextLine(number)) {
-        if (!started) return false;
+        if (!started) return kEnd;
         splitter_.End({}, add);  // a quote never closed ends with the file
-        return true;
+        return kRecord;
       }
       if (!started) {
         if (IsBlankLine(line_) || (comment_ != 0 && line_.front() == comment_)) continue;
         started = true;
         record.line = number;
+        if (fast(line_)) return kFast;
       } else {
         splitter_.Feed("\n", add);
       }
@@ -316,11 +387,11 @@ class RecordReader {
       splitter_.Feed(line_, add);
       if (!splitter_.InQuotes()) {
         splitter_.End({}, add);
-        return true;
+        return kRecord;
       }
       if (bytes > kMaxRecordBytes) {
         splitter_.End({}, add);
-        return true;
+        return kRecord;
       }
     }
   }
@@ -377,7 +448,7 @@ Dialect FindDelimiter(const std::vector<std::string_view>& lines) {
       if (record.size >= 2) ++split;
       if (candidate == ',') {
         for (std::size_t i = 0; i < record.size; ++i) {
-          if (!record.quoted[i] && DigitsAroundBlank(record.fields[i]))
+          if (!record.quoted[i] && DigitsAroundBlank(record.field(i)))
             blank_separated_numbers = true;
         }
       }
@@ -492,10 +563,11 @@ class TablePair {
     static_assert(sizeof(Real6) == kRecordSize);
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  void Commit(std::uint16_t points) {
+  // False when kNeverReplace found a file under one of the names (nothing changed then).
+  bool Commit(std::uint16_t points, CommitMode mode) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    OutFileBase::CommitBoth(data_, definition_);
+    return OutFileBase::CommitAll({&data_, &definition_}, mode);
   }
   const std::string& definition_name() const { return definition_name_; }
 
@@ -550,7 +622,9 @@ class GapFiller {
       }
     }
     rows_.push_back(std::move(row));
-    return rows_.size() * known_.size() <= kMaxPendingValues;
+    // A row costs its values, its marks and the two vectors that hold them.
+    const std::size_t row_bytes = known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
+    return rows_.size() * row_bytes <= kMaxPendingBytes;
   }
 
   // The rows whose cells are all filled, in order, while the first waiting row is complete.
@@ -743,7 +817,7 @@ class Conversion {
     NumberEvidence evidence;
     for (std::size_t i = header_ ? 1 : 0; i < data.size(); ++i) {
       SplitLine(data[i], dialect_, record);
-      for (std::size_t f = 0; f < record.size; ++f) AddNumberEvidence(evidence, record.fields[f]);
+      for (std::size_t f = 0; f < record.size; ++f) AddNumberEvidence(evidence, record.field(f));
     }
     style_ = DecideStyle(evidence, dialect_.whitespace ? ' ' : dialect_.delimiter,
                          request_.decimal, request_.thousands);
@@ -762,7 +836,7 @@ class Conversion {
 
   static bool LooksLikeHeader(const Record& record) {
     for (std::size_t f = 0; f < record.size; ++f) {
-      const std::string& cell = record.fields[f];
+      const std::string_view cell = record.field(f);
       if (cell.empty() || IsMissingCell(cell)) continue;
       if (!LooksLikeNumberCell(cell) && !LooksLikeDateCell(cell, {})) return true;
     }
@@ -784,13 +858,16 @@ class Conversion {
     std::vector<Counts> counts;
     std::vector<std::vector<std::string>> date_samples;
     Record record;
-    while (sample_.size() < kSampleLines && records_->Next(record)) {
+    std::size_t sample_bytes = 0;
+    while (sample_.size() < kSampleLines && sample_bytes < kSampleBytes &&
+           records_->Next(record)) {
       sample_.push_back(record);
+      sample_bytes += record.used + record.size * (sizeof(std::uint32_t) + 1);
       width = std::max(width, record.size);
       counts.resize(std::max(counts.size(), record.size));
       date_samples.resize(counts.size());
       for (std::size_t f = 0; f < record.size; ++f) {
-        const std::string& cell = record.fields[f];
+        const std::string_view cell = record.field(f);
         if (cell.empty() || IsMissingCell(cell)) continue;
         ++counts[f].filled;
         const CellNumberKind kind = ReadNumber(cell, record.quoted[f] != 0).kind;
@@ -798,16 +875,19 @@ class Conversion {
           ++counts[f].numbers;
         } else if (LooksLikeDateCell(cell, request_.date_format)) {
           ++counts[f].dates;
-          if (date_samples[f].size() < kSampleLines) date_samples[f].push_back(cell);
+          if (date_samples[f].size() < kSampleLines) date_samples[f].emplace_back(cell);
         }
       }
     }
     if (LinesFailed()) return false;
+    // The columns are the header's fields, or those of the first row when there is none; a
+    // row with more fields is invalid.
     if (header_) {
-      // A header wider than its rows names columns that hold nothing: they are text.
       width = std::max<std::size_t>(header.size, 1);
+    } else if (!sample_.empty()) {
+      width = sample_.front().size;
     }
-    header_width_ = header_ ? header.size : 0;
+    header_width_ = width;
     counts.resize(std::max(counts.size(), width));
     date_samples.resize(counts.size());
 
@@ -822,7 +902,7 @@ class Conversion {
       if (i < given.size()) {
         raw = given[i];
       } else if (header_ && i < header.size) {
-        raw = header.fields[i];
+        raw = header.field(i);
       }
       if (request_.auto_names) raw.clear();
       std::string name;
@@ -924,6 +1004,12 @@ class Conversion {
   }
 
   bool PlanOutputs() {
+    all_numbers_ = true;
+    all_in_order_ = true;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      all_numbers_ &= columns_[kept_[i]].type == ColumnType::kNumber;
+      all_in_order_ &= kept_[i] == i;
+    }
     // Which kept columns go into which table: one, or the first kept column and as many
     // more as fit in each part of a split.
     std::vector<std::vector<std::size_t>> parts;
@@ -990,12 +1076,14 @@ class Conversion {
   enum class Cell { kValue, kMissing, kInvalid, kOutOfRange };
 
   CellNumber ReadNumber(std::string_view text, bool quoted) const {
+    Real6 value;
+    if (SimpleNumber(text, style_.decimal_mark, value)) return {CellNumberKind::kNumber, value};
     return ReadCellNumber(text, quoted ? quoted_style_ : style_);
   }
   Cell ReadCell(const Record& record, std::size_t field, Real6& value) {
     if (field >= record.size) return Cell::kMissing;
-    const std::string& text = record.fields[field];
-    if (text.empty() || IsMissingCell(text)) return Cell::kMissing;
+    const std::string_view text = record.field(field);
+    if (text.empty() || (!IsDigitChar(text.back()) && IsMissingCell(text))) return Cell::kMissing;
     const Column& column = columns_[field];
     if (column.type == ColumnType::kDate) {
       const DateRead date = ReadDateCell(text, column.date);
@@ -1009,13 +1097,129 @@ class Conversion {
     switch (number.kind) {
       case CellNumberKind::kNumber: value = number.value; return Cell::kValue;
       case CellNumberKind::kUnderflow:
-        underflow_.Add({record.line, column.name, text});
+        underflow_.Add({record.line, column.name, std::string(text)});
         value = Real6{};
         return Cell::kValue;
       case CellNumberKind::kOutOfRange: return Cell::kOutOfRange;
       case CellNumberKind::kNotNumber: break;
     }
     return Cell::kInvalid;
+  }
+
+  // A row whose kept cells are all numbers of the commonest shape ("-123.456") in number
+  // columns, read in one call of the program's own row reader, as the blank dialect reads a
+  // line. False (and `row` then unused) for any other row.
+  bool SimpleRow(Record& record, std::vector<Real6>& row) {
+    if (!all_numbers_) return false;
+    if (all_in_order_ && record.size == kept_.size()) return SimpleWholeRow(record, row);
+    std::size_t room = 0;
+    for (const std::size_t field : kept_) {
+      if (field >= record.size || record.field(field).size() > kMaxSimpleNumber) return false;
+      room += record.field(field).size() + 1;
+    }
+    if (batch_.size() < room) batch_.resize(room * 2);
+    char* o = batch_.data();
+    const char mark = style_.decimal_mark;
+    for (const std::size_t field : kept_) {
+      const std::string_view cell = record.field(field);
+      const char* c = cell.data();
+      const char* const end = c + cell.size();
+      if (c != end && *c == '-') *o++ = *c++;
+      if (c == end || !IsDigitChar(*c)) return false;
+      while (c != end && IsDigitChar(*c)) *o++ = *c++;
+      if (c != end) {
+        if (*c != mark || c + 1 == end) return false;
+        *o++ = '.';
+        ++c;
+        while (c != end && IsDigitChar(*c)) *o++ = *c++;
+        if (c != end) return false;
+      }
+      *o++ = ' ';
+    }
+    std::string_view rest(batch_.data(), static_cast<std::size_t>(o - batch_.data()));
+    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
+    return taken.count == kept_.size() && !taken.failed;
+  }
+
+  // A whole line whose fields are the kept columns in order, each a number of the commonest
+  // shape, quoted or not: rewritten as a line of the blank dialect and read as it reads one,
+  // without splitting it into fields first. False for any other line, which is then read as
+  // a record.
+  bool FastRow(std::string& line, std::vector<Real6>& row) {
+    const char d = dialect_.delimiter, mark = style_.decimal_mark;
+    if (!all_numbers_ || !all_in_order_ || dialect_.whitespace || mark == d) return false;
+    // First only looked at: a line that is not of this shape is read as a record, unchanged.
+    // The string's closing NUL ends every run of digits.
+    const char* c = line.c_str();
+    const char* const end = c + line.size();
+    std::size_t fields = 0;
+    bool quoted_any = false;
+    for (;;) {
+      const bool quote = *c == '"';
+      quoted_any |= quote;
+      c += quote ? 1 : 0;
+      const char* const start = c;
+      c += *c == '-' ? 1 : 0;
+      if (!IsDigitChar(*c)) return false;
+      do ++c;
+      while (IsDigitChar(*c));
+      if (*c == mark) {
+        if (!IsDigitChar(*++c)) return false;
+        do ++c;
+        while (IsDigitChar(*c));
+      }
+      // Short enough that no value is too small to hold (the reader would give 0 silently).
+      if (c - start > kMaxSimpleNumber) return false;
+      if (quote && *c++ != '"') return false;
+      ++fields;
+      if (c == end) break;
+      if (*c != d || ++c == end) return false;
+    }
+    if (fields != kept_.size()) return false;
+    // Then made a line of the blank dialect in place (quotes dropped: single blanks are the
+    // reader's quickest case), and read as it reads one.
+    std::size_t size = line.size();
+    if (quoted_any) {
+      char* o = line.data();
+      for (const char ch : line) {
+        *o = ch == d ? ' ' : ch == mark ? '.' : ch;
+        o += ch == '"' ? 0 : 1;
+      }
+      size = static_cast<std::size_t>(o - line.data());
+    } else {
+      for (char& ch : line) ch = ch == d ? ' ' : ch == mark ? '.' : ch;
+    }
+    std::string_view rest(line.data(), size);
+    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
+    return taken.count == kept_.size() && !taken.failed;
+  }
+
+  // SimpleRow for a row whose fields are the kept columns in order: read where it stands.
+  bool SimpleWholeRow(Record& record, std::vector<Real6>& row) {
+    const char mark = style_.decimal_mark;
+    const char* c = record.text.data();
+    const char* const end = c + record.used;
+    std::size_t fields = 0;
+    while (c != end) {
+      ++fields;
+      if (*c == '-') ++c;
+      if (c == end || !IsDigitChar(*c)) return false;
+      const char* const start = c;
+      while (IsDigitChar(*c)) ++c;  // the field ends at its blank
+      if (*c == mark) {
+        ++c;
+        if (!IsDigitChar(*c)) return false;
+        while (IsDigitChar(*c)) ++c;
+      }
+      if (*c != ' ' || c - start > kMaxSimpleNumber) return false;
+      ++c;
+    }
+    // A blank inside a quoted field would make two numbers of it.
+    if (fields != record.size) return false;
+    if (mark != '.') std::replace(record.text.begin(), record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
+    std::string_view rest(record.text.data(), record.used);
+    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
+    return taken.count == kept_.size() && !taken.failed;
   }
 
   void Emit(const std::vector<Real6>& row) {
@@ -1035,11 +1239,31 @@ class Conversion {
     std::uint32_t data_row = 0;
     for (;;) {
       CheckBreak();
-      const Record* r = nullptr;
+      Record* r = nullptr;
       if (next_sample < sample_.size()) {
         r = &sample_[next_sample++];
       } else {
-        if (!records_->Next(record)) break;
+        const RecordReader::Got got = records_->Next(
+            record, [&](std::string& line) { return FastRow(line, row); });
+        if (got == RecordReader::kEnd) break;
+        if (got == RecordReader::kFast) {
+          ++data_row;
+          if (request_.first_row != 0 && data_row < request_.first_row) continue;
+          if (request_.last_row != 0 && data_row > request_.last_row) break;
+          if (invalid.count != 0 || missing.count != 0) continue;  // the file fails anyway
+          if (fills) {
+            missing_cells_.assign(kept_.size(), 0);
+            if (!gaps.Add(GapFiller::Row{row, missing_cells_, 0})) {
+              result_.failure = RealTableFailure::kGapTooLong;
+              result_.line = lines_.number();
+              return;
+            }
+            gaps.Drain([&](const std::vector<Real6>& values) { Emit(values); });
+          } else {
+            Emit(row);
+          }
+          continue;
+        }
         r = &record;
       }
       ++data_row;
@@ -1047,7 +1271,7 @@ class Conversion {
       if (request_.last_row != 0 && data_row > request_.last_row) break;
 
       bool row_invalid = false;
-      const std::size_t limit = header_ ? header_width_ : columns_.size();
+      const std::size_t limit = header_width_;
       if (r->size > limit) {
         // More fields than the header: the row does not fit its columns.
         row_invalid = true;
@@ -1059,16 +1283,18 @@ class Conversion {
         invalid.Add(place);
         continue;
       }
-      std::vector<char> missing_cells(kept_.size(), 0);
+      std::vector<char>& missing_cells = missing_cells_;
+      missing_cells.assign(kept_.size(), 0);
       bool any_missing = false;
       CellPlace first_invalid;
       std::size_t invalid_here = 0;
-      for (std::size_t i = 0; i < kept_.size(); ++i) {
+      const bool simple = SimpleRow(*r, row);
+      for (std::size_t i = 0; i < kept_.size() && !simple; ++i) {
         const std::size_t field = kept_[i];
         const Cell cell = ReadCell(*r, field, row[i]);
         if (cell == Cell::kInvalid || cell == Cell::kOutOfRange) {
           row_invalid = true;
-          CellPlace place{r->line, columns_[field].name, r->fields[field],
+          CellPlace place{r->line, columns_[field].name, std::string(r->field(field)),
                           cell == Cell::kOutOfRange};
           if (!request_.skip_invalid_rows) {
             invalid.Add(std::move(place));
@@ -1188,7 +1414,11 @@ class Conversion {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
     for (auto& pair : pairs_) {
-      pair->Commit(static_cast<std::uint16_t>(points_));
+      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = pair->definition_name();
+        return false;
+      }
       result_.written.push_back(pair->definition_name());
     }
     return true;
@@ -1212,6 +1442,10 @@ class Conversion {
   std::vector<std::unique_ptr<TablePair>> pairs_;
   std::uint32_t points_ = 0;
   PlaceTally underflow_;
+  bool all_numbers_ = false;   // every kept column is a number column
+  bool all_in_order_ = false;  // the kept columns are the fields, in order
+  std::vector<char> batch_;
+  std::vector<char> missing_cells_;
 };
 
 }  // namespace

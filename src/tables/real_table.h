@@ -61,6 +61,17 @@ class FileByteSource final : public ByteSource {
   ByteInFile file_;
 };
 
+// Standard input as a ByteSource (a pipe, a redirected file, a terminal).
+class StdinByteSource final : public ByteSource {
+ public:
+  // Returns 0 or the error number of taking standard input.
+  int Open();
+  std::string_view ReadPiece() override { return file_.ReadPiece(); }
+
+ private:
+  ByteInFile file_;
+};
+
 enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
 enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };
@@ -94,6 +105,9 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
+  // kNeverReplace: a file found under an output's name when the table is put in place is
+  // kept (kOutputExists). With --split, the parts before it stay written.
+  CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
 
@@ -160,6 +174,7 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
+  kOutputExists,    // text: a definition file whose pair was found there at the commit; kept
 };
 
 struct RealTableResult {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/program_runner.h"
 #include "tables/table_bytes.h"
+#include "util/number_text.h"
 
 namespace vamro {
 namespace {
@@ -153,6 +157,65 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
   }
 }
 
+// Rows past the first ones are read by quicker paths for the commonest cells; every form of
+// cell, in every dialect, must still give the value the program's own reader gives for it.
+TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
+  std::mt19937 random(17);
+  static const char* const kShapes[] = {
+      "%d",          "-%d",         "%d.%d",    "-0.%d", "00%d.5", "%d.%d00000000000000000000001",
+      "%de%d",       "%d.%dE-%d",   "0.0000000000000000000000000000000000000000000001%d",
+  };
+  std::vector<std::vector<std::string>> cells;  // in the decimal point's form
+  for (int row = 0; row < 600; ++row) {
+    std::vector<std::string> line;
+    for (int column = 0; column < 4; ++column) {
+      // Most rows of the commonest shapes; now and then another.
+      const std::size_t shape = random() % 10 < 8 ? random() % 4 : random() % 9;
+      char cell[96];
+      std::snprintf(cell, sizeof cell, kShapes[shape], static_cast<int>(random() % 100000),
+                    static_cast<int>(random() % 30), static_cast<int>(random() % 9));
+      line.emplace_back(cell);
+    }
+    cells.push_back(line);
+  }
+  std::string expected;
+  for (const auto& line : cells) {
+    for (const std::string& cell : line) {
+      const RealParse parsed = TextToReal(cell);
+      ASSERT_EQ(parsed.error_pos, 0) << cell;
+      expected.append(reinterpret_cast<const char*>(parsed.value.bytes.data()), 6);
+    }
+  }
+  const auto form = [&](char delimiter, char mark, bool quoted) {
+    std::string file = "a;b;c;d\n";
+    std::replace(file.begin(), file.end(), ';', delimiter);
+    for (const auto& line : cells) {
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        std::string cell = line[i];
+        std::replace(cell.begin(), cell.end(), '.', mark);
+        if (i > 0) file += delimiter;
+        file += quoted ? "\"" + cell + "\"" : cell;
+      }
+      file += "\r\n";
+    }
+    return file;
+  };
+  static const struct {
+    char delimiter, mark;
+    bool quoted;
+  } kForms[] = {{';', ',', false}, {',', '.', true}, {',', '.', false},
+                {'\t', '.', false}, {';', ',', true}, {' ', '.', false}};
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(std::string(1, f.delimiter) + f.mark + (f.quoted ? " quoted" : ""));
+    Reading run;
+    run.request.decimal = f.mark == ',' ? DecimalChoice::kComma : DecimalChoice::kPoint;
+    run.request.thousands = ThousandsChoice::kNone;
+    run.Convert(form(f.delimiter, f.mark, f.quoted), 4096);
+    ASSERT_EQ(run.result.failure, RealTableFailure::kNone) << run.result.text;
+    EXPECT_EQ(run.Data(), expected);
+  }
+}
+
 TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
   static const struct {
     const char* what;
@@ -173,6 +236,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
       {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 3, "", "3"},
+      {"no header, a row longer than the first", "1,2\n3,4,5\n", kAsIs,
+       RealTableFailure::kInvalidCells, 1, 2, "", "3"},
       {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
        RealTableFailure::kTextColumn, 0, 0, "", ""},
       {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
@@ -202,6 +267,24 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       EXPECT_EQ(run.result.line, c.first_line);
     }
     EXPECT_EQ(run.Files(), std::vector<std::string>{});
+  }
+}
+
+TEST(ConvertRealTable, KeepsAnOutputFoundAtTheCommitUnlessAllowedToReplaceIt) {
+  for (const CommitMode mode : {CommitMode::kNeverReplace, CommitMode::kMayReplace}) {
+    Reading run;
+    testing::WriteFileBytes(run.dir.File("t.def"), "someone else's\r\n");
+    run.request.commit = mode;
+    run.Convert("a,b\n1,2\n");
+    if (mode == CommitMode::kNeverReplace) {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kOutputExists);
+      EXPECT_EQ(run.Files(), std::vector<std::string>{"t.def"});
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), "someone else's\r\n");
+    } else {
+      EXPECT_EQ(run.result.failure, RealTableFailure::kNone);
+      // Replaced under the spelling it had.
+      EXPECT_EQ(ReadFileBytes(run.dir.File("t.def")), Def(1, "A,B"));
+    }
   }
 }
 

@@ -18,8 +18,8 @@ class DialectRowWriter : public RowWriter {
       : dialect_(dialect), format_(format) {}
 
   std::string Header(std::string_view names_text) const override {
-    std::string header = dialect_.Plain() ? std::string(names_text)
-                                          : NamesAsFields(names_text, dialect_.delimiter);
+    std::string header =
+        dialect_.Plain() ? std::string(names_text) : NamesAsFields(names_text, dialect_.delimiter);
     return dialect_.utf8 ? Cp865ToUtf8(header) : header;
   }
 

@@ -98,4 +98,16 @@ std::size_t SameFileAsAny(std::string_view output, std::initializer_list<std::st
   return kNoSameFile;
 }
 
+bool WritesThroughTemporary(OutputPolicy policy, std::string_view name) {
+  switch (policy) {
+    case OutputPolicy::kInPlace: return false;
+    case OutputPolicy::kWhenComplete: return true;
+    case OutputPolicy::kWhenCompleteToFiles: {
+      FileId id;
+      return IsRegularFile(name) || !GetFileId(name, id);
+    }
+  }
+  return true;
+}
+
 }  // namespace vamro

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "tables/table_formats.h"
 
 namespace vamro {
 
@@ -87,6 +88,9 @@ bool SameFile(std::string_view a, std::string_view b);
 // or kNoSameFile. The output is looked up once for all of them.
 inline constexpr std::size_t kNoSameFile = static_cast<std::size_t>(-1);
 std::size_t SameFileAsAny(std::string_view output, std::initializer_list<std::string_view> inputs);
+
+// True when `policy` writes the output `name` under a temporary name (table_formats.h).
+bool WritesThroughTemporary(OutputPolicy policy, std::string_view name);
 
 }  // namespace vamro
 

@@ -60,6 +60,9 @@ enum class OutputPolicy {
   // Each output is written under a temporary name beside it and put in place when the
   // conversion is complete; a conversion that fails or is refused leaves no output at all.
   kWhenComplete,
+  // The interactive program's: as kWhenComplete, but an output that is a device (or a link
+  // to one, such as /dev/null) is written in place, as the program always wrote it.
+  kWhenCompleteToFiles,
 };
 
 // The definition file's line 2 for a names list (typed, or a header line): blanks and commas

@@ -21,9 +21,10 @@ namespace {
 // The ASCII table file as the request names it.
 class FileSink final : public LineSink {
  public:
-  explicit FileSink(const TableToAsciiRequest& request) : request_(request) {}
+  explicit FileSink(const TableToAsciiRequest& request)
+      : request_(request), temporary_(WritesThroughTemporary(request.outputs, request.ascii)) {}
   void Start() override {
-    if (request_.outputs == OutputPolicy::kWhenComplete) {
+    if (temporary_) {
       file_.CreateTemporary(request_.ascii);
     } else {
       file_.Create(request_.ascii);
@@ -31,15 +32,19 @@ class FileSink final : public LineSink {
   }
   void WriteLine(std::string_view line) override { file_.WriteLine(line); }
   void Finish() override {
-    if (request_.outputs == OutputPolicy::kWhenComplete) {
-      file_.Commit();
+    if (temporary_) {
+      kept_ = !file_.Commit(request_.commit);
     } else {
       file_.Close();
     }
   }
+  // True when the output was not put in place: a file was found under its name.
+  bool kept() const { return kept_; }
 
  private:
   const TableToAsciiRequest& request_;
+  const bool temporary_;
+  bool kept_ = false;
   TextOutFile file_;
 };
 
@@ -60,8 +65,7 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
   }
   // Creating the output would destroy an input before it is read.
   if (!request.ascii.empty()) {
-    if (const std::size_t same =
-            SameFileAsAny(request.ascii, {request.definition, request.data});
+    if (const std::size_t same = SameFileAsAny(request.ascii, {request.definition, request.data});
         same != kNoSameFile) {
       table.Close();
       result.outcome = TableToAsciiOutcome::kInputIsOutput;
@@ -107,6 +111,7 @@ TableToAsciiResult ConvertTableToAscii(const TableToAsciiRequest& request,
     out.WriteLine(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
   }
   out.Finish();
+  if (file_sink.kept()) result.outcome = TableToAsciiOutcome::kOutputExists;
   table.Close();
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "tables/row_writer.h"
 #include "tables/table_formats.h"
 
@@ -29,6 +30,8 @@ struct TableToAsciiRequest {
   std::string ascii;  // the output
   TableDialect dialect;
   OutputPolicy outputs = OutputPolicy::kInPlace;
+  // kWhenComplete: whether the output may replace a file of its name (else kOutputExists).
+  CommitMode commit = CommitMode::kMayReplace;
   // When set, the lines go there instead of to the file `ascii`; `ascii` then only names the
   // output for the same-file test (empty: no such test).
   LineSink* sink = nullptr;
@@ -45,6 +48,7 @@ enum class TableToAsciiOutcome {
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
   kRecordsMismatch,  // exact_records: records, partial_bytes and expected say how; nothing
                      // created
+  kOutputExists,     // CommitMode::kNeverReplace found a file under the output's name: kept
 };
 
 struct TableToAsciiResult {

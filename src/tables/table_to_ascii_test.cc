@@ -73,8 +73,8 @@ TEST(ConvertTableToAscii, WritesToTheGivenSink) {
   t.request.dialect = {';', true, false};
   FixedFormat format({8, 2});
   EXPECT_EQ(ConvertTableToAscii(t.request, format).outcome, TableToAsciiOutcome::kConverted);
-  EXPECT_EQ(lines.log, (std::vector<std::string>{"start", "A;B", "1,00;2,50", "-1,00;0,00",
-                                                  "finish"}));
+  EXPECT_EQ(lines.log,
+            (std::vector<std::string>{"start", "A;B", "1,00;2,50", "-1,00;0,00", "finish"}));
   EXPECT_EQ(t.Files(), (std::vector<std::string>{"T1.DEF", "T1.TAB"}));
 }
 

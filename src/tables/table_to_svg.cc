@@ -77,7 +77,7 @@ TableToSvgResult ConvertTableToSvg(const TableToSvgRequest& request) {
   TableRows rows(table, request);
   FileSink sink(svg);
   DrawPlot(plot, rows, sink);
-  svg.Commit();
+  svg.Commit(CommitMode::kMayReplace);
   table.Close();
   return result;
 }

@@ -43,8 +43,8 @@ std::vector<std::string> VamroTable::Names() const {
   std::size_t from = 0;
   for (;;) {
     const std::size_t comma = text.find(',', from);
-    std::string_view name = text.substr(from, comma == std::string_view::npos ? text.npos
-                                                                              : comma - from);
+    std::string_view name =
+        text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     names.emplace_back(name);
@@ -60,8 +60,8 @@ DataFileSize VamroTable::DataSize() const {
   // ANSI code page on Windows).
   const std::string utf8 = ResolveName(data_name_);
   std::error_code ec;
-  const std::uintmax_t bytes =
-      std::filesystem::file_size(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
+  const std::uintmax_t bytes = std::filesystem::file_size(
+      std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
   if (ec) {
     size.error = DosError(ec.value());
     return size;

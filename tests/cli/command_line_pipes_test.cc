@@ -29,7 +29,8 @@ TEST(CommandLinePipes, ToAsciiOnStandardOutputIsWhatTheFilesHold) {
   PutTable(files, "T1", 3);
   PutTable(files, "T2", 2);
   ASSERT_EQ(RunCli(files.path(), {"-a", "-dsemicolon", "T1", "T2"}).exit_code, 0);
-  const std::string expected = ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT"));
+  const std::string expected =
+      ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT"));
   for (const Names& form : {Names{"--stdout"}, Names{"-o", "-"}, Names{"-o-"}}) {
     SCOPED_TRACE(form.back());
     TempDir dir;
@@ -50,6 +51,45 @@ TEST(CommandLinePipes, ToAsciiOnStandardOutputIsWhatTheFilesHold) {
   EXPECT_EQ(table.exit_code, 2);
   EXPECT_EQ(table.err.substr(0, table.err.find('\n')),
             "vamrokonv: -o: - (standarduddata) g\xc3\xa6lder kun for --to-ascii");
+}
+
+// `producer | vamrokonv -t - --output-name X`, and a pipe named as a file: the same table as
+// from a file of the same bytes.
+TEST(CommandLinePipes, StandardInputAndPipesAsInputs) {
+  const std::string text = "tid;x\r\n0;1,5\r\n1;2,25\r\n";
+  TempDir reference;
+  WriteFileBytes(reference.File("m.csv"), text);
+  ASSERT_EQ(RunCli(reference.path(), {"-tq", "m.csv"}).exit_code, 0);
+  struct Case {
+    const char* name;
+    Names args;
+  };
+  std::vector<Case> cases = {{"-", {"-tq", "-", "--output-name", "m"}}};
+  if (!ProgramRunsUnderWine()) {
+    cases.push_back({"/dev/stdin", {"-tq", "--output-name=m", "/dev/stdin"}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    CliOptions options;
+    options.input = text;
+    const CliResult r = RunCli(dir.path(), c.args, options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("m.DEF")), ReadFileBytes(reference.File("m.DEF")));
+    EXPECT_EQ(ReadFileBytes(dir.File("m.TAB")), ReadFileBytes(reference.File("m.TAB")));
+  }
+  // The outputs of standard input are kept as any others.
+  TempDir dir;
+  WriteFileBytes(dir.File("m.TAB"), "mine");
+  CliOptions options;
+  options.input = text;
+  const CliResult kept = RunCli(dir.path(), {"-tq", "-", "--output-name", "m"}, options);
+  EXPECT_EQ(kept.exit_code, 1);
+  EXPECT_EQ(kept.err,
+            "vamrokonv: m.TAB: findes i forvejen og beholdes (--overwrite erstatter den)\n");
+  EXPECT_EQ(ListDir(dir.path()), (Names{"m.TAB"}));
 }
 
 // `vamrokonv -i *.DEF | head -2`: the first failed write ends the run, without a line for
@@ -79,7 +119,8 @@ TEST(CommandLinePipes, AClosedStandardOutputIsSaidPlainly) {
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "a closed POSIX descriptor";
   TempDir dir;
   PutTable(dir, "T1", 2);
-  for (const Names& args : {Names{"--info", "T1"}, Names{"--help"}, Names{"-a", "--stdout", "T1"}}) {
+  for (const Names& args :
+       {Names{"--info", "T1"}, Names{"--help"}, Names{"-a", "--stdout", "T1"}}) {
     SCOPED_TRACE(args[0]);
     CliOptions options;
     options.output = CliOptions::Output::kClosed;

@@ -68,6 +68,31 @@ TEST(Plot, ConvertsAndDrawsInOneRun) {
   EXPECT_EQ(xml.root.All("circle").size(), 6u);
 }
 
+TEST(Plot, DrawsEveryTableOfASplitInput) {
+  // Names too long for one names line: --split writes WIDE_1 and WIDE_2, each with the time.
+  std::string csv = "tid";
+  for (int v = 0; v < 30; ++v) csv += ";variabelnavn" + std::to_string(10 + v);
+  csv += "\n";
+  for (int r = 0; r < 5; ++r) {
+    csv += std::to_string(r);
+    for (int v = 0; v < 30; ++v) csv += ";" + std::to_string(r * v);
+    csv += "\n";
+  }
+  TempDir dir;
+  WriteFileBytes(dir.File("wide.csv"), csv);
+  const CliResult r = RunCli(dir.path(), {"-t", "--plot", "--split", "-q", "wide.csv"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::size_t charts = 0;
+  for (const char* name : {"wide_1", "wide_2"}) {
+    SCOPED_TRACE(name);
+    const XmlParse xml = ParseXml(ReadFileBytes(dir.File(std::string(name) + ".svg")));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    EXPECT_EQ(xml.root.All("title").at(0)->text, std::string(name) + ".TAB");
+    charts += xml.root.All("g").size();
+  }
+  EXPECT_EQ(charts, 30u);  // every variable once, the time in neither
+}
+
 TEST(Plot, AFailedPictureLeavesTheOldOneAndNoTemporaryFile) {
   TempDir dir;
   PutSteadyAndFalling(dir, "T1");

@@ -34,11 +34,7 @@ Files Snapshot(const std::string& dir) {
   return files;
 }
 
-std::size_t OpenDescriptors() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
+std::size_t OpenDescriptors() { return static_cast<std::size_t>(testing::OpenFileCount()); }
 
 class Names : public AsciiToTableObserver {
  public:

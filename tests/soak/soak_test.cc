@@ -321,14 +321,7 @@ std::string Snapshot(const std::string& path) {
   return all;
 }
 
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
+int OpenDescriptors() { return testing::OpenFileCount(); }
 
 // The session in a forked copy of this process: the exit code, or kDescriptorLeft.
 int RunInProcess(const Session& s, const std::string& dir) {

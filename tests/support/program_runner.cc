@@ -133,7 +133,15 @@ std::vector<std::string> ListDir(const std::string& path) {
 int OpenFileCount() {
   int n = 0;
   if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
+    while (const dirent* entry = ::readdir(d)) {
+      // The directory index's notices (inotify) are held for the whole run, as the index is.
+      char target[64] = {};
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      if (::readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+          std::string_view(target) == "anon_inode:inotify")
+        continue;
+      ++n;
+    }
     ::closedir(d);
   }
   return n;

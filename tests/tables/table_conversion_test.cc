@@ -38,9 +38,11 @@ std::string Chose(char key) { return kSubmenu + key + "Indtast filnavn : "; }
 
 std::string Refusal(const std::string& text) { return text + "\r\n\nTryk en taste.\r\n"; }
 
-std::string Dialogue(const std::string& first_line) {
-  return "Her er f\x9brste linje fra filen :\r\n" + first_line +
-         "\r\n\r\nVariabel-navne (adskilt af komma) : ";
+// `count`: the line is 255 characters or more, and the dialog says how many numbers it holds.
+std::string Dialogue(const std::string& first_line, int count = -1) {
+  const std::string below = count < 0 ? "" : "(Linjen har " + std::to_string(count) + " tal.)";
+  return "Her er f\x9brste linje fra filen :\r\n" + first_line + "\r\n" + below +
+         "\r\nVariabel-navne (adskilt af komma) : ";
 }
 
 std::string Definition(int points, const std::string& names_line) {
@@ -118,16 +120,28 @@ TEST(AsciiToTable, HeaderOrFirstRowDialogueAndRows) {
                               "Variables \x92"
                               "BLE,\x9dL")},
         {"T1.TAB", DataBytes({1, 2})}}},
+      // A mismatch leaves no half table: an earlier pair stays as it was.
       {"too few names stop the program",
        {{"T1.TXT", rows}},
        "1T1\nt x\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
-       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+       {}},
+      {"too few names keep the earlier pair",
+       {{"T1.TXT", rows}, {"T1.DEF", "old definition\r\n"}, {"T1.TAB", "old data"}},
+       "1T1\nt x\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch,
+       {}},
+      {"a break at the names question keeps the earlier pair",
+       {{"T1.TXT", rows}, {"T1.DEF", "old definition\r\n"}, {"T1.TAB", "old data"}},
+       "1T1\n",  // the input ends there, as a break ends the run
+       Chose('1') + Dialogue("0 1 2"),
+       {},
+       255},
       {"too many names stop the program",
        {{"T1.TXT", rows}},
        "1T1\na,b,c,d\n3",
        Chose('1') + Dialogue("0 1 2") + kMismatch,
-       {{"T1.DEF", ""}, {"T1.TAB", DataBytes({0, 1, 2})}}},
+       {}},
       {"header as the program writes it",
        {{"T1.TXT", " A,B\r\n  1  2.5\r\n"}},
        "1T1\n3",
@@ -217,7 +231,7 @@ TEST(AsciiToTable, RowsLongerThan255CharactersKeepEveryValue) {
       {"first row shown to its 255th character",
        {{"T1.TXT", row + "\r\n" + row}},
        "1T1\n" + names + "\n3",
-       Chose('1') + Dialogue(row.substr(0, 255)) + kToTable + kStop,
+       Chose('1') + Dialogue(row.substr(0, 255), 40) + kToTable + kStop,
        {{"T1.DEF", Definition(2, names_line)}, {"T1.TAB", data}}},
   };
   for (const Case& c : kCases) Check(c);
@@ -551,8 +565,8 @@ TEST(TableToAscii, ShortDataFileIsRunTimeError100) {
   EXPECT_TRUE(std::regex_match(o.out.substr(head.size()),
                                std::regex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << o.out;
-  // What was converted before the missing record stays; the inputs are untouched.
-  EXPECT_EQ(o.files, With(before, {{"T1.TXT", " A,B\r\n  1  2\r\n"}}));
+  // No half ASCII file is left; the inputs are untouched.
+  EXPECT_EQ(o.files, before);
 }
 
 TEST(AsciiToTable, AFullDiskNeverLeavesADefinitionPromisingMissingRows) {

@@ -175,7 +175,7 @@ TEST(TableFaults, LinesOfAnyLengthTakeBoundedMemoryAndKeepEveryValue) {
   // The first line is shown to its 255th character: lines 4 to 7 of the screen.
   EXPECT_EQ(shown.Line(4), "1 2 " + std::string(76, 'x'));
   EXPECT_EQ(shown.Line(7), std::string(15, 'x'));
-  EXPECT_EQ(shown.Line(8), "");
+  EXPECT_EQ(shown.Line(8), "(Linjen har 2 tal.)");
   EXPECT_EQ(ReadFileBytes(big.File("T1.DEF")), "Points      3\r\nVariables A,B\r\n");
   EXPECT_EQ(ReadFileBytes(big.File("T1.TAB")), DataBytes({1, 2, 5, 5, 7, 8}));
   EXPECT_FALSE(FileExists(zeros.File("T1.DEF")));

@@ -81,8 +81,9 @@ TEST(TableTerminal, NamesDialogueTakesUtf8NamesAndStopsOnAMismatch) {
   EXPECT_EQ(pty.WaitForExit(), 0);
   EXPECT_EQ(s.Line(6), "Variabel-navne (adskilt af komma) : a");
   EXPECT_EQ(s.Line(12), " For få/mange variabler i forhold til tal.");
-  EXPECT_EQ(ReadFileBytes(dir.File("T2.DEF")), "");
-  EXPECT_EQ(ReadFileBytes(dir.File("T2.TAB")), DataBytes({0, 1, 2}));
+  // No half table is left.
+  EXPECT_FALSE(FileExists(dir.File("T2.DEF")));
+  EXPECT_FALSE(FileExists(dir.File("T2.TAB")));
   EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
 }
 
