@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/graphics.h"
 #include "settings/display_drivers.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "util/strings.h"

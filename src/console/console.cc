@@ -163,10 +163,7 @@ std::uint8_t GetKey() {
   return DeliverKey(key);
 }
 
-void Write(std::string_view text) {
-  CheckPendingIo();
-  StdoutWrite(text);
-}
+void Write(std::string_view text) { StdoutWrite(text); }
 
 void Write(char c) { Write(std::string_view(&c, 1)); }
 
@@ -274,7 +271,6 @@ bool SkipsKeyByte(KeySequence& at, std::uint8_t b) {
 }  // namespace
 
 std::string ReadLine() {
-  CheckPendingIo();
   if (LineEditedByProgram()) return EditLine();
   const bool terminal = StdinIsTerminal();
   LineModeGuard line_mode;

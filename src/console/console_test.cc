@@ -228,12 +228,5 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
   EXPECT_EQ(out_, "F\xc3\xa6rdig.\r\n");
 }
 
-TEST_F(ConsoleTest, WriteReportsAnUnreadPendingError) {
-  SetIoResult(3);
-  const testing::StopSeen stop = testing::CatchStop([] { Write("x"); });
-  EXPECT_EQ(stop.exit_code, 3);
-  EXPECT_EQ(stop.report.substr(0, 18), "Runtime error 003 ");
-}
-
 }  // namespace
 }  // namespace vamro

@@ -54,14 +54,11 @@ const SourceId* FindSource(const std::vector<SourceId>& sources, const FileId& i
 }
 
 // A target counts as present when it can be opened for reading, whatever stops it otherwise.
-// The probe is closed at once and leaves nothing pending.
+// The probe is closed at once; how its close went does not matter.
 bool CanBeRead(const std::string& name) {
   TextInFile probe;
-  probe.Open(name, IoMode::kPending);
-  TakeIoResult();
-  if (!probe.IsOpen()) return false;
+  if (probe.Open(name, IoMode::kPending) != 0) return false;
   probe.Close(IoMode::kPending);
-  TakeIoResult();
   return true;
 }
 
@@ -81,8 +78,6 @@ Translation Translate(const std::string& source, const std::string& target_base,
     stop.run_error = true;
     if (!observer.GoOnAfterFailure(source, stop)) throw;
   }
-  // The failed model's unread result must not stop the next one.
-  TakeIoResult();
   return Translation::kFailed;
 }
 
@@ -133,7 +128,6 @@ bool IsSourceDirectory(const ModelSearch& search, std::string_view library) {
 
 ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_view library_path,
                                        ModelObserver& observer) {
-  CheckPendingIo();  // an earlier failure nobody read is not swallowed by the probes below
   std::string library(library_path);
   if (!library.empty() && !IsNameSeparator(library.back())) library += '/';
   const std::vector<SourceId> sources = SortedSources(search);

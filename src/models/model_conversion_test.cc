@@ -208,7 +208,6 @@ TEST_F(ModelConversion, TheListGoesOnAfterAFailedModelWhenTheObserverSaysSo) {
   EXPECT_EQ(r.failed, 1u);
   EXPECT_EQ(r.refused, 1u);
   EXPECT_EQ(ReadFileBytes("A.MOD"), ModelSaying("A"));
-  EXPECT_EQ(PendingIoResult(), 0);
   EXPECT_EQ(ListDir("LIB"),
             (Events{"A.MOD", "A.PAR", "A.VRD", "C.VRD", "D.MOD", "D.PAR", "D.VRD"}));
 }

@@ -188,7 +188,6 @@ TEST(TranslateModel, AFailureLeavesTheOldModelByteForByte) {
     EXPECT_EQ(Translate(dirs, "M.MOD", &report), c.error);
     EXPECT_EQ(report.substr(0, 14), "Runtime error ");
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    EXPECT_EQ(PendingIoResult(), 0);
     EXPECT_EQ(ListDir(dirs.library), before);
     if (c.old_model) {
       EXPECT_EQ(ReadFileBytes(dirs.Target("M.MOD")), "old mod\r\n");

@@ -48,22 +48,12 @@ TEST_F(ChangeDirTest, TargetsAndOutcomes) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);
     fs::current_path(start_);
-    ChangeDir(c.path);
-    EXPECT_EQ(TakeIoResult(), c.result);
+    EXPECT_EQ(ChangeDir(c.path), c.result);
     EXPECT_EQ(fs::current_path().string(), start_ + c.ends_in);
   }
   fs::current_path(start_);
-  ChangeDir(start_ + "/DATA\\");  // an absolute path
-  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(ChangeDir(start_ + "/DATA\\"), 0);  // an absolute path
   EXPECT_EQ(fs::current_path().string(), start_ + "/DATA");
-}
-
-TEST_F(ChangeDirTest, AnUnreadFailureStopsTheNextCheckedOperation) {
-  ChangeDir("MISSING\\");
-  EXPECT_EQ(PendingIoResult(), kErrPathNotFound);
-  const testing::StopSeen stop = testing::CatchStop([] { CheckPendingIo(); });
-  EXPECT_EQ(stop.exit_code, kErrPathNotFound);
-  EXPECT_EQ(stop.report.rfind("Runtime error 003 at ", 0), 0u) << stop.report;
 }
 
 }  // namespace

@@ -143,7 +143,6 @@ TEST(DirectoryIndex, AgreesWithAPlainScan) {
       EXPECT_EQ(found.names, listed);
     }
   }
-  TakeIoResult();
 }
 
 TEST(DirectoryIndex, AnEntryMadeRightAfterTheProgramsOwnIsSeen) {
@@ -258,7 +257,6 @@ TEST(DirectoryIndex, ADecisionAfterAnotherProcesssChangeIsAFreshScans) {
     ::waitpid(other, nullptr, 0);
   }
   dir_index::UseNoticesForTesting(true);
-  TakeIoResult();
 }
 
 }  // namespace

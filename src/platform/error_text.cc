@@ -13,13 +13,20 @@ struct Text {
   const char* text;
 };
 
+// The texts that both tables give.
+constexpr char kAccessDenied[] = "adgang n\x91gtet";
+constexpr char kWriteProtected[] = "disken er skrivebeskyttet";
+constexpr char kNotOpen[] =
+    "filen er ikke \x86"
+    "ben";
+
 constexpr Text kSystemTexts[] = {
     {ENOENT, "filen eller mappen findes ikke"},
     {ENOTDIR, "en del af stien er ikke en mappe"},
-    {EACCES, "adgang n\x91gtet"},
+    {EACCES, kAccessDenied},
     {EPERM, "handlingen er ikke tilladt"},
     {EISDIR, "navnet er en mappe"},
-    {EROFS, "disken er skrivebeskyttet"},
+    {EROFS, kWriteProtected},
     {ENOSPC, "disken er fuld"},
 #ifdef EDQUOT  // not in the Windows C run-time
     {EDQUOT, "diskkvoten er brugt op"},
@@ -41,9 +48,7 @@ constexpr Text kSystemTexts[] = {
     {ETXTBSY, "filen bruges af et k\x9Brende program"},
     {EEXIST, "filen findes allerede"},
     {EXDEV, "filen kan ikke flyttes til et andet filsystem"},
-    {EBADF,
-     "filen er ikke \x86"
-     "ben"},
+    {EBADF, kNotOpen},
     {EINVAL, "ugyldig handling"},
 };
 
@@ -53,16 +58,14 @@ constexpr Text kDosTexts[] = {
     {kErrTooManyFiles,
      "for mange \x86"
      "bne filer"},
-    {kErrAccessDenied, "adgang n\x91gtet"},
+    {kErrAccessDenied, kAccessDenied},
     {kErrInvalidDrive, "drevet findes ikke"},
     {kErrNoMoreFiles, "ingen filer passer"},
     {kErrFileExists, "filen findes i forvejen"},
     {kErrReadPastEnd, "filen slutter f\x9Br tiden"},
     {kErrDiskWrite, "fejl ved skrivning til disken"},
-    {kErrFileNotOpen,
-     "filen er ikke \x86"
-     "ben"},
-    {kErrWriteProtected, "disken er skrivebeskyttet"},
+    {kErrFileNotOpen, kNotOpen},
+    {kErrWriteProtected, kWriteProtected},
     {kErrDriveNotReady, "drevet er ikke klar"},
     {kErrWriteFault, "skrivefejl p\x86 enheden"},
     {kErrReadFault, "l\x91sefejl p\x86 enheden"},

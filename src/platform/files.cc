@@ -625,24 +625,20 @@ void FileBase::CloseQuietly() {
   fd_ = -1;
 }
 
-bool FileBase::OpenNamed(std::string_view name, bool writing, IoMode mode,
-                         const std::source_location& where) {
+int FileBase::OpenNamed(std::string_view name, bool writing, IoMode mode,
+                        const std::source_location& where) {
   CloseQuietly();
   name_ = std::string(name);
   int fd;
   const os::Status status = OpenFile(name, writing, fd);
   if (status.code == 0) fd_ = fd;
-  Deliver(status.code, status.system_error, mode, where);
-  return status.code == 0;
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
-void FileBase::Deliver(int code, int system_error, IoMode mode,
-                       const std::source_location& where) const {
-  if (mode == IoMode::kPending) {
-    SetIoResult(code);
-  } else if (code != 0) {
-    Fail(code, system_error, where);
-  }
+int FileBase::Deliver(int code, int system_error, IoMode mode,
+                      const std::source_location& where) const {
+  if (mode == IoMode::kChecked && code != 0) Fail(code, system_error, where);
+  return code;
 }
 
 void FileBase::Fail(int code, int system_error, const std::source_location& where) const {
@@ -650,67 +646,64 @@ void FileBase::Fail(int code, int system_error, const std::source_location& wher
 }
 
 void FileBase::RequireOpen(const std::source_location& where) const {
-  CheckPendingIo(where);
   if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
 }
 
 // ---- Input ----
 
-bool InFileBase::OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
-                           const std::source_location& where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (!OpenNamed(name, false, mode, where)) return false;
+int InFileBase::OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
+                          const std::source_location& where) {
+  if (const int code = OpenNamed(name, false, mode, where)) return code;
   buf_.resize(buffer_size);
   pos_ = end_ = 0;
-  return true;
+  return 0;
 }
 
-std::size_t InFileBase::ReadMore(IoMode mode, const std::source_location& where) {
+std::size_t InFileBase::ReadMore(IoMode mode, const std::source_location& where, int& error) {
   std::size_t got;
   const os::Status status = ReadFile(fd_, buf_.data() + end_, buf_.size() - end_, got);
   if (status.code != 0) {
-    Deliver(status.code, status.system_error, mode, where);
+    if (error == 0) error = Deliver(status.code, status.system_error, mode, where);
     return 0;
   }
   end_ += got;
   return got;
 }
 
-void InFileBase::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, 0, mode, where);
-    return;
-  }
+int InFileBase::Close(IoMode mode, std::source_location where) {
+  if (fd_ < 0) return Deliver(kErrFileNotOpen, 0, mode, where);
   const os::Status status = CloseFile(fd_, false);
-  Deliver(status.code, status.system_error, mode, where);
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
 // ---- Text input ----
 
-void TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
-  if (OpenInput(name, kBufferSize, mode, where)) ended_ = cr_pending_ = false;
+int TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
+  const int code = OpenInput(name, kBufferSize, mode, where);
+  if (code == 0) ended_ = cr_pending_ = false;
+  return code;
 }
 
-bool TextInFile::Fill(IoMode mode, const std::source_location& where) {
+bool TextInFile::Fill(IoMode mode, const std::source_location& where, int& error) {
   pos_ = end_ = 0;
-  if (ReadMore(mode, where) > 0) return true;
+  if (ReadMore(mode, where, error) > 0) return true;
   ended_ = true;
   return false;
 }
 
-void TextInFile::SkipPendingLf(IoMode mode, const std::source_location& where) {
+void TextInFile::SkipPendingLf(IoMode mode, const std::source_location& where, int& error) {
   if (!cr_pending_) return;
   cr_pending_ = false;
-  if (ended_ || (pos_ == end_ && !Fill(mode, where))) return;
+  if (ended_ || (pos_ == end_ && !Fill(mode, where, error))) return;
   if (buf_[pos_] == '\n') ++pos_;
 }
 
 bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
   RequireOpen(where);
   piece = {};
-  SkipPendingLf(IoMode::kChecked, where);
-  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where))) return true;
+  int error = 0;  // a failed read stops the program: it stays 0
+  SkipPendingLf(IoMode::kChecked, where, error);
+  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where, error))) return true;
   const char* const begin = buf_.data() + pos_;
   const char* const stop = buf_.data() + end_;
   const char* const p = FindLineEnd(begin, stop);
@@ -738,17 +731,14 @@ void TextInFile::ReadLine(std::string& line, bool whole, std::source_location wh
   ReadLine(line, whole, IoMode::kChecked, where);
 }
 
-void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
+int TextInFile::ReadLine(std::string& line, bool whole, IoMode mode, std::source_location where) {
   line.clear();
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, 0, mode, where);
-    return;
-  }
-  SkipPendingLf(mode, where);
+  if (fd_ < 0) return Deliver(kErrFileNotOpen, 0, mode, where);
+  int error = 0;
+  SkipPendingLf(mode, where, error);
   const std::size_t cap = whole ? std::string::npos : kMaxLine;
   while (!ended_) {
-    if (pos_ == end_ && !Fill(mode, where)) return;
+    if (pos_ == end_ && !Fill(mode, where, error)) return error;
     const char* const begin = buf_.data() + pos_;
     const char* const stop = buf_.data() + end_;
     const char* const p = FindLineEnd(begin, stop);
@@ -758,40 +748,40 @@ void TextInFile::ReadLine(std::string& line, bool whole, IoMode mode, std::sourc
     if (p == stop) continue;
     if (*p == kCtrlZ) {
       ended_ = true;
-      return;
+      return error;
     }
     ++pos_;
     if (*p == '\r') {
-      if (pos_ == end_ && !Fill(mode, where)) return;
+      if (pos_ == end_ && !Fill(mode, where, error)) return error;
       if (buf_[pos_] == '\n') ++pos_;
     }
-    return;
+    return error;
   }
+  return error;
 }
 
 bool TextInFile::Eof(std::source_location where) { return Eof(IoMode::kChecked, where); }
 
 bool TextInFile::Eof(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
   if (fd_ < 0) {
     Deliver(kErrFileNotOpen, 0, mode, where);
     return true;
   }
-  SkipPendingLf(mode, where);
+  int error = 0;  // with IoMode::kPending a failed read reads as the end
+  SkipPendingLf(mode, where, error);
   if (ended_) return true;
-  if (pos_ == end_ && !Fill(mode, where)) return true;
+  if (pos_ == end_ && !Fill(mode, where, error)) return true;
   if (buf_[pos_] == kCtrlZ) ended_ = true;
   return ended_;
 }
 
 // ---- Record input ----
 
-void ByteInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
-  OpenInput(name, kBufferSize, mode, where);
+int ByteInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
+  return OpenInput(name, kBufferSize, mode, where);
 }
 
-void ByteInFile::OpenStandardInput(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
+int ByteInFile::OpenStandardInput(IoMode mode, std::source_location where) {
   CloseQuietly();
   name_ = "-";
   os::Status status;
@@ -802,19 +792,22 @@ void ByteInFile::OpenStandardInput(IoMode mode, std::source_location where) {
     buf_.resize(kBufferSize);
     pos_ = end_ = 0;
   }
-  Deliver(status.code, status.system_error, mode, where);
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
 std::string_view ByteInFile::ReadPiece(std::source_location where) {
   RequireOpen(where);
   pos_ = end_ = 0;
-  const std::size_t got = ReadMore(IoMode::kChecked, where);
+  int error = 0;  // a failed read stops the program: it stays 0
+  const std::size_t got = ReadMore(IoMode::kChecked, where, error);
   return std::string_view(buf_.data(), got);
 }
 
-void RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
-                        std::source_location where) {
-  if (OpenInput(name, std::max(kBufferSize, record_size), mode, where)) record_size_ = record_size;
+int RecordInFile::Open(std::string_view name, std::size_t record_size, IoMode mode,
+                       std::source_location where) {
+  const int code = OpenInput(name, std::max(kBufferSize, record_size), mode, where);
+  if (code == 0) record_size_ = record_size;
+  return code;
 }
 
 void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
@@ -823,8 +816,9 @@ void RecordInFile::Read(std::uint8_t* record, std::source_location where) {
     std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
+    int error = 0;  // a failed read stops the program: it stays 0
     while (end_ < record_size_)
-      if (ReadMore(IoMode::kChecked, where) == 0) Fail(kErrReadPastEnd, 0, where);
+      if (ReadMore(IoMode::kChecked, where, error) == 0) Fail(kErrReadPastEnd, 0, where);
   }
   if (record_size_ > 0) std::memcpy(record, buf_.data() + pos_, record_size_);
   pos_ += record_size_;
@@ -867,28 +861,25 @@ void OutFileBase::Release() {
   buf_.clear();
 }
 
-void OutFileBase::OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                             const std::source_location& where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
+int OutFileBase::OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                            const std::source_location& where) {
   Release();
   capacity_ = capacity;
-  if (OpenNamed(name, true, mode, where)) buf_.reserve(capacity);
+  const int code = OpenNamed(name, true, mode, where);
+  if (code == 0) buf_.reserve(capacity);
+  return code;
 }
 
-void OutFileBase::CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                               const std::source_location& where) {
-  OpenOutput(name, capacity, mode, where);
-  if (fd_ < 0) return;
+int OutFileBase::CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                              const std::source_location& where) {
+  if (const int code = OpenOutput(name, capacity, mode, where)) return code;
   const os::Status status = EmptyFile(fd_);
-  if (status.code != 0) {
-    CloseQuietly();
-    Deliver(status.code, status.system_error, mode, where);
-  }
+  if (status.code != 0) CloseQuietly();
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
-void OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                                        const std::source_location& where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
+int OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                                       const std::source_location& where) {
   Release();
   capacity_ = capacity;
   name_ = std::string(name);
@@ -898,7 +889,7 @@ void OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capac
     fd_ = fd;
     buf_.reserve(capacity);
   }
-  Deliver(status.code, status.system_error, mode, where);
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
 void OutFileBase::Empty(std::source_location where) {
@@ -914,7 +905,6 @@ void OutFileBase::Append(const char* data, std::size_t size, const std::source_l
 }
 
 void OutFileBase::Flush(std::source_location where) {
-  CheckPendingIo(where);
   if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
   const os::Status status = WriteFile(fd_, buf_);
   buf_.clear();
@@ -922,7 +912,6 @@ void OutFileBase::Flush(std::source_location where) {
 }
 
 bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
-  CheckPendingIo(where);
   if (fd_ < 0 || temporary_.empty()) Fail(kErrFileNotOpen, 0, where);
   os::Status status = WriteFile(fd_, buf_);
   buf_.clear();
@@ -938,7 +927,6 @@ bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
 
 bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
                             std::source_location where) {
-  CheckPendingIo(where);
   for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
   const auto release_all = [&] {
@@ -968,35 +956,31 @@ bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMod
   (*(files.begin() + failed))->Fail(outcome.status.code, outcome.status.system_error, where);
 }
 
-void OutFileBase::Close(IoMode mode, std::source_location where) {
-  if (mode == IoMode::kChecked) CheckPendingIo(where);
+int OutFileBase::Close(IoMode mode, std::source_location where) {
   if (!temporary_.empty()) {  // never put in place
     Release();
-    return;
+    return 0;
   }
-  if (fd_ < 0) {
-    Deliver(kErrFileNotOpen, 0, mode, where);
-    return;
-  }
+  if (fd_ < 0) return Deliver(kErrFileNotOpen, 0, mode, where);
   os::Status status = WriteFile(fd_, buf_);
   buf_.clear();
   const os::Status closed = CloseFile(fd_, true);
   if (status.code == 0) status = closed;
-  Deliver(status.code, status.system_error, mode, where);
+  return Deliver(status.code, status.system_error, mode, where);
 }
 
 // ---- Text output ----
 
-void TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
-  CreateOutput(name, kBufferSize, mode, where);
+int TextOutFile::Create(std::string_view name, IoMode mode, std::source_location where) {
+  return CreateOutput(name, kBufferSize, mode, where);
 }
 
-void TextOutFile::OpenForReplacing(std::string_view name, IoMode mode, std::source_location where) {
-  OpenOutput(name, kBufferSize, mode, where);
+int TextOutFile::OpenForReplacing(std::string_view name, IoMode mode, std::source_location where) {
+  return OpenOutput(name, kBufferSize, mode, where);
 }
 
-void TextOutFile::CreateTemporary(std::string_view name, IoMode mode, std::source_location where) {
-  CreateTemporaryOutput(name, kBufferSize, mode, where);
+int TextOutFile::CreateTemporary(std::string_view name, IoMode mode, std::source_location where) {
+  return CreateTemporaryOutput(name, kBufferSize, mode, where);
 }
 
 void TextOutFile::Write(std::string_view text, std::source_location where) {
@@ -1019,22 +1003,22 @@ std::size_t RecordBlock(std::size_t record_size) {
 }
 }  // namespace
 
-void RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
-                           std::source_location where) {
+int RecordOutFile::Create(std::string_view name, std::size_t record_size, IoMode mode,
+                          std::source_location where) {
   record_size_ = record_size;
-  CreateOutput(name, RecordBlock(record_size), mode, where);
+  return CreateOutput(name, RecordBlock(record_size), mode, where);
 }
 
-void RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size, IoMode mode,
-                                     std::source_location where) {
-  record_size_ = record_size;
-  OpenOutput(name, RecordBlock(record_size), mode, where);
-}
-
-void RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size, IoMode mode,
+int RecordOutFile::OpenForReplacing(std::string_view name, std::size_t record_size, IoMode mode,
                                     std::source_location where) {
   record_size_ = record_size;
-  CreateTemporaryOutput(name, RecordBlock(record_size), mode, where);
+  return OpenOutput(name, RecordBlock(record_size), mode, where);
+}
+
+int RecordOutFile::CreateTemporary(std::string_view name, std::size_t record_size, IoMode mode,
+                                   std::source_location where) {
+  record_size_ = record_size;
+  return CreateTemporaryOutput(name, RecordBlock(record_size), mode, where);
 }
 
 void RecordOutFile::Write(const std::uint8_t* record, std::source_location where) {
@@ -1068,11 +1052,11 @@ int RemoveFile(std::string_view name) {
   return os::Remove(name).code;
 }
 
-void ChangeDir(std::string_view path) {
+int ChangeDir(std::string_view path) {
   std::string_view target = path;
   const bool drive_root = path.size() == 3 && path[1] == ':';
   if (!path.empty() && path.back() == '\\' && !drive_root) target.remove_suffix(1);
-  SetIoResult(SetCurrentDir(target));
+  return SetCurrentDir(target);
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

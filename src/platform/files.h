@@ -10,11 +10,11 @@
 // On Windows names are UTF-16 at the system, which finds them case-insensitively itself (the
 // exact name first); drive letters are real, and only a drive that does not exist is 15.
 //
-// Two kinds of operation (see runtime.h):
-//   IoMode::kPending - the outcome is left as the pending I/O result for the caller to read
-//                      with TakeIoResult();
-//   IoMode::kChecked - a pending unread error, or a failure of this operation, stops the
-//                      program with the run-time error report.
+// Two kinds of operation:
+//   IoMode::kPending - the operation returns its outcome, the DOS error number (0 for
+//                      success), for the caller to act on;
+//   IoMode::kChecked - a failure stops the program with the run-time error report (see
+//                      runtime.h); the operation then returns 0.
 // Reads and writes are always checked. Every file object closes itself silently when it is
 // destroyed, so nothing stays open on any path.
 #ifndef VAMRO_PLATFORM_FILES_H_
@@ -61,13 +61,14 @@ class FileBase {
   FileBase() = default;
   ~FileBase();  // closes silently
   // Opens `name` for reading, or for writing without emptying (created when missing), after
-  // closing what was open. Returns false when it failed (the outcome delivered by `mode`).
-  bool OpenNamed(std::string_view name, bool writing, IoMode mode,
-                 const std::source_location& where);
-  // The outcome of an operation on this file: pending, or a stop that names the file.
-  void Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;
+  // closing what was open. Returns the outcome as `mode` delivers it.
+  int OpenNamed(std::string_view name, bool writing, IoMode mode,
+                const std::source_location& where);
+  // The outcome of an operation on this file: returned, or in checked mode a failure stops
+  // the program naming the file.
+  int Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;
   [[noreturn]] void Fail(int code, int system_error, const std::source_location& where) const;
-  void RequireOpen(const std::source_location& where) const;  // checked: pending error, 103
+  void RequireOpen(const std::source_location& where) const;  // checked: 103
   void CloseQuietly();
 
   int fd_ = -1;
@@ -98,15 +99,15 @@ struct UnsetAllocator : std::allocator<T> {
 // The buffered reading shared by text and record input.
 class InFileBase : public FileBase {
  public:
-  void Close(IoMode mode = IoMode::kChecked,
-             std::source_location where = std::source_location::current());
+  int Close(IoMode mode = IoMode::kChecked,
+            std::source_location where = std::source_location::current());
 
  protected:
-  bool OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
-                 const std::source_location& where);
+  int OpenInput(std::string_view name, std::size_t buffer_size, IoMode mode,
+                const std::source_location& where);
   // Reads into buf_[end_...]; returns the byte count, 0 at the end, or delivers an error by
-  // `mode` and returns 0.
-  std::size_t ReadMore(IoMode mode, const std::source_location& where);
+  // `mode` and returns 0. A returned error goes to `error` unless it already holds one.
+  std::size_t ReadMore(IoMode mode, const std::source_location& where, int& error);
 
   std::vector<char, UnsetAllocator<char>> buf_;
   std::size_t pos_ = 0, end_ = 0;
@@ -133,19 +134,19 @@ class OutFileBase : public FileBase {
   void Flush(std::source_location where = std::source_location::current());
   // Flushes and closes; a failure (full disk) is error 101 in checked mode. A temporary
   // output is never put in place by a close: it is removed, and the name left untouched.
-  void Close(IoMode mode = IoMode::kChecked,
-             std::source_location where = std::source_location::current());
+  int Close(IoMode mode = IoMode::kChecked,
+            std::source_location where = std::source_location::current());
 
  protected:
   OutFileBase() = default;
   ~OutFileBase();  // what is buffered is written, silently; a temporary file is removed
   void Release();  // as the destructor, before the object is opened again
-  void OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                  const std::source_location& where);
-  void CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                    const std::source_location& where);
-  void CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
-                             const std::source_location& where);
+  int OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                 const std::source_location& where);
+  int CreateOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                   const std::source_location& where);
+  int CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
+                            const std::source_location& where);
   void Append(const char* data, std::size_t size, const std::source_location& where);
 
   std::string buf_;
@@ -161,8 +162,8 @@ class TextInFile : public InFileBase {
   TextInFile() = default;
 
   // Opens an existing file read only.
-  void Open(std::string_view name, IoMode mode = IoMode::kChecked,
-            std::source_location where = std::source_location::current());
+  int Open(std::string_view name, IoMode mode = IoMode::kChecked,
+           std::source_location where = std::source_location::current());
 
   // Reads the next line into `line` (without its line end). At most 255 characters are kept
   // and the rest of the line is passed over, unless `whole` is true. At the end of the file
@@ -181,15 +182,16 @@ class TextInFile : public InFileBase {
                      std::source_location where = std::source_location::current());
 
   // The same with the outcome chosen by `mode`: with IoMode::kPending a read error (or a file
-  // that is not open) is left as the pending result and the file then reads as ended, so a
-  // reader that must never stop the program (the settings file) still comes to its end.
-  void ReadLine(std::string& line, bool whole, IoMode mode,
-                std::source_location where = std::source_location::current());
+  // that is not open) is returned by ReadLine, and the file then reads as ended (Eof is
+  // true), so a reader that must never stop the program (the settings file) still comes to
+  // its end.
+  int ReadLine(std::string& line, bool whole, IoMode mode,
+               std::source_location where = std::source_location::current());
   bool Eof(IoMode mode, std::source_location where = std::source_location::current());
 
  private:
-  bool Fill(IoMode mode, const std::source_location& where);  // false at the end
-  void SkipPendingLf(IoMode mode, const std::source_location& where);
+  bool Fill(IoMode mode, const std::source_location& where, int& error);  // false at the end
+  void SkipPendingLf(IoMode mode, const std::source_location& where, int& error);
   bool ended_ = false;       // Ctrl-Z or the physical end was reached
   bool cr_pending_ = false;  // a piece ended at a CR that was the buffer's last byte
 };
@@ -200,18 +202,18 @@ class TextOutFile : public OutFileBase {
   TextOutFile() = default;
 
   // Creates the file anew (an existing file of that name is emptied).
-  void Create(std::string_view name, IoMode mode = IoMode::kChecked,
-              std::source_location where = std::source_location::current());
+  int Create(std::string_view name, IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
   // Opens the file for writing without emptying it (a missing file is created empty), so
   // that several outputs can all be opened before any existing one is lost; Empty then
   // empties it. A failure leaves every existing file as it was.
-  void OpenForReplacing(std::string_view name, IoMode mode = IoMode::kChecked,
-                        std::source_location where = std::source_location::current());
+  int OpenForReplacing(std::string_view name, IoMode mode = IoMode::kChecked,
+                       std::source_location where = std::source_location::current());
   // Writes go to a new temporary file beside `name` (hidden, so no search lists it); Commit
   // puts it in place of `name`. Closing without Commit, or destroying the object, removes the
   // temporary file and leaves `name` untouched.
-  void CreateTemporary(std::string_view name, IoMode mode = IoMode::kChecked,
-                       std::source_location where = std::source_location::current());
+  int CreateTemporary(std::string_view name, IoMode mode = IoMode::kChecked,
+                      std::source_location where = std::source_location::current());
 
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text = {},
@@ -224,12 +226,12 @@ class ByteInFile : public InFileBase {
  public:
   ByteInFile() = default;
 
-  void Open(std::string_view name, IoMode mode = IoMode::kChecked,
-            std::source_location where = std::source_location::current());
+  int Open(std::string_view name, IoMode mode = IoMode::kChecked,
+           std::source_location where = std::source_location::current());
   // Standard input, read as a file (named "-" in reports); closing it leaves standard input
   // itself open.
-  void OpenStandardInput(IoMode mode = IoMode::kChecked,
-                         std::source_location where = std::source_location::current());
+  int OpenStandardInput(IoMode mode = IoMode::kChecked,
+                        std::source_location where = std::source_location::current());
   // The next bytes of the file: a view of the buffer, valid until the next call on this
   // file; empty at the end. Checked.
   std::string_view ReadPiece(std::source_location where = std::source_location::current());
@@ -240,8 +242,8 @@ class RecordInFile : public InFileBase {
  public:
   RecordInFile() = default;
 
-  void Open(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
-            std::source_location where = std::source_location::current());
+  int Open(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
+           std::source_location where = std::source_location::current());
   // Reads the next record into `record` (record_size bytes). A record that cannot be read in
   // full is error 100. Checked.
   void Read(std::uint8_t* record, std::source_location where = std::source_location::current());
@@ -261,14 +263,14 @@ class RecordOutFile : public OutFileBase {
   RecordOutFile() = default;
 
   // As for TextOutFile.
-  void Create(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
-              std::source_location where = std::source_location::current());
-  void OpenForReplacing(std::string_view name, std::size_t record_size,
-                        IoMode mode = IoMode::kChecked,
-                        std::source_location where = std::source_location::current());
-  void CreateTemporary(std::string_view name, std::size_t record_size,
+  int Create(std::string_view name, std::size_t record_size, IoMode mode = IoMode::kChecked,
+             std::source_location where = std::source_location::current());
+  int OpenForReplacing(std::string_view name, std::size_t record_size,
                        IoMode mode = IoMode::kChecked,
                        std::source_location where = std::source_location::current());
+  int CreateTemporary(std::string_view name, std::size_t record_size,
+                      IoMode mode = IoMode::kChecked,
+                      std::source_location where = std::source_location::current());
   void Write(const std::uint8_t* record,
              std::source_location where = std::source_location::current());
   // Writes `count` records from `records` as that many calls of Write would, with the same
@@ -295,8 +297,8 @@ int GetCurrentDir(std::string& path);
 int SetCurrentDir(std::string_view target);
 
 // Changes the current directory; a trailing backslash is dropped unless the path is a drive
-// root such as "C:\\". The outcome is left as the pending I/O result.
-void ChangeDir(std::string_view path);
+// root such as "C:\\". Returns 0 or the error number, as SetCurrentDir.
+int ChangeDir(std::string_view path);
 
 // Directory search. The pattern's directory part (if any) names the directory searched; its
 // last component is split into name and extension at its last dot; in each part "?" matches

@@ -26,7 +26,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-// Every test runs in a fresh directory as the current directory, with no pending result.
+// Every test runs in a fresh directory as the current directory.
 class FilesTest : public testing::InTempDirTest {
  protected:
   std::string Path(std::string_view name) const { return dir_.File(name); }
@@ -174,23 +174,15 @@ TEST_F(FilesTest, ShortRecordReadStopsWith100AtTheCaller) {
   EXPECT_EQ(out.rfind("Runtime error 100 at ", 0), 0u) << out;
 }
 
-TEST_F(FilesTest, PendingErrorIsReportedAtTheNextCheckedOperation) {
+TEST_F(FilesTest, APendingOpenReturnsItsErrorAndStopsNothing) {
   TextInFile in;
-  in.Open("missing.txt", IoMode::kPending);
+  EXPECT_EQ(in.Open("missing.txt", IoMode::kPending), kErrFileNotFound);
   EXPECT_FALSE(in.IsOpen());
-  in.Open("nodir/missing.txt", IoMode::kPending);  // the first unread error is kept
-  EXPECT_EQ(PendingIoResult(), kErrFileNotFound);
+  EXPECT_EQ(in.Open("nodir/missing.txt", IoMode::kPending), kErrPathNotFound);
 
-  std::string out;
+  // A failure that was answered leaves nothing behind for the next operation.
   TextOutFile other;
-  EXPECT_EQ(StopCode([&] { other.Create("other.txt"); }, &out), kErrFileNotFound);
-  EXPECT_EQ(out.rfind("Runtime error 002 at ", 0), 0u) << out;
-  EXPECT_FALSE(other.IsOpen()) << "the checked operation stops before it runs";
-
-  // Read and so cleared, the result stops nothing.
-  in.Open("missing.txt", IoMode::kPending);
-  EXPECT_EQ(TakeIoResult(), kErrFileNotFound);
-  other.Create("other.txt");
+  EXPECT_EQ(other.Create("other.txt"), 0);
   EXPECT_TRUE(other.IsOpen());
   other.Close();
 }
@@ -205,10 +197,9 @@ TEST_F(FilesTest, CheckedOpenStopsWithTheErrorNumber) {
 TEST_F(FilesTest, PendingReadOfAFileNotOpenEndsTheFile) {
   TextInFile in;
   std::string line = "old";
-  in.ReadLine(line, false, IoMode::kPending);
+  EXPECT_EQ(in.ReadLine(line, false, IoMode::kPending), kErrFileNotOpen);
   EXPECT_EQ(line, "");
   EXPECT_TRUE(in.Eof(IoMode::kPending));
-  EXPECT_EQ(TakeIoResult(), kErrFileNotOpen);
 }
 
 TEST_F(FilesTest, OperationsOnFilesNotOpenStopWith103) {
@@ -378,12 +369,11 @@ TEST_F(FilesTest, NamesWithABackslashAreNeverListedOrUsed) {
 TEST_F(FilesTest, AFifoNeverHangsAnOpen) {
   ASSERT_EQ(::mkfifo(Path("pipe.VRD").c_str(), 0666), 0);
   TextInFile in;
-  in.Open("PIPE.vrd", IoMode::kPending);  // no writer: the open returns at once
-  EXPECT_EQ(TakeIoResult(), 0);
+  // No writer: the open returns at once.
+  EXPECT_EQ(in.Open("PIPE.vrd", IoMode::kPending), 0);
   in.Close();
   TextOutFile out;
-  out.Create("pipe.VRD", IoMode::kPending);  // no reader: refused at once
-  EXPECT_NE(TakeIoResult(), 0);
+  EXPECT_NE(out.Create("pipe.VRD", IoMode::kPending), 0);  // no reader: refused at once
 }
 
 TEST_F(FilesTest, SearchWithADirectoryPart) {
@@ -413,8 +403,8 @@ TEST_F(FilesTest, SearchWithADirectoryPart) {
     EXPECT_EQ(found.names, c.names);
     for (const std::string& name : found.names) {
       TextInFile in;
-      in.Open(found.directory + name, IoMode::kPending);
-      EXPECT_EQ(TakeIoResult(), 0) << "directory + name opens the match";
+      EXPECT_EQ(in.Open(found.directory + name, IoMode::kPending), 0)
+          << "directory + name opens the match";
     }
   }
 }
@@ -462,15 +452,14 @@ TEST_F(FilesTest, OpenAndCreateFailuresGiveDosNumbers) {
     SCOPED_TRACE(c.name);
     if (c.create) {
       TextOutFile out;
-      out.Create(c.name, IoMode::kPending);
+      EXPECT_EQ(out.Create(c.name, IoMode::kPending), c.code);
       EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "x");
       EXPECT_FALSE(out.IsOpen());
     } else {
       TextInFile in;
-      in.Open(c.name, IoMode::kPending);
+      EXPECT_EQ(in.Open(c.name, IoMode::kPending), c.code);
       EXPECT_FALSE(in.IsOpen());
     }
-    EXPECT_EQ(TakeIoResult(), c.code);
   }
 }
 
@@ -480,8 +469,7 @@ TEST_F(FilesTest, UnreadableFileIsAccessDenied) {
   if (std::ifstream(Path("secret.txt")).is_open())
     GTEST_SKIP() << "permissions do not bind this user (superuser)";
   TextInFile in;
-  in.Open("SECRET.TXT", IoMode::kPending);
-  EXPECT_EQ(TakeIoResult(), kErrAccessDenied);
+  EXPECT_EQ(in.Open("SECRET.TXT", IoMode::kPending), kErrAccessDenied);
 }
 
 TEST_F(FilesTest, FullDiskIsError101) {
@@ -505,8 +493,7 @@ TEST_F(FilesTest, FullDiskIsError101) {
     out.Create("/dev/full", 6);
     const std::uint8_t rec[6] = {};
     out.Write(rec);
-    out.Close(IoMode::kPending);
-    EXPECT_EQ(TakeIoResult(), kErrDiskWrite);
+    EXPECT_EQ(out.Close(IoMode::kPending), kErrDiskWrite);
   }
 }
 
@@ -535,7 +522,6 @@ TEST_F(FilesTest, NoDescriptorStaysOpen) {
     in.Open("a.txt");  // reopening releases the first descriptor
     in.Close();
     in.Open("missing.txt", IoMode::kPending);
-    TakeIoResult();
     TextOutFile out;
     out.Create("b.txt");
     out.WriteLine("x");

@@ -37,8 +37,7 @@ void Touch(const fs::path& path, std::string_view bytes = "x") {
 
 std::string FirstLine(std::string_view name) {
   TextInFile in;
-  in.Open(name, IoMode::kPending);
-  if (TakeIoResult() != 0) return "<not opened>";
+  if (in.Open(name, IoMode::kPending) != 0) return "<not opened>";
   std::string line;
   in.ReadLine(line);
   return line;
@@ -92,8 +91,7 @@ TEST_F(WinFilesTest, NamesThatWouldNameSomethingElseAreRefused) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TextOutFile out;
-    out.Create(c.name, IoMode::kPending);
-    EXPECT_EQ(TakeIoResult(), c.code);
+    EXPECT_EQ(out.Create(c.name, IoMode::kPending), c.code);
     EXPECT_FALSE(out.IsOpen());
   }
   EXPECT_EQ(ReadFileBytes(Path(L"plain.txt").string()), "x");
@@ -120,8 +118,7 @@ TEST_F(WinFilesTest, DriveLettersAreReal) {
   EXPECT_EQ(FirstLine(drive + "M1.MOD"), "m");
   EXPECT_EQ(SetCurrentDir(start), 0);
 
-  ChangeDir(drive + "\\");  // the root keeps its backslash
-  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(ChangeDir(drive + "\\"), 0);  // the root keeps its backslash
   ASSERT_EQ(GetCurrentDir(now), 0);
   EXPECT_EQ(now, drive + "\\");
   EXPECT_EQ(SetCurrentDir(start), 0);
@@ -134,13 +131,11 @@ TEST_F(WinFilesTest, DriveLettersAreReal) {
   const char missing = MissingDrive();
   if (missing == 0) GTEST_SKIP() << "every drive letter from Q to Y is in use";
   const std::string gone(1, missing);
-  ChangeDir(gone + ":\\DATA\\");
-  EXPECT_EQ(TakeIoResult(), kErrInvalidDrive);
+  EXPECT_EQ(ChangeDir(gone + ":\\DATA\\"), kErrInvalidDrive);
   EXPECT_EQ(SetCurrentDir(gone + ":"), kErrInvalidDrive);
   EXPECT_EQ(FindFiles(gone + ":*.MOD", found), kErrInvalidDrive);
   TextInFile in;
-  in.Open(gone + ":\\X.TXT", IoMode::kPending);
-  EXPECT_EQ(TakeIoResult(), kErrInvalidDrive);
+  EXPECT_EQ(in.Open(gone + ":\\X.TXT", IoMode::kPending), kErrInvalidDrive);
   ASSERT_EQ(GetCurrentDir(now), 0);
   EXPECT_EQ(now, start);
 }

@@ -30,9 +30,9 @@ TEST_F(OutputModesTest, OpenForReplacingKeepsTheFileUntilEmptied) {
   TextOutFile definition;
   RecordOutFile data;
   definition.OpenForReplacing("a.def");
-  data.OpenForReplacing("a.tab", 6, IoMode::kPending);
+  const int code = data.OpenForReplacing("a.tab", 6, IoMode::kPending);
   if (::geteuid() != 0) {  // root writes through any permission
-    EXPECT_EQ(TakeIoResult(), kErrAccessDenied);
+    EXPECT_EQ(code, kErrAccessDenied);
     EXPECT_FALSE(data.IsOpen());
     EXPECT_EQ(ReadFileBytes("A.DEF"), "old definition");
   }
@@ -69,8 +69,7 @@ TEST_F(OutputModesTest, ATemporaryOutputReplacesTheFileOnlyOnCommit) {
   EXPECT_EQ(ListDir("."), (std::vector<std::string>{"T.TXT"}));
   fs::create_directory("DIR");
   TextOutFile dir_out;
-  dir_out.CreateTemporary("dir", IoMode::kPending);
-  EXPECT_EQ(TakeIoResult(), kErrAccessDenied);
+  EXPECT_EQ(dir_out.CreateTemporary("dir", IoMode::kPending), kErrAccessDenied);
 }
 
 // Without permission to replace, a file found under the name when the output is put in

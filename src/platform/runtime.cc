@@ -13,8 +13,6 @@ volatile std::sig_atomic_t& BreakFlag() {
 
 namespace {
 
-int pending_io = 0;
-
 // A stable number for a source file: the 16-bit FNV-1a hash of its base name.
 unsigned FileNumber(const char* path) {
   const char* base = path;
@@ -69,22 +67,6 @@ void RunOutputError(int code, OutputFault fault, int system_error, std::source_l
   stop.system_error = system_error;
   stop.output = fault;
   throw stop;
-}
-
-void SetIoResult(int code) {
-  if (pending_io == 0) pending_io = code;
-}
-
-int TakeIoResult() {
-  const int r = pending_io;
-  pending_io = 0;
-  return r;
-}
-
-int PendingIoResult() { return pending_io; }
-
-void CheckPendingIo(std::source_location where) {
-  if (pending_io != 0) RunError(TakeIoResult(), where);
 }
 
 bool BreakRequested() { return BreakFlag() != 0; }

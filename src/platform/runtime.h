@@ -1,5 +1,5 @@
-// Run-time support: the orderly stop, the run-time error stop, the pending I/O result and
-// the break flag. Every stop of the program goes through Halt or RunError.
+// Run-time support: the orderly stop, the run-time error stop and the break flag. Every stop
+// of the program goes through Halt or RunError.
 #ifndef VAMRO_PLATFORM_RUNTIME_H_
 #define VAMRO_PLATFORM_RUNTIME_H_
 
@@ -73,16 +73,6 @@ std::string RunErrorReport(int code, const std::source_location& where);
 inline std::string RunErrorReport(const ProgramStop& stop) {
   return RunErrorReport(stop.exit_code, stop.where);
 }
-
-// The pending I/O result of the operations whose outcome the caller asks about. Setting it
-// keeps an earlier unread error (the first failure is the one reported).
-void SetIoResult(int code);
-// Reads the pending result and clears it.
-int TakeIoResult();
-// Peeks without clearing (for tests).
-int PendingIoResult();
-// A checked operation calls this first: an unread error stops the program with that number.
-void CheckPendingIo(std::source_location where = std::source_location::current());
 
 // Break (SIGINT, SIGTERM, SIGHUP). The signal handlers only set the flag; CheckBreak stops
 // the program with exit code 255 when it is set.

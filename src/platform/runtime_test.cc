@@ -44,24 +44,6 @@ TEST(Runtime, RunErrorStopsWithTheNumberAndItsReportIsWrittenByTheCatcher) {
   EXPECT_EQ(halt.report, "");
 }
 
-TEST(Runtime, PendingResultIsReadOnceAndKeepsTheFirstError) {
-  ASSERT_EQ(TakeIoResult(), 0);
-  SetIoResult(3);
-  SetIoResult(2);  // an earlier unread error is the one reported
-  EXPECT_EQ(PendingIoResult(), 3);
-  EXPECT_EQ(TakeIoResult(), 3);
-  EXPECT_EQ(TakeIoResult(), 0);
-}
-
-TEST(Runtime, UnreadPendingErrorStopsTheNextCheckedOperation) {
-  SetIoResult(15);
-  const testing::StopSeen stop = testing::CatchStop([] { CheckPendingIo(); });
-  EXPECT_EQ(stop.exit_code, 15);
-  EXPECT_EQ(stop.report.substr(0, 18), "Runtime error 015 ");
-  EXPECT_EQ(TakeIoResult(), 0);
-  EXPECT_NO_THROW(CheckPendingIo());
-}
-
 TEST(Runtime, BreakFlagStopsWith255) {
   RequestBreakForTesting(true);
   const testing::StopSeen stop = testing::CatchStop([] { CheckBreak(); });

@@ -1,7 +1,7 @@
 #include "settings/display_drivers.h"
 
 #include "console/console.h"
-#include "platform/graphics.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 
 namespace vamro {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/graphics.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 
 namespace vamro {

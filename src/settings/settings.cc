@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
 #include "console/console.h"
-#include "platform/graphics.h"
 #include "settings/display_drivers.h"
+#include "settings/graphics.h"
 #include "settings/settings_file.h"
 
 namespace vamro {

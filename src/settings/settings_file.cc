@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "util/number_text.h"
 #include "util/strings.h"
@@ -270,19 +270,16 @@ std::string SettingsFileName(const std::vector<std::string>& args) {
 
 int ApplySettingsFile(std::string_view name) {
   TextInFile file;
-  file.Open(name, IoMode::kPending);
-  if (const int code = TakeIoResult()) return code;
-  // Every read is asked about, so that a read error ends the reading instead of the program.
+  if (const int code = file.Open(name, IoMode::kPending)) return code;
+  // Every read is asked about, so that a read error ends the reading instead of the program
+  // (a failed read makes Eof true).
   std::string line;
-  for (;;) {
-    const bool at_end = file.Eof(IoMode::kPending);
-    if (TakeIoResult() != 0 || at_end) break;
-    file.ReadLine(line, false, IoMode::kPending);
-    if (TakeIoResult() != 0) break;  // the line the error cut short is not applied
+  while (!file.Eof(IoMode::kPending)) {
+    // The line that an error cut short is not applied.
+    if (file.ReadLine(line, false, IoMode::kPending) != 0) break;
     ApplySettingsLine(line);
   }
   file.Close(IoMode::kPending);
-  TakeIoResult();
   return 0;
 }
 

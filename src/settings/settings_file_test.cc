@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/graphics.h"
 #include "settings/display_drivers.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_print.h"
 #include "support/program_runner.h"

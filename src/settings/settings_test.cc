@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "settings/display_drivers.h"
+#include "settings/graphics.h"
 #include "settings/settings_print.h"
 #include "support/program_runner.h"
 
@@ -134,7 +134,6 @@ TEST_F(InitSettingsTest, NamedFileThatCannotBeOpenedStopsWithMessage) {
     out_.clear();
     EXPECT_EQ(Run({parameter}), 0);
     EXPECT_EQ(out_, "'" + std::string(parameter) + ".SET' doesn't exists !\r\n");
-    EXPECT_EQ(PendingIoResult(), 0);
   }
 }
 
@@ -160,7 +159,6 @@ TEST_F(InitSettingsTest, ReadErrorNeverStopsTheProgram) {
   EXPECT_EQ(Run({"broken"}), -1);
   EXPECT_EQ(Run({}), -1);
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(PendingIoResult(), 0);
   EXPECT_EQ(Settings.PenColor, 15);
 }
 #endif

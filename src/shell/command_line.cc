@@ -16,13 +16,14 @@
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/command_line_texts.h"
 #include "shell/real_table_text.h"
+#include "shell/shared_texts.h"
 #include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
 #include "tables/real_table.h"
@@ -142,7 +143,7 @@ void ReportStop(const ProgramStop& stop, std::string_view read_file,
 // of its open); true when it was reported.
 bool ReportInput(std::string_view name, const InputCheck& check) {
   if (check.directory || check.not_regular) {
-    Report(name, check.directory ? text::kIsDirectory : text::kNotRegular);
+    Report(name, check.directory ? text::kIsDirectory : kIsNotRegularFile);
     return true;
   }
   if (check.error != 0) {
@@ -186,10 +187,8 @@ bool PerFile(std::string_view file, Body&& body, std::string_view read_file = {}
   } catch (const ProgramStop& stop) {
     // Standard output that fails fails every file after it too: the run ends.
     if (!stop.run_error || stop.output != OutputFault::kNone) throw;
-    TakeIoResult();
     ReportStop(stop, read_file.empty() ? file : read_file, outputs);
   } catch (const std::bad_alloc&) {
-    TakeIoResult();
     ReportDosError(file, kErrHeapOverflow);
   }
   return false;
@@ -316,18 +315,19 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
       }
       break;
     case AsciiToTableOutcome::kNotRegularFile:
-      Report(file, IsDirectory(file) ? text::kIsDirectory : text::kNotRegular);
+      Report(file, IsDirectory(file) ? text::kIsDirectory : kIsNotRegularFile);
       break;
-    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, text::kInputIsOutput); break;
-    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, text::kOutputsAreOne); break;
+    case AsciiToTableOutcome::kInputIsOutput: Report(r.same_file, kIsInputAndOutput); break;
+    case AsciiToTableOutcome::kOutputsAreOne: Report(r.same_file, kIsOutputTwice); break;
     case AsciiToTableOutcome::kNoNames:
       Report(file, text::kNoNames + (utf8 ? Utf8ToCp865(r.first_line, '?') : r.first_line));
       break;
     case AsciiToTableOutcome::kNamesMismatch:
-      Report(file, text::kNamesMismatch + std::to_string(CountVariables(r.names_line)) +
-                       text::kNamesCount + std::to_string(r.columns) + text::kValuesInFirstLine);
+      Report(file, std::string(kNamesDoNotMatchValues) + ": " +
+                       std::to_string(CountVariables(r.names_line)) + text::kNamesCount +
+                       std::to_string(r.columns) + text::kValuesInFirstLine);
       break;
-    case AsciiToTableOutcome::kTooManyPoints: Report(file, text::kTooManyPoints); break;
+    case AsciiToTableOutcome::kTooManyPoints: Report(file, kMoreThan65535Points); break;
     case AsciiToTableOutcome::kNamesTooLong: Report(file, text::kNamesTooLong); break;
     case AsciiToTableOutcome::kRejected: Report(file, text::kRejectedStrict); break;
     case AsciiToTableOutcome::kOutputExists: Report(file, text::kOutputExists); break;
@@ -345,12 +345,14 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
     if (input.directory || input.error != 0) return !ReportInput(file, input);
     if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
         same != kNoSameFile) {
-      Report(file, text::kInputIsOutput);
+      Report(file, kIsInputAndOutput);
       return false;
     }
   }
   RealTableRequest request = options.reading;
   request.input_name = file;
+  // An output that appears after KeepsAnOutput looked is kept too.
+  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   const std::string& def = plan.outputs[0];
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
@@ -551,7 +553,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
       if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
-      Report(result.same_file, text::kInputIsOutput);
+      Report(result.same_file, kIsInputAndOutput);
       return false;
     case TableToAsciiOutcome::kRecordsMismatch:
       Report(request.data, RecordMismatchText(result.records, result.partial_bytes,
@@ -791,7 +793,6 @@ int RunCommandLine(const std::vector<std::string>& args) {
       ReportDosError(settings, code);
       status = kExitFailed;
     } else {
-      InitUtilities();
       status = Dispatch(options);
       StdoutFlush();
     }

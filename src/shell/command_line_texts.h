@@ -1,5 +1,6 @@
 // Every Danish text of the command line, in code page 865 (æ \x91, ø \x9b, å \x86, Ø \x9d).
-// The UTF-8 form stands beside each literal that holds one of them.
+// The UTF-8 form stands beside each literal that holds one of them. The texts that the
+// interactive program shows too are in shell/shared_texts.h.
 #ifndef VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
 #define VAMRO_SHELL_COMMAND_LINE_TEXTS_H_
 
@@ -62,28 +63,17 @@ inline constexpr char kCommaAndDecimalComma[] = "kan ikke bruges sammen med --de
 // Failures of one file (exit status 1): "vamrokonv: <fil>: <tekst>".
 // "er en mappe, ikke en fil"
 inline constexpr char kIsDirectory[] = "er en mappe, ikke en fil";
-// "er ikke en almindelig fil"
-inline constexpr char kNotRegular[] = "er ikke en almindelig fil";
-// "er både inddata og uddata"
-inline constexpr char kInputIsOutput[] =
-    "er b\x86"
-    "de inddata og uddata";
 // "uddata findes i forvejen og beholdes; intet er skrevet"
 inline constexpr char kOutputExists[] = "uddata findes i forvejen og beholdes; intet er skrevet";
-// "er uddata to gange"
-inline constexpr char kOutputsAreOne[] = "er uddata to gange";
 // "første linje er en række og ingen navne er givet (--names LISTE eller --names auto): "
 inline constexpr char kNoNames[] =
     "f\x9brste linje er en r\x91kke og ingen navne er givet (--names LISTE eller --names "
     "auto): ";
-// "for få/mange variabler i forhold til tal: "
-inline constexpr char kNamesMismatch[] = "for f\x86/mange variabler i forhold til tal: ";
+// "<for få/mange variabler i forhold til tal>: 3 navne, 4 tal i første linje"
 // " navne, "
 inline constexpr char kNamesCount[] = " navne, ";
 // " tal i første linje"
 inline constexpr char kValuesInFirstLine[] = " tal i f\x9brste linje";
-// "tabellen har mere end 65535 punkter"
-inline constexpr char kTooManyPoints[] = "tabellen har mere end 65535 punkter";
 // "navnene fylder mere end de 255 tegn, navnelinjen kan rumme"
 inline constexpr char kNamesTooLong[] =
     "navnene fylder mere end de 255 tegn, navnelinjen kan rumme";

@@ -1,5 +1,6 @@
 // Every text that the interactive program shows, in code page 865, each with its UTF-8
 // spelling beside it. Texts that hold a file name are the pieces in front of and behind it.
+// The texts that the command line shows too are in shell/shared_texts.h.
 #ifndef VAMRO_SHELL_DIALOG_TEXTS_H_
 #define VAMRO_SHELL_DIALOG_TEXTS_H_
 
@@ -9,14 +10,14 @@ namespace vamro {
 inline constexpr char kMainMenuHeading[] = "Konvertering af tabeller og modeller.";
 inline constexpr char kMainMenuTables[] = "1 : Tabeller :  ASCII  <->  VamroII.";
 inline constexpr char kMainMenuModels[] = "2 : Modeller :  VamroI -> VamroII.";
-inline constexpr char kMainMenuStop[] = "3 : Stop.";
+// The last choice of both menus.
+inline constexpr char kMenuStop[] = "3 : Stop.";
 inline constexpr char kMainMenuPrompt[] = "Tast nr : ";
 
 // Table conversion
 inline constexpr char kTableMenuHeading[] = "Konvertering mellem ASCII og VamroII tabel-filer.";
 inline constexpr char kTableMenuToTable[] = "1 : ASCII til VamroII.";
 inline constexpr char kTableMenuToAscii[] = "2 : VamroII til ASCII.";
-inline constexpr char kTableMenuStop[] = "3 : Stop.";
 inline constexpr char kTableMenuPrompt[] = "Tast valg : ";
 inline constexpr char kFileNamePrompt[] = "Indtast filnavn : ";
 inline constexpr char kPressAKey[] = "Tryk en taste.";
@@ -27,12 +28,6 @@ inline constexpr char kFileNotFound[] = "' findes ikke.";
 inline constexpr char kTableFilesQuote[] = "Filen (filerne) '";
 inline constexpr char kTableFilesDefExt[] = " (.";
 inline constexpr char kTableFilesNotFound[] = ")' findes ikke.";
-inline constexpr char kFileNotRegular[] = "' er ikke en almindelig fil.";
-inline constexpr char kFileInAndOut[] =
-    "' er b\x86"
-    "de inddata og uddata.";  // ' er både inddata og uddata.
-inline constexpr char kFileOutTwice[] = "' er uddata to gange.";
-inline constexpr char kTooManyPointsMessage[] = "Tabellen har mere end 65535 punkter.";
 inline constexpr char kNamesTooLongMessage[] = "Variabel-navnene fylder mere end 245 tegn.";
 inline constexpr char kFirstLineHeading[] =
     "Her er f\x9brste linje fra filen :";  // Her er første linje fra filen :
@@ -41,8 +36,6 @@ inline constexpr char kFirstLineHeading[] =
 inline constexpr char kRowCountBefore[] = "(Linjen har ";
 inline constexpr char kRowCountAfter[] = " tal.)";
 inline constexpr char kNamesPrompt[] = "Variabel-navne (adskilt af komma) : ";
-inline constexpr char kNamesMismatchMessage[] =
-    "For f\x86/mange variabler i forhold til tal.";  // For få/mange variabler i forhold til tal.
 inline constexpr char kConvertingToTable[] = "Konverterer ASCII til VamroII-format ...";
 inline constexpr char kFormatQuestion[] =
     "Hvilket format ? (l\x91"

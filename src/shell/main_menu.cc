@@ -4,9 +4,9 @@
 #include <new>
 
 #include "console/console.h"
-#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "settings/graphics.h"
 #include "settings/settings.h"
 #include "shell/dialog_texts.h"
 #include "shell/model_dialog.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr ScreenText kMainMenu[] = {
     {10, 4, kMainMenuHeading}, {10, 7, kMainMenuTables},  {10, 9, kMainMenuModels},
-    {10, 11, kMainMenuStop},   {11, 14, kMainMenuPrompt},
+    {10, 11, kMenuStop},       {11, 14, kMainMenuPrompt},
 };
 
 // The choices of the main menu. Any other key ends the program.
@@ -55,11 +55,11 @@ int RunProgram(const std::vector<std::string>& args) {
     // own handling in place, then the standard streams.
     InstallBreakHandlers();
     InitStdio();
-    // 2. Console. 3. Graphics library. 4. Settings. 5. Utilities.
+    // 2. Console. 3. Graphics library. 4. Settings. The utilities keep no state and need no
+    // start.
     InitConsole();
     InitGraphics();
     InitSettings(args);
-    InitUtilities();
     MainMenu();
   } catch (const ProgramStop& stop) {
     WriteStopReport(stop);

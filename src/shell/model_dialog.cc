@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "shell/dialog_texts.h"
+#include "shell/shared_texts.h"
 #include "util/file_names.h"
 #include "util/strings.h"
 
@@ -44,8 +45,7 @@ void AskLibrary(const std::string& start_directory, const ModelSearch& search) {
     MoveCursor(4, 15);
     Write(kModelLibraryPrompt);
     const std::string entry = ReadLine();
-    ChangeDir(entry);
-    if (TakeIoResult() != 0) {
+    if (ChangeDir(entry) != 0) {
       RefuseEntry(entry, kFileNotFound);
       continue;
     }
@@ -59,7 +59,7 @@ void AskLibrary(const std::string& start_directory, const ModelSearch& search) {
 class DialogObserver final : public ModelObserver {
  public:
   void TargetIsASource(std::string_view source_name) override {
-    WriteLn(kFileQuote + std::string(source_name) + kFileInAndOut);
+    WriteLn(FileSentence(source_name, kIsInputAndOutput));
   }
   bool Overwrite(std::string_view model_name) override {
     WriteLn(kModelExistsBefore + std::string(model_name) + kModelExistsAfter);
@@ -90,8 +90,9 @@ void ConvertModels() {
   const std::string start_directory = CurrentDirOrStop();
   AskLibrary(start_directory, search);
   const std::string library_path = WithSeparator(CurrentDirOrStop());
-  // A failure is left pending and stops the program at the next output.
-  SetIoResult(SetCurrentDir(start_directory));
+  // A failed return stops the program before anything more is written, with that error's
+  // number, as the output that follows would find it.
+  if (const int code = SetCurrentDir(start_directory)) RunError(code);
   Write("\r\r");
   WriteLn();
 

@@ -188,7 +188,7 @@ std::string RealTableFailureText(const RealTableResult& r) {
       return "--time-origin: " + CellText(r.text) + " er ikke en dato";
     case RealTableFailure::kEmpty: return "filen har ingen datalinjer";
     case RealTableFailure::kOutputExists:
-      return r.text + ": uddata findes i forvejen og beholdes; intet er skrevet";
+      return r.text + " findes i forvejen og beholdes (--overwrite erstatter den)";
   }
   return {};
 }

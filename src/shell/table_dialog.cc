@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "settings/settings.h"
 #include "shell/dialog_texts.h"
+#include "shell/shared_texts.h"
 #include "tables/ascii_to_table.h"
 #include "tables/table_files.h"
 #include "tables/table_to_ascii.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr ScreenText kTableMenu[] = {
     {5, 5, kTableMenuHeading}, {8, 10, kTableMenuToTable}, {8, 12, kTableMenuToAscii},
-    {8, 14, kTableMenuStop},   {6, 17, kTableMenuPrompt},
+    {8, 14, kMenuStop},        {6, 17, kTableMenuPrompt},
 };
 
 // One key, not shown; an extended key gives 0 and its scan code is consumed with it.
@@ -91,19 +92,19 @@ void AsciiToTable(const TableFiles& files) {
       ShowRefusal(kFileQuote + shown_name + kFileNotFound);
       return;
     case AsciiToTableOutcome::kNotRegularFile:
-      ShowRefusal(kFileQuote + shown_name + kFileNotRegular);
+      ShowRefusal(FileSentence(shown_name, kIsNotRegularFile));
       return;
     case AsciiToTableOutcome::kInputIsOutput:
-      ShowRefusal(kFileQuote + result.same_file + kFileInAndOut);
+      ShowRefusal(FileSentence(result.same_file, kIsInputAndOutput));
       return;
     case AsciiToTableOutcome::kOutputsAreOne:
-      ShowRefusal(kFileQuote + result.same_file + kFileOutTwice);
+      ShowRefusal(FileSentence(result.same_file, kIsOutputTwice));
       return;
-    case AsciiToTableOutcome::kTooManyPoints: ShowRefusal(kTooManyPointsMessage); return;
+    case AsciiToTableOutcome::kTooManyPoints: ShowRefusal(AsSentence(kMoreThan65535Points)); return;
     case AsciiToTableOutcome::kNamesTooLong: ShowRefusal(kNamesTooLongMessage); return;
     case AsciiToTableOutcome::kNamesMismatch:
       // The whole program stops, without waiting for a key.
-      WriteLn(kNamesMismatchMessage);
+      WriteLn(AsSentence(kNamesDoNotMatchValues));
       Halt(0);
   }
 }
@@ -132,7 +133,7 @@ void TableToAscii(const TableFiles& files) {
                   files.def_ext + kTableFilesNotFound);
       return;
     case TableToAsciiOutcome::kInputIsOutput:
-      ShowRefusal(kFileQuote + result.same_file + kFileInAndOut);
+      ShowRefusal(FileSentence(result.same_file, kIsInputAndOutput));
       return;
     case TableToAsciiOutcome::kRecordsMismatch: return;  // not asked for here
   }

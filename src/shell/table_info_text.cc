@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shell/command_line_texts.h"
+#include "util/charset.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 
@@ -33,9 +34,12 @@ void AppendJsonString(std::string& out, std::string_view s) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20) {
+    } else if (u < 0x20 || u >= 0x7F) {
+      // Letters beyond ASCII as escapes, so that the JSON is the same bytes, and valid, in any
+      // locale's encoding (an ISO-8859-1 Ø would not be UTF-8).
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                    static_cast<unsigned>(u < 0x80 ? u : Cp865ToUnicode(u)));
       out += escaped;
     } else {
       out += c;

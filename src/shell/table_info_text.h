@@ -19,7 +19,8 @@ std::string TableInfoText(std::string_view definition, std::string_view data,
 //   {"definition":"T.DEF","data":"T.TAB","points":2,"variables":[{"name":"TID","min":0,
 //    "max":1,"first":0,"last":1}, ...],"records":4,"expected_records":4,"partial_bytes":0,
 //    "consistent":true}
-// A variable without a record has null figures. Numbers are the shortest texts that read back
+// Names are code page 865 with every character beyond ASCII as a \u escape, so that the line
+// is plain ASCII whatever the locale. A variable without a record has null figures. Numbers are the shortest texts that read back
 // as the same six-byte values.
 std::string TableInfoJson(std::string_view definition, std::string_view data,
                           const TableDescription& d);

@@ -61,7 +61,6 @@ class TableOutputs final : public ValueSink {
     }
     definition_.Close(IoMode::kPending);
     data_.Close(IoMode::kPending);
-    TakeIoResult();
     if (request_.outputs != OutputPolicy::kInPlace) return;  // a device keeps what it got
     RemoveFile(request_.definition);
     RemoveFile(request_.data);
@@ -158,8 +157,7 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
     return result;
   }
   TextInFile ascii;
-  ascii.Open(request.ascii, IoMode::kPending);
-  if (const int error = TakeIoResult(); error != 0) {
+  if (const int error = ascii.Open(request.ascii, IoMode::kPending); error != 0) {
     result.outcome = AsciiToTableOutcome::kInputMissing;
     result.error = error;
     return result;

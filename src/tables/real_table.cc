@@ -25,15 +25,9 @@
 
 namespace vamro {
 
-int FileByteSource::Open(std::string_view name) {
-  file_.Open(name, IoMode::kPending);
-  return TakeIoResult();
-}
+int FileByteSource::Open(std::string_view name) { return file_.Open(name, IoMode::kPending); }
 
-int StdinByteSource::Open() {
-  file_.OpenStandardInput(IoMode::kPending);
-  return TakeIoResult();
-}
+int StdinByteSource::Open() { return file_.OpenStandardInput(IoMode::kPending); }
 
 namespace {
 
@@ -570,6 +564,13 @@ class TablePair {
     return OutFileBase::CommitAll({&data_, &definition_}, mode);
   }
   const std::string& definition_name() const { return definition_name_; }
+  // The name under which a file is there now, or "".
+  std::string Taken() const {
+    FileId id;
+    if (GetFileId(definition_name_, id)) return definition_name_;
+    if (GetFileId(data_name_, id)) return data_name_;
+    return {};
+  }
 
  private:
   std::string definition_name_, data_name_;
@@ -1413,6 +1414,18 @@ class Conversion {
   bool Finish() {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
+    // The tables of a split go in place one by one: each name is looked at first, so that a
+    // name already taken keeps every table out; the commit itself still keeps a file that
+    // appears meanwhile.
+    if (request_.commit == CommitMode::kNeverReplace) {
+      for (const auto& pair : pairs_) {
+        std::string taken = pair->Taken();
+        if (taken.empty()) continue;
+        result_.failure = RealTableFailure::kOutputExists;
+        result_.text = std::move(taken);
+        return false;
+      }
+    }
     for (auto& pair : pairs_) {
       if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
         result_.failure = RealTableFailure::kOutputExists;

@@ -174,7 +174,9 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
-  kOutputExists,    // text: a definition file whose pair was found there at the commit; kept
+  kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
+                    // file: no table is written (but for one that came in its way while the
+                    // tables of a split went in place: `written` holds those before it)
 };
 
 struct RealTableResult {

@@ -27,8 +27,7 @@ InputCheck CheckInput(std::string_view name) {
     return check;
   }
   TextInFile file;
-  file.Open(name, IoMode::kPending);
-  check.error = TakeIoResult();
+  check.error = file.Open(name, IoMode::kPending);
   return check;
 }
 

@@ -94,7 +94,6 @@ TEST(ConvertTableToSvg, AShortDataFileLeavesNoPicture) {
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exit_code, 100);
   }
-  TakeIoResult();
   EXPECT_EQ(ReadFileBytes(t.request.svg), "old");
   EXPECT_EQ(ListDir(t.dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
 }

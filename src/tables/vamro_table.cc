@@ -11,10 +11,8 @@ namespace vamro {
 
 VamroTableOpen VamroTable::Open(std::string_view definition, std::string_view data) {
   VamroTableOpen result;
-  definition_.Open(definition, IoMode::kPending);
-  result.definition_error = TakeIoResult();
-  data_.Open(data, kRecordSize, IoMode::kPending);
-  result.data_error = TakeIoResult();
+  result.definition_error = definition_.Open(definition, IoMode::kPending);
+  result.data_error = data_.Open(data, kRecordSize, IoMode::kPending);
   data_name_.assign(data);
   if (!result.ok()) {
     if (definition_.IsOpen()) definition_.Close();

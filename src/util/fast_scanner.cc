@@ -104,11 +104,11 @@ bool ScaleRare(uint64_t m, int scale, bool negative, uint64_t& out);
 // up to eight of them in one word.
 [[gnu::always_inline]] inline uint64_t PointNumberValue(uint64_t integer, int n, uint64_t fraction,
                                                         int f) {
-  const uint64_t integer_top = (integer << (56 - 8 * n)) << 8;
-  const uint64_t fraction_top = (fraction << (56 - 8 * f)) << 8;
-  if (n + f <= 8) return EightDigitsValue((integer_top >> (8 * f)) | fraction_top);
-  return EightDigitsValue(integer_top) * kPow10U64[static_cast<std::size_t>(f)] +
-         EightDigitsValue(fraction_top);
+  return n + f <= 8 ? EightDigitsValue((((integer << (56 - 8 * n)) << 8) >> (8 * f)) |
+                                       ((fraction << (56 - 8 * f)) << 8))
+                    : EightDigitsValue((integer << (56 - 8 * n)) << 8) *
+                              kPow10U64[static_cast<std::size_t>(f)] +
+                          EightDigitsValue((fraction << (56 - 8 * f)) << 8);
 }
 
 // The common texts, fast: blanks, a sign, at most 19 digits with or without a point, and an
@@ -206,29 +206,38 @@ RealScan ScanReal(const char* const begin, const char* const end) {
 
 // The commonest token, read from the masks of its block and two words: a sign, up to seven
 // digits, and a point with up to seven more, ending at a blank within the block. `t` is
-// character i of the block. Returns the token's length and sets `value`, or returns 0 for
-// any other token, which the scan reads. The two words read reach 17 characters past t.
-[[gnu::always_inline]] inline int ReadMaskedToken(const char* t, const char* end,
-                                                  const BlockMasks& masks, int i, uint64_t& value) {
+// character i of the block. Returns true, sets `value` and moves `p` behind the token, or
+// returns false for any other token, which the scan reads. The two words read reach 17
+// characters past t.
+[[gnu::always_inline]] inline bool ReadMaskedToken(const char* t, const char* end,
+                                                   const BlockMasks& masks, int i, uint64_t& value,
+                                                   const char*& p) {
   const uint64_t after = masks.blanks >> i;
-  if (after == 0 || end - t < 17) return 0;
-  const int length = std::countr_zero(after);  // 1..63: the token ends in the block
-  const uint64_t token = (uint64_t{1} << length) - 1;
-  const bool negative = t[0] == '-';
-  const int sign = negative || t[0] == '+' ? 1 : 0;
-  const uint64_t dot = (masks.points >> i) & token;
-  const uint64_t others = ~(masks.digits >> i) & token & ~static_cast<uint64_t>(sign);
-  if (others != dot || (dot & (dot - 1)) != 0) return 0;  // digits and at most one point
-  const int at = dot != 0 ? std::countr_zero(dot) : length;
-  const int n = at - sign;
-  const int f = dot != 0 ? length - at - 1 : 0;
-  if (n > 7 || f > 7 || n + f == 0) return 0;
-  const uint64_t integer = LoadLittle64(t + sign) ^ kAsciiZeros;
-  const uint64_t fraction = f > 0 ? LoadLittle64(t + at + 1) ^ kAsciiZeros : 0;
-  const uint64_t m = PointNumberValue(integer, n, fraction, f);
-  value = 0;
-  if (m != 0 && !ScaleDown(m, f, negative, value)) return 0;
-  return length;
+  if (after != 0 && end - t >= 17) {
+    const int length = std::countr_zero(after);  // 1..63: the token ends in the block
+    const uint64_t token = (uint64_t{1} << length) - 1;
+    const bool negative = t[0] == '-';
+    const int sign = negative || t[0] == '+' ? 1 : 0;
+    const uint64_t dot = (masks.points >> i) & token;
+    const uint64_t others = ~(masks.digits >> i) & token & ~static_cast<uint64_t>(sign);
+    if (others == dot && (dot & (dot - 1)) == 0) {  // digits and at most one point
+      const int at = dot != 0 ? std::countr_zero(dot) : length;
+      const int n = at - sign;
+      const int f = dot != 0 ? length - at - 1 : 0;
+      if (n <= 7 && f <= 7 && n + f > 0) {
+        const uint64_t integer = LoadLittle64(t + sign) ^ kAsciiZeros;
+        const uint64_t fraction_word = LoadLittle64(t + at + 1);
+        const uint64_t fraction = f > 0 ? fraction_word ^ kAsciiZeros : 0;
+        const uint64_t m = PointNumberValue(integer, n, fraction, f);
+        value = 0;
+        if (m == 0 || ScaleDown(m, f, negative, value)) {
+          p = t + length;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 // Takes numbers from p on (p at a token or the end) 64 characters at a time: the tokens are
@@ -236,8 +245,13 @@ RealScan ScanReal(const char* const begin, const char* const end) {
 // the one in front. Goes on while every token is a number followed by a blank and fewer
 // than `max` are taken; returns where the token-by-token reading goes on: at the token that
 // stopped it, or behind the last token taken when fewer than 64 characters remain.
-const char* TakeBlockNumbers(const char* p, const char* const end, Real6* out, std::size_t max,
-                             std::size_t& count) {
+struct BlocksTaken {
+  const char* rest;
+  std::size_t count;
+};
+BlocksTaken TakeBlockNumbers(const char* p, const char* const end, Real6* out, std::size_t max) {
+  // The count stays in a register: the stores of the values could alias a count in memory.
+  std::size_t count = 0;
   uint64_t before = 1;  // the character in front of the first block counts as a blank
   for (const char* block = p; end - block >= 64; block += 64) {
     const BlockMasks masks = ClassifyBlock(block);
@@ -248,20 +262,19 @@ const char* TakeBlockNumbers(const char* p, const char* const end, Real6* out, s
     for (; starts != 0; starts &= starts - 1) {
       const int i = std::countr_zero(starts);
       const char* const t = block + i;
-      if (count == max) return t;
-      uint64_t value;
-      if (const int length = ReadMaskedToken(t, end, masks, i, value); length != 0) {
+      if (count == max) return {t, count};
+      if (uint64_t value; ReadMaskedToken(t, end, masks, i, value, p)) {
         StoreWord(out[count++], value);
-        p = t + length;
         continue;
       }
       RealScan scan;
-      if (!ScanCommon(t, end, scan) || t + scan.stop == end || t[scan.stop] != ' ') return t;
+      if (!ScanCommon(t, end, scan) || t + scan.stop == end || t[scan.stop] != ' ')
+        return {t, count};
       StoreWord(out[count++], scan.value);
       p = t + scan.stop;
     }
   }
-  return p;
+  return {p, count};
 }
 
 }  // namespace
@@ -291,8 +304,11 @@ NumbersTaken NextNumbers(std::string_view& s, Real6* out, std::size_t max) {
   const char* const end = p + s.size();
   NumbersTaken taken{0, false};
   // The block reading takes words in the order of the text.
-  if constexpr (std::endian::native == std::endian::little)
-    p = TakeBlockNumbers(SkipBlanks(p, end), end, out, max, taken.count);
+  if constexpr (std::endian::native == std::endian::little) {
+    const BlocksTaken blocks = TakeBlockNumbers(SkipBlanks(p, end), end, out, max);
+    p = blocks.rest;
+    taken.count = blocks.count;
+  }
   for (;;) {
     p = SkipBlanks(p, end);
     if (p == end || taken.count == max) break;

@@ -26,6 +26,4 @@ std::string CharString(int n, char c) {
 
 std::string Spaces(int n) { return CharString(n, ' '); }
 
-void InitUtilities() {}
-
 }  // namespace vamro

@@ -18,10 +18,6 @@ std::string NatUpperString(std::string_view s);
 std::string CharString(int n, char c);
 std::string Spaces(int n);
 
-inline std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
-
-void InitUtilities();
-
 }  // namespace vamro
 
 #endif  // VAMRO_UTIL_STRINGS_H_

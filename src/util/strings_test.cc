@@ -57,12 +57,5 @@ TEST(CharString, CountsBelowOneGiveEmptyAndAbove255AreCut) {
   }
 }
 
-TEST(MinInt, GivesTheSmaller) {
-  static constexpr struct {
-    std::int16_t a, b, min;
-  } kCases[] = {{-1, 0, -1}, {4, 4, 4}, {7, 3, 3}, {-32768, 32767, -32768}};
-  for (const auto& c : kCases) EXPECT_EQ(MinInt(c.a, c.b), c.min);
-}
-
 }  // namespace
 }  // namespace vamro

@@ -70,6 +70,13 @@ TEST(CommandLineEncoding, EveryTextInTheLocalesEncoding) {
     EXPECT_NE(info.out.find("\nT" + l.oe + "R  "), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("  st" + l.oe + "rste  "), std::string::npos) << info.out;
 
+    // JSON is the same ASCII bytes in every locale: letters beyond ASCII are escapes.
+    const CliResult json = RunCli(dir.path(), {"--info", "--json", "T"}, In(l));
+    EXPECT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_EQ(json.out.substr(0, json.out.find(",\"min\"")),
+              "{\"definition\":\"T.DEF\",\"data\":\"T.TAB\",\"points\":1,\"variables\":["
+              "{\"name\":\"T\\u00f8R\"");
+
     const CliResult help = RunCli(dir.path(), {"--help"}, In(l));
     EXPECT_NE(help.out.find(" M" + l.OE + "NSTER...\n"), std::string::npos);
     EXPECT_EQ(help.out.find_first_of("\x91\x9b\x9d\x86"), std::string::npos);

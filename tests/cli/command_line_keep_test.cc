@@ -95,5 +95,27 @@ TEST(CommandLineKeep, EachKeptOutputFailsItsFileAndTheOthersGoOn) {
   }
 }
 
+// A split writes tables whose names only the reading settles: one name taken keeps them all
+// out, and --overwrite replaces it.
+TEST(CommandLineKeep, ATakenNameOfASplitKeepsEveryTableOut) {
+  std::string names, row;
+  for (int i = 0; i < 30; ++i) {
+    names += (i > 0 ? ";" : "") + std::string("kolonne_nr_") + std::to_string(10 + i);
+    row += (i > 0 ? ";" : "") + std::to_string(i);
+  }
+  TempDir dir;
+  WriteFileBytes(dir.File("w.csv"), names + "\n" + row + "\n");
+  WriteFileBytes(dir.File("w_2.TAB"), "old");
+  const CliResult kept = RunCli(dir.path(), {"-tq", "--split", "w.csv"});
+  EXPECT_EQ(kept.exit_code, 1);
+  EXPECT_EQ(kept.err,
+            "vamrokonv: w.csv: w_2.TAB findes i forvejen og beholdes (--overwrite erstatter den)\n");
+  EXPECT_EQ(ListDir(dir.path()), (Names{"w.csv", "w_2.TAB"}));
+  const CliResult replaced = RunCli(dir.path(), {"-tq", "--split", "--overwrite", "w.csv"});
+  EXPECT_EQ(replaced.exit_code, 0) << replaced.err;
+  EXPECT_EQ(ListDir(dir.path()), (Names{"w.csv", "w_1.DEF", "w_1.TAB", "w_2.DEF", "w_2.TAB"}));
+  EXPECT_NE(ReadFileBytes(dir.File("w_2.TAB")), "old");
+}
+
 }  // namespace
 }  // namespace vamro::testing

@@ -185,7 +185,6 @@ TEST_P(FaultSweep, EveryOperationFailedInTurn) {
         seen = FileOpCountForTesting();
       });
       InjectFileFaultForTesting(-1);
-      TakeIoResult();
       fs::current_path(saved);
       ASSERT_EQ(stop.exit_code, -1) << "a clean run stops: " << stop.report;
       count = seen;
@@ -215,16 +214,12 @@ TEST_P(FaultSweep, EveryOperationFailedInTurn) {
           }
         });
         InjectFileFaultForTesting(-1);
-        const int pending = TakeIoResult();
         const std::size_t descriptors_after = OpenDescriptors();
         fs::current_path(saved);
         const Files after = Snapshot(dir.path());
 
         if (stop.exit_code != -1 && Allowed(kind.op, errno_value).count(stop.exit_code) == 0)
           findings.push_back(what + ": stopped with " + std::to_string(stop.exit_code));
-        if (stop.exit_code == -1 && pending != 0 &&
-            Allowed(kind.op, errno_value).count(pending) == 0)
-          findings.push_back(what + ": left pending " + std::to_string(pending));
         if (descriptors_after != descriptors)
           findings.push_back(what + ": " + std::to_string(descriptors_after - descriptors) +
                              " descriptor(s) left open");

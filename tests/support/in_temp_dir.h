@@ -18,10 +18,8 @@ class InTempDirTest : public ::testing::Test {
   void SetUp() override {
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    TakeIoResult();
   }
   void TearDown() override {
-    TakeIoResult();
     CaptureStdoutForTesting(nullptr);
     std::filesystem::current_path(saved_);
   }

@@ -1,8 +1,8 @@
 // The small graphics library of our own: it draws nothing. It keeps a buffer size, a driver
 // table with user drivers installed by name with a detection routine, registration of driver
 // images held in memory, and a hardware detection that finds no adapter on a text terminal.
-#ifndef VAMRO_PLATFORM_GRAPHICS_H_
-#define VAMRO_PLATFORM_GRAPHICS_H_
+#ifndef VAMRO_SETTINGS_GRAPHICS_H_
+#define VAMRO_SETTINGS_GRAPHICS_H_
 
 #include <array>
 #include <cstddef>
@@ -147,4 +147,4 @@ bool ReadDriverImage(std::span<const std::uint8_t> image, DriverImageInfo& info)
 
 }  // namespace vamro
 
-#endif  // VAMRO_PLATFORM_GRAPHICS_H_
+#endif  // VAMRO_SETTINGS_GRAPHICS_H_

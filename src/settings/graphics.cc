@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "settings/graphics.h"
 
 #include "util/strings.h"
 
