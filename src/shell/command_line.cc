@@ -443,7 +443,7 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
       if (result.data_error != 0) ReportInput(data, CheckInput(data));
       return false;
     case TableToSvgOutcome::kInputIsOutput:
-      Report(result.same_file, text::kInputIsOutput);
+      Report(result.same_file, kIsInputAndOutput);
       return false;
   }
   return false;
