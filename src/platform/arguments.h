@@ -13,6 +13,11 @@ namespace vamro {
 // never open some other file.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// The same, each as NameFromSystem (util/system_names.h) gives it: a parameter that code page
+// 865 cannot spell keeps its exact bytes, so that a file it names can be opened. For the
+// command line's operands.
+std::vector<std::string> ExactProgramArguments(int argc, char** argv);
+
 }  // namespace vamro
 
 #endif  // VAMRO_PLATFORM_ARGUMENTS_H_

@@ -332,6 +332,10 @@ bool GetFileId(std::string_view name, FileId& id);
 // and directories are not: a FIFO would read as empty or wait for a writer without end.
 bool IsRegularFile(std::string_view name);
 
+// True when a temporary output can stand in for `name`: nothing is there, or a regular file
+// that may be written (not a device, a directory or a read-only file).
+bool TemporaryCanReplace(std::string_view name);
+
 // The file-system path (UTF-8) for a program name: separators made "/", each existing
 // component resolved case-insensitively; components that do not exist are kept as given.
 std::string ResolveName(std::string_view name);

@@ -23,6 +23,7 @@
 #include "util/charset.h"
 #include "util/file_names.h"
 #include "util/strings.h"
+#include "util/system_names.h"
 
 namespace vamro {
 namespace {
@@ -30,7 +31,8 @@ namespace {
 bool IsSeparator(char c) { return IsNameSeparator(c); }
 bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
 // A NUL would end the name early at the system call and so name another file.
-bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+// One NUL is the mark of a name's exact bytes (util/system_names.h).
+bool HasNul(std::string_view name) { return !NulsAreAMark(name); }
 
 // ---- Names ----
 
@@ -99,7 +101,25 @@ Resolved WalkComponents(std::string_view name) {
 
 // As WalkComponents, in fewer system calls: a path that exists as given is the walk's
 // result, and so is the parent of a missing last component that exists as given.
+// A name with exact bytes (a command-line operand that code page 865 cannot spell) names its
+// file by those bytes: no case-insensitive look-up.
+Resolved ResolveExact(std::string_view name) {
+  Resolved r;
+  r.path = SystemBytesOf(name);
+  if (::lstat(r.path.c_str(), &r.status) == 0) {
+    r.have_status = true;
+    return r;
+  }
+  r.last_missing = true;
+  const std::size_t slash = r.path.rfind('/');
+  struct stat st;
+  if (slash != std::string::npos && slash > 0 && ::stat(r.path.substr(0, slash).c_str(), &st) != 0)
+    r.parent_missing = true;
+  return r;
+}
+
 Resolved Resolve(std::string_view name) {
+  if (HasExactPart(name)) return ResolveExact(name);
   if (name.empty() || IsSeparator(name.back())) return WalkComponents(name);
   Resolved r;
   std::string& out = r.path;
@@ -810,6 +830,14 @@ bool GetFileId(std::string_view name, FileId& id) {
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;
+}
+
+bool TemporaryCanReplace(std::string_view name) {
+  if (NameError(name) != 0) return false;
+  const Resolved r = Resolve(name);
+  struct stat st;
+  if (!StatOf(r, st)) return ::lstat(r.path.c_str(), &st) != 0;  // a dangling link is not free
+  return S_ISREG(st.st_mode) && ::access(r.path.c_str(), W_OK) == 0;
 }
 
 bool IsRegularFile(std::string_view name) {

@@ -19,6 +19,7 @@
 #include "util/charset.h"
 #include "util/file_names.h"
 #include "util/strings.h"
+#include "util/system_names.h"
 #include "util/utf16.h"
 
 namespace vamro {
@@ -30,8 +31,10 @@ bool HasDrivePart(std::string_view name) { return name.size() >= 2 && name[1] ==
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// A name with exact bytes (util/system_names.h) holds UTF-8 behind its mark.
 std::wstring Wide(std::string_view cp865) {
-  const std::u16string u = Cp865ToUtf16(cp865);
+  const std::u16string u =
+      HasExactPart(cp865) ? Utf8ToUtf16(SystemBytesOf(cp865)) : Cp865ToUtf16(cp865);
   return std::wstring(u.begin(), u.end());
 }
 
@@ -47,7 +50,7 @@ bool Cp865Name(const wchar_t* wide, std::string& cp865) {
 // would end the name early, and a colon other than the drive's would name a stream of another
 // file; a drive that does not exist is error 15, as DOS gave.
 int CheckName(std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) return kErrPathNotFound;
+  if (!NulsAreAMark(name)) return kErrPathNotFound;  // one NUL may begin the mark of exact bytes
   const std::size_t colon = name.find(':', HasDrivePart(name) ? 2 : 0);
   if (colon != std::string_view::npos) return kErrPathNotFound;
   if (HasDrivePart(name)) {
@@ -570,6 +573,27 @@ bool GetFileId(std::string_view name, FileId& id) {
   id.device = info.dwVolumeSerialNumber;
   id.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return true;
+}
+
+// The type is taken from an open for reading: an open for attributes alone may call a device
+// a disk file.
+bool TemporaryCanReplace(std::string_view name) {
+  if (CheckName(name) != 0) return false;
+  const std::wstring system = SystemName(name);
+  const DWORD attributes = GetFileAttributesW(system.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE |
+                     FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  const HANDLE h = CreateFileW(system.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+  CloseHandle(h);
+  return disk;
 }
 
 bool IsRegularFile(std::string_view name) {

@@ -37,6 +37,7 @@
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
+#include "util/system_names.h"
 
 #ifndef VAMROKONV_VERSION
 #define VAMROKONV_VERSION "0.0.0"
@@ -92,7 +93,7 @@ bool Exists(std::string_view name) {
 void Report(std::string_view file, std::string_view what) {
   std::string line = text::kProgram;
   line += ": ";
-  line += file;
+  line += ShownName(file);
   line += ": ";
   line += what;
   ErrorLine(line);
@@ -549,16 +550,17 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
     case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
-      if (result.definition_missing) ReportInput(request.definition, CheckInput(request.definition));
+      if (result.definition_missing)
+        ReportInput(request.definition, CheckInput(request.definition));
       if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
       return false;
     case TableToAsciiOutcome::kRecordsMismatch:
-      Report(request.data, RecordMismatchText(result.records, result.partial_bytes,
-                                              result.expected) +
-                               text::kNothingWritten);
+      Report(request.data,
+             RecordMismatchText(result.records, result.partial_bytes, result.expected) +
+                 text::kNothingWritten);
       return false;
   }
   return false;
@@ -570,7 +572,8 @@ int RunToAscii(const CommandLineOptions& options) {
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
     plans.push_back({name, {t.definition, t.data}, {}});
-    if (!options.to_stdout) plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
+    if (!options.to_stdout)
+      plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
@@ -745,7 +748,9 @@ int Dispatch(const CommandLineOptions& options) {
     case Command::kInfo: return RunInfo(options);
     case Command::kPlot: return RunPlot(options);
     case Command::kHelp: StdoutWrite(HelpText()); return kExitConverted;
-    case Command::kCompletion: StdoutWrite(CompletionScript(options.completion_shell)); return kExitConverted;
+    case Command::kCompletion:
+      StdoutWrite(CompletionScript(options.completion_shell));
+      return kExitConverted;
     case Command::kVersion:
       StdoutWrite(std::string(text::kVersionText) + VAMROKONV_VERSION + "\n");
       return kExitConverted;
@@ -769,7 +774,7 @@ std::string OutputName(std::string_view input, std::string_view ext, std::string
   return PlaceOutput(SplitLastExtension(input).base, ext, output_dir);
 }
 
-int RunCommandLine(const std::vector<std::string>& args) {
+int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& exact) {
   // Everything the command line writes itself is text for today's terminals, pipes and logs.
   WriteTextIn(LocaleOutputEncoding());
   const ParsedCommandLine parsed = ParseCommandLine(args);
@@ -779,7 +784,19 @@ int RunCommandLine(const std::vector<std::string>& args) {
     ErrorLine(text::kUsageHint);
     return kExitUsage;
   }
-  const CommandLineOptions& options = parsed.options;
+  CommandLineOptions options = parsed.options;
+  // Each operand in the exact form of its parameter: operands come in the parameters' order.
+  if (exact.size() == args.size()) {
+    std::size_t from = 0;
+    for (std::string& file : options.files) {
+      for (std::size_t i = from; i < args.size(); ++i) {
+        if (args[i] != file) continue;
+        file = exact[i];
+        from = i + 1;
+        break;
+      }
+    }
+  }
   int status = kExitConverted;
   bool broken_pipe = false;
   try {
@@ -787,8 +804,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
     InstallBreakHandlers();
     InitConsole();
     InitGraphics();
-    const std::string settings = SettingsFileName(
-        options.has_settings ? std::vector<std::string>{options.settings} : std::vector<std::string>{});
+    const std::string settings =
+        SettingsFileName(options.has_settings ? std::vector<std::string>{options.settings}
+                                              : std::vector<std::string>{});
     if (const int code = InitSettingsFromFile(settings, options.has_settings)) {
       ReportDosError(settings, code);
       status = kExitFailed;

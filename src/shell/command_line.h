@@ -29,7 +29,6 @@ inline constexpr int kExitConverted = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-
 // The names list of --names auto for `columns` values: "V1,V2,...".
 std::string AutoNames(int columns);
 
@@ -38,7 +37,10 @@ std::string AutoNames(int columns);
 std::string OutputName(std::string_view input, std::string_view ext, std::string_view output_dir);
 
 // Runs the command line (start-up included); returns the exit status.
-int RunCommandLine(const std::vector<std::string>& args);
+// `exact`, when given, holds the same parameters as ExactProgramArguments gives them: the
+// operands are opened by those (the exact bytes given), the options read from `args`.
+int RunCommandLine(const std::vector<std::string>& args,
+                   const std::vector<std::string>& exact = {});
 
 }  // namespace vamro
 

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   const auto args = vamro::ProgramArguments(argc, argv);
   // Options ("--to-table", ...) select the command line; without them the program is the
   // interactive one, whose first parameter names the settings file.
-  if (vamro::WantsCommandLine(args)) return vamro::RunCommandLine(args);
+  if (vamro::WantsCommandLine(args))
+    return vamro::RunCommandLine(args, vamro::ExactProgramArguments(argc, argv));
   return vamro::RunProgram(args);
 }

@@ -102,10 +102,7 @@ bool WritesThroughTemporary(OutputPolicy policy, std::string_view name) {
   switch (policy) {
     case OutputPolicy::kInPlace: return false;
     case OutputPolicy::kWhenComplete: return true;
-    case OutputPolicy::kWhenCompleteToFiles: {
-      FileId id;
-      return IsRegularFile(name) || !GetFileId(name, id);
-    }
+    case OutputPolicy::kWhenCompleteToFiles: return TemporaryCanReplace(name);
   }
   return true;
 }

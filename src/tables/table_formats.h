@@ -60,8 +60,9 @@ enum class OutputPolicy {
   // Each output is written under a temporary name beside it and put in place when the
   // conversion is complete; a conversion that fails or is refused leaves no output at all.
   kWhenComplete,
-  // The interactive program's: as kWhenComplete, but an output that is a device (or a link
-  // to one, such as /dev/null) is written in place, as the program always wrote it.
+  // The interactive program's: as kWhenComplete, but an output that a temporary file cannot
+  // stand in for (a device, or a link to one, such as /dev/null; a read-only file) is written
+  // in place, as the program always wrote it, with the same outcome.
   kWhenCompleteToFiles,
 };
 
