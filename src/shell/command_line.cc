@@ -31,6 +31,7 @@
 #include "tables/table_files.h"
 #include "tables/table_info.h"
 #include "tables/table_to_ascii.h"
+#include "tables/table_to_svg.h"
 #include "util/charset.h"
 #include "util/file_names.h"
 #include "util/number_text.h"
@@ -336,7 +337,8 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
 }
 
 // A real table through the column reader: every decision said once, every loss an error.
-bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
+bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
+                         std::vector<std::string>& tables) {
   const std::string& file = plan.input;
   const bool from_stdin = file == "-";
   if (!from_stdin) {
@@ -388,6 +390,7 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   }
   std::vector<std::string> written;
   for (const std::string& definition : result.written) {
+    tables.push_back(definition);
     written.push_back(definition);
     written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
                       Settings.ArrFileExt);
@@ -396,8 +399,10 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options) {
   return true;
 }
 
-bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options);
+// Converts one input; `tables` receives the definition file of each table written.
+bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
+                     std::vector<std::string>& tables) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables);
   TableDialect dialect = options.dialect;
   AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
                               OutputPolicy::kWhenComplete};
@@ -407,8 +412,42 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options) {
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
-  if (converted) ReportWritten(options, plan.outputs);
+  if (converted) {
+    tables.push_back(plan.outputs[0]);
+    ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
+  }
   return converted;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures: a table drawn to NAME.svg
+
+constexpr char kPictureExt[] = "svg";
+
+// Draws the table of definition and data file to `svg`; false after a report.
+bool DrawOneTable(const std::string& definition, const std::string& data, const std::string& svg,
+                  const CommandLineOptions& options) {
+  // The pictures of a split table are not in the plan that KeepsAnOutput checked.
+  if (!options.overwrite && Exists(svg)) {
+    Report(svg, text::kOutputKept);
+    return false;
+  }
+  const TableToSvgRequest request{
+      definition, data, svg, std::string(LastComponent(data)),
+      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable};
+  const TableToSvgResult result = ConvertTableToSvg(request);
+  switch (result.outcome) {
+    case TableToSvgOutcome::kDrawn: ReportWritten(options, {svg}); return true;
+    case TableToSvgOutcome::kInputMissing:
+      // Each input that does not open says why (missing, a directory, access denied).
+      if (result.definition_error != 0) ReportInput(definition, CheckInput(definition));
+      if (result.data_error != 0) ReportInput(data, CheckInput(data));
+      return false;
+    case TableToSvgOutcome::kInputIsOutput:
+      Report(result.same_file, kIsInputAndOutput);
+      return false;
+  }
+  return false;
 }
 
 int RunToTable(const CommandLineOptions& options) {
@@ -422,14 +461,33 @@ int RunToTable(const CommandLineOptions& options) {
                      {OutputName(named, Settings.ArrDefExt, options.output_dir),
                       OutputName(named, Settings.ArrFileExt, options.output_dir)}});
     if (file != "-") plans.back().inputs.push_back(file);
+    if (options.plot)
+      plans.back().outputs.push_back(OutputName(named, kPictureExt, options.output_dir));
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
-    all &=
-        !KeepsAnOutput(plan, options) &&
-        PerFile(
-            plan.input, [&] { return ConvertOneTable(plan, options); }, plan.input, plan.outputs);
+    if (KeepsAnOutput(plan, options)) {
+      all = false;
+      continue;
+    }
+    const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
+    std::vector<std::string> written;
+    bool done = PerFile(
+        plan.input, [&] { return ConvertOneTable(plan, options, written); }, plan.input, table);
+    // Each table written (several with --split) gets its picture; a table stays when its
+    // picture fails.
+    if (done && options.plot) {
+      for (const std::string& definition : written) {
+        const std::string stem =
+            definition.substr(0, definition.size() - Settings.ArrDefExt.size() - 1);
+        const std::string data = stem + "." + Settings.ArrFileExt;
+        const std::string svg = stem + "." + kPictureExt;
+        done &= PerFile(plan.input, [&] { return DrawOneTable(definition, data, svg, options); },
+                        data, {svg});
+      }
+    }
+    all &= done;
   }
   return all ? kExitConverted : kExitFailed;
 }
@@ -527,6 +585,28 @@ int RunToAscii(const CommandLineOptions& options) {
   }
   return all ? kExitConverted : kExitFailed;
 }
+
+int RunPlot(const CommandLineOptions& options) {
+  if (!OutputDirUsable(options.output_dir)) return kExitFailed;
+  std::vector<Plan> plans;
+  for (const std::string& name : options.files) {
+    const TableNames t = NameTable(name);
+    plans.push_back(
+        {name, {t.definition, t.data}, {PlaceOutput(t.stem, kPictureExt, options.output_dir)}});
+  }
+  if (ReportClashes(plans)) return kExitFailed;
+  bool all = true;
+  for (const Plan& plan : plans) {
+    all &=
+        !KeepsAnOutput(plan, options) &&
+        PerFile(
+            plan.input,
+            [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
+            plan.inputs[1], plan.outputs);
+  }
+  return all ? kExitConverted : kExitFailed;
+}
+
 
 // Describes one table on standard output. False (after a report) when it cannot be read,
 // is no VamroII table, or its data file does not hold what the definition file asks for (the
@@ -666,6 +746,7 @@ int Dispatch(const CommandLineOptions& options) {
     case Command::kToAscii: return RunToAscii(options);
     case Command::kModels: return RunModels(options);
     case Command::kInfo: return RunInfo(options);
+    case Command::kPlot: return RunPlot(options);
     case Command::kHelp: StdoutWrite(HelpText()); return kExitConverted;
     case Command::kCompletion:
       StdoutWrite(CompletionScript(options.completion_shell));

@@ -16,9 +16,9 @@ inline constexpr char kUnknownOption[] = "ukendt tilvalg";
 inline constexpr char kMissingValue[] = "mangler en v\x91rdi";
 // "tager ingen værdi"
 inline constexpr char kTakesNoValue[] = "tager ingen v\x91rdi";
-// "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"
+// "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version"
 inline constexpr char kNoCommand[] =
-    "angiv en af --to-table, --to-ascii, --models, --info, --help og --version";
+    "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version";
 // "kan ikke bruges sammen med"
 inline constexpr char kTwoCommands[] = "kan ikke bruges sammen med";
 // "hører ikke til"
@@ -53,6 +53,8 @@ inline constexpr char kNotAColumnList[] =
 // "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
 inline constexpr char kNotARowRange[] =
     "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
+// "er ikke en akse (first eller index)"
+inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"
@@ -202,6 +204,8 @@ inline constexpr char kHelpEnd[] =
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
     "  vamrokonv --info T1.DEF\n"
     "  vamrokonv --info --json T1.DEF\n"
+    "  vamrokonv --plot T1 --x index\n"
+    "  vamrokonv --to-table --plot maaling.txt\n"
     "\n"
     "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
     "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"

@@ -80,6 +80,12 @@ std::string ApplyNames(CommandLineOptions& o, const std::string& value) {
   return {};
 }
 
+std::string ApplyAxis(CommandLineOptions& o, const std::string& value) {
+  if (value != "first" && value != "index") return Quoted(value) + text::kNotAnAxis;
+  o.plot_by_index = value == "index";
+  return {};
+}
+
 std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
   if (value != "bash") return Quoted(value) + text::kNotAShell;
   o.completion_shell = value;
@@ -104,6 +110,11 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "info", .short_name = 'i', .command = Command::kInfo,
      .commands = kForInfo, .operands = "NAVN...",
      .help = "antal, variabler og v\x91rdier i VamroII-tabeller"},
+    {.long_name = "plot", .command = Command::kPlot, .commands = kForPlot,
+     .operands = "NAVN...", .beside = kForToTable,
+     .help = "VamroII-tabeller tegnet som SVG-billeder (NAVN.svg), en\n"
+             "kurve pr. variabel; sammen med --to-table tegnes de\n"
+             "tabeller, der skrives"},
 
     {.long_name = "settings", .short_name = 's', .commands = kForConversions,
      .value = ValueKind::kText, .value_name = "NAVN",
@@ -213,7 +224,8 @@ constexpr OptionRow kOptions[] = {
        o.strict = true;
        return std::string();
      }},
-    {.long_name = "output-dir", .short_name = 'o', .commands = kForToTable | kForToAscii,
+    {.long_name = "output-dir", .short_name = 'o',
+     .commands = kForToTable | kForToAscii | kForPlot,
      .value = ValueKind::kDirectory, .value_name = "MAPPE",
      .help = "skriv uddata i MAPPE i stedet for ved siden af inddata\n"
              "(- er standarduddata, som --stdout)",
@@ -249,6 +261,11 @@ constexpr OptionRow kOptions[] = {
              "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
              "l\x91ses tilbage til de samme seks byte)",
      .apply = ApplyFormat},
+    {.long_name = "x", .commands = kForPlot,
+     .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
+     .help = "den vandrette akse i billederne: first (den f\x9brste\n"
+             "variabel, standard) eller index (punktnummeret)",
+     .apply = ApplyAxis},
     {.long_name = "library", .short_name = 'l', .commands = kForModels,
      .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
      .help = "VamroII-modelbiblioteket",
@@ -262,7 +279,7 @@ constexpr OptionRow kOptions[] = {
        o.json = true;
        return std::string();
      }},
-    {.long_name = "overwrite", .commands = kForToTable | kForToAscii | kForModels,
+    {.long_name = "overwrite", .commands = kForToTable | kForToAscii | kForModels | kForPlot,
      .help = "erstat uddata, der findes i forvejen (ellers beholdes\n"
              "de, og filen fejler; en VamroII-model springes over)",
      .apply = [](CommandLineOptions& o, const std::string&) {
@@ -537,7 +554,8 @@ std::string CasePattern(const OptionRow& row) {
 std::string LongOptionWords(unsigned bits) {
   std::string words;
   for (const OptionRow& row : kOptions) {
-    if (bits != 0 && row.commands != 0 && (row.commands & bits) == 0) continue;
+    if (bits != 0 && row.commands != 0 && (row.commands & bits) == 0 && (row.beside & bits) == 0)
+      continue;
     if (!words.empty()) words += ' ';
     words += LongForm(row);
     if (row.value != ValueKind::kNone) words += '=';
@@ -625,15 +643,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   // The command: a query (--help before --version before --completion) wins over the rest.
   const GivenOption* command = nullptr;
+  const GivenOption* joined = nullptr;  // a command beside `command` (--plot beside --to-table)
   const GivenOption* query = nullptr;
   for (const GivenOption& g : t.options) {
     if (IsProgramQuery(*g.row)) {
       if (query == nullptr || g.row < query->row) query = &g;
     } else if (g.row->command != Command::kNone) {
-      if (command != nullptr && command->row != g.row) {
+      if (command == nullptr || command->row == g.row) {
+        command = &g;
+      } else if ((g.row->beside & command->row->commands) != 0 &&
+                 (joined == nullptr || joined->row == g.row)) {
+        joined = &g;
+      } else if ((command->row->beside & g.row->commands) != 0 && joined == nullptr) {
+        joined = command;
+        command = &g;
+      } else {
         return fail(g.form + ": " + text::kTwoCommands + " " + command->form);
       }
-      command = &g;
     }
   }
   if (query != nullptr) {
@@ -647,9 +673,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (command == nullptr) return fail(text::kNoCommand);
   o.command = command->row->command;
+  o.plot =
+      o.command == Command::kPlot || (joined != nullptr && joined->row->command == Command::kPlot);
 
+  // The options of a joined command stand with the conversion too.
+  const unsigned bits = CommandBits(o.command) | (joined != nullptr ? joined->row->commands : 0);
   for (const GivenOption& g : t.options) {
-    if ((g.row->commands & CommandBits(o.command)) == 0) {
+    if ((g.row->commands & bits) == 0) {
       return fail(g.form + ": " + text::kNotForCommand + " " + LongForm(*command->row));
     }
   }

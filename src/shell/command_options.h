@@ -18,11 +18,23 @@
 
 namespace vamro {
 
-enum class Command { kNone, kToTable, kToAscii, kModels, kInfo, kHelp, kVersion, kCompletion };
+enum class Command {
+  kNone,
+  kToTable,
+  kToAscii,
+  kModels,
+  kInfo,
+  kPlot,
+  kHelp,
+  kVersion,
+  kCompletion,
+};
 
 // The conversions an option belongs to, one bit each.
-inline constexpr unsigned kForToTable = 1, kForToAscii = 2, kForModels = 4, kForInfo = 8;
-inline constexpr unsigned kForConversions = kForToTable | kForToAscii | kForModels | kForInfo;
+inline constexpr unsigned kForToTable = 1, kForToAscii = 2, kForModels = 4, kForInfo = 8,
+                          kForPlot = 16;
+inline constexpr unsigned kForConversions =
+    kForToTable | kForToAscii | kForModels | kForInfo | kForPlot;
 
 // How much the command line tells besides its errors.
 enum class Verbosity { kQuiet, kNormal, kVerbose };
@@ -50,6 +62,8 @@ struct CommandLineOptions {
   RealTableRequest reading;
   bool blank_rule = false;
   Verbosity verbosity = Verbosity::kNormal;
+  bool plot = false;             // --plot, alone or beside --to-table
+  bool plot_by_index = false;    // --x index
   std::string completion_shell;  // the shell of --completion
   std::vector<std::string> files;
   bool operator==(const CommandLineOptions&) const = default;
@@ -78,6 +92,9 @@ struct OptionRow {
   const char* choices = nullptr;     // kChoice: the values, blank-separated
   const char* operands = nullptr;    // a conversion's operands as help names them ("FIL...")
   bool required = false;             // needed by its conversions (--library)
+  // A command that may also join these conversions (--plot beside --to-table): the
+  // conversion runs, and this command's options stand with it.
+  unsigned beside = 0;
   // The help text in code page 865; a "\n" continues it on the next line.
   const char* help = nullptr;
   // Takes the value once the command is known. Returns "" when it is accepted, else the reason

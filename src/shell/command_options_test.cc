@@ -43,6 +43,9 @@ TEST(ParseCommandLine, EveryFormMeansItsSpelledOutForm) {
       {{"-s", "MY", "-i", "T"}, {"--info", "--settings=MY", "T"}},
       {{"--completion=bash"}, {"--completion", "bash"}},
       {{"-t", "--to-table", "a"}, {"-t", "a"}},
+      {{"--plot", "-t", "a"}, {"--to-table", "--plot", "a"}},
+      {{"--plo", "T", "--x=index", "-o", "d"},
+       {"--plot", "--x", "index", "--output-dir", "d", "T"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Joined(c.form));
@@ -81,6 +84,30 @@ TEST(ParseCommandLine, QueriesStandWithAnything) {
   }
 }
 
+TEST(ParseCommandLine, PlotAloneOrBesideToTable) {
+  static const struct {
+    Args args;
+    Command command;
+    bool by_index;
+  } kCases[] = {
+      {{"--plot", "T"}, Command::kPlot, false},
+      {{"--plot", "--x", "first", "T"}, Command::kPlot, false},
+      {{"--plot", "--x", "index", "T"}, Command::kPlot, true},
+      {{"-t", "--plot", "a.csv"}, Command::kToTable, false},
+      {{"--plot", "--x", "index", "-t", "-n", "t,x", "a.csv"}, Command::kToTable, true},
+      {{"--plot", "-t", "--plot", "-t", "a.csv"}, Command::kToTable, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.command, c.command);
+    EXPECT_TRUE(p.options.plot);
+    EXPECT_EQ(p.options.plot_by_index, c.by_index);
+  }
+  EXPECT_FALSE(ParseCommandLine({"-t", "a.csv"}).options.plot);
+}
+
 TEST(ParseCommandLine, QuietAndVerbose) {
   EXPECT_EQ(ParseCommandLine({"-t", "a"}).options.verbosity, Verbosity::kNormal);
   EXPECT_EQ(ParseCommandLine({"-t", "--quiet", "a"}).options.verbosity, Verbosity::kQuiet);
@@ -102,10 +129,19 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"--str=1", "-t", "a"}, "--strict: tager ingen v\x91rdi"},
       {{"-ta", "a"}, "-a: kan ikke bruges sammen med -t"},
       {{"-t", "-q", "--verbose", "a"}, "--verbose: kan ikke bruges sammen med -q"},
-      {{"a", "b"}, "angiv en af --to-table, --to-ascii, --models, --info, --help og --version"},
+      {{"a", "b"},
+       "angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og --version"},
       {{"-a", "-n", "x", "T"}, "-n: h\x9brer ikke til --to-ascii"},
       {{"-i", "--overwrite", "T"}, "--overwrite: h\x9brer ikke til --info"},
       {{"-t", "-n", "a", "--names=b", "c"}, "--names: er givet to gange"},
+      {{"-t", "--x", "index", "a"}, "--x: h\x9brer ikke til --to-table"},
+      {{"--plot", "-n", "x", "T"}, "-n: h\x9brer ikke til --plot"},
+      {{"--plot", "-a", "T"}, "-a: kan ikke bruges sammen med --plot"},
+      {{"-a", "--plot", "T"}, "--plot: kan ikke bruges sammen med -a"},
+      {{"-t", "--plot", "-a", "T"}, "-a: kan ikke bruges sammen med -t"},
+      {{"--plot", "--x", "y", "T"}, "--x: 'y' er ikke en akse (first eller index)"},
+      {{"--plot", "--x", "index", "--x=first", "T"}, "--x: er givet to gange"},
+      {{"--plot"}, "ingen filer er angivet"},
       {{"-t", "--"}, "ingen filer er angivet"},
       {{"-m", "-l", "lib"}, "ingen m\x9bnstre er angivet"},
       {{"-m", "A*"}, "--library mangler"},
@@ -113,7 +149,8 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-a", "-dauto", "T"}, "-d: auto g\x91lder kun for --to-table"},
       {{"-t", "-d|", "a"}, "-d: '|' er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"},
       {{"-a", "-f1.5", "T"}, "-f: '1.5' er ikke et format (bredde:decimaler, f.eks. 12:3)"},
-      {{"-t", "-dcomma", "-c", "a"}, "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
+      {{"-t", "-dcomma", "-c", "a"},
+       "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},
       {{"--completion", "zsh"}, "--completion: 'zsh' er ikke en kendt skal (kun bash)"},
       {{"-t", "-"}, "-: standardinddata kr\x91ver --output-name NAVN"},
       {{"-t", "--output-name", "x", "a", "b"}, "--output-name: g\x91lder kun \x82n fil"},

@@ -26,7 +26,9 @@ constexpr int kHeader = 20;
 constexpr int kPlotHeight = 100;
 constexpr int kChartHeight = kHeader + kPlotHeight + 14;
 constexpr int kFooter = 42;
-constexpr int kMaxValueTicks = 4;  // intervals
+// Intervals at most. With five, a step is at most half the range (2.5 times range / 5), so
+// every axis has two ticks at least.
+constexpr int kMaxValueTicks = 5;
 constexpr int kMaxAxisTicks = 6;
 constexpr double kValueMargin = 0.05;  // of the range, above and below
 

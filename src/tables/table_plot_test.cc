@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/xml_check.h"
+#include "reference/xml_check.h"
 #include "tables/table_plot_test_golden.h"
 #include "util/real6.h"
 
@@ -21,13 +21,15 @@ namespace {
 // Points in memory, one vector of values per point; counts the passes.
 class RowsInMemory final : public PlotRows {
  public:
-  explicit RowsInMemory(std::vector<std::vector<double>> points) : points_(std::move(points)) {}
+  RowsInMemory(std::vector<std::vector<double>> points, std::size_t columns)
+      : points_(std::move(points)), columns_(columns) {}
   void Rewind() override {
     next_ = 0;
     ++passes;
   }
   void Read(Real6* values) override {
     const std::vector<double>& p = points_.at(next_++);
+    ASSERT_EQ(p.size(), columns_);
     for (std::size_t i = 0; i < p.size(); ++i) {
       EXPECT_TRUE(DoubleToReal6(p[i], values[i]));
     }
@@ -36,6 +38,7 @@ class RowsInMemory final : public PlotRows {
 
  private:
   std::vector<std::vector<double>> points_;
+  std::size_t columns_;
   std::size_t next_ = 0;
 };
 
@@ -47,7 +50,7 @@ class TextSink final : public PlotSink {
 
 std::string Draw(const PlotTable& table, std::vector<std::vector<double>> points,
                  int* passes = nullptr) {
-  RowsInMemory rows(std::move(points));
+  RowsInMemory rows(std::move(points), table.names.size());
   TextSink sink;
   DrawPlot(table, rows, sink);
   if (passes != nullptr) *passes = rows.passes;
@@ -64,13 +67,6 @@ std::vector<std::vector<double>> SteadyAndFalling() {
   return points;
 }
 
-// The first `n` values of each point, for a table of `n` variables.
-std::vector<std::vector<double>> FirstValues(std::vector<std::vector<double>> points,
-                                             std::size_t n) {
-  for (std::vector<double>& p : points) p.resize(n);
-  return points;
-}
-
 TEST(DrawPlot, MatchesTheGoldenPictures) {
   static const struct {
     PlotTable table;
@@ -84,8 +80,7 @@ TEST(DrawPlot, MatchesTheGoldenPictures) {
       {{"YDRE.TAB", {"T", "STOR", "LILLE"}, 3},
        {{0, 1.7e38, 2.9387358771e-39}, {1, -1.7e38, 1e-38}, {2, 0, -5e-39}},
        golden::kExtremes},
-      {{"NR.TAB", {"A", "B"}, 25, PlotAxis::kIndex}, FirstValues(SteadyAndFalling(), 2),
-       golden::kByNumber},
+      {{"NR.TAB", {"A", "B", "C"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.table.title);
@@ -193,6 +188,30 @@ TEST(DrawPlot, KeepsSpikesAndTheOrderOfTheRowsInEachColumn) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "min -1.000 \xC2\xB7 maks 1.000"), texts.end());
 }
 
+TEST(DrawPlot, EveryValueAxisHasTwoTicksAtLeast) {
+  // Ranges that lie across one large step, as 13.5 to 87 across 50.
+  static constexpr struct {
+    double low, high;
+  } kCases[] = {{13.5, 87},
+                {-0.6, 0.6},
+                {1e38, 1.7e38},
+                {0.11, 0.19},
+                {-7, -3},
+                {1, 1.5},
+                // The two smallest positive six-byte reals: 2^-128 and the next one.
+                {0x1p-128, 0x1.0000000002p-128}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.low);
+    const testing::XmlParse xml =
+        testing::ParseXml(Draw({"R.TAB", {"T", "Y"}, 2}, {{0, c.low}, {1, c.high}}));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::size_t ticks = 0;
+    for (const testing::XmlElement* t : xml.root.All("text")) ticks += t->Attribute("x") == "89";
+    EXPECT_GE(ticks, 2u);
+    EXPECT_LE(ticks, 6u);
+  }
+}
+
 TEST(DrawPlot, DotsUpToTwentyPointsThenALine) {
   static constexpr struct {
     std::uint32_t points;
@@ -210,7 +229,7 @@ TEST(DrawPlot, DotsUpToTwentyPointsThenALine) {
 }
 
 TEST(DrawPlot, NamesWithControlBytesStayValidXml) {
-  const std::string svg = Draw({"K\x01.TAB", {"T", "A\x1B[2J", "B\x7F\"'"}, 2}, {{0, 1}, {1, 2}});
+  const std::string svg = Draw({"K\x01.TAB", {"T", "A\x1B[2J", "B\x7F\"'"}, 2}, {{0, 1, 3}, {1, 2, 4}});
   const testing::XmlParse xml = testing::ParseXml(svg);
   ASSERT_TRUE(xml.ok) << xml.error;
   const std::vector<std::string> bold = Texts(xml.root, "bold");

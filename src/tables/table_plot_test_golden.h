@@ -165,10 +165,10 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 )svg";
 
 inline constexpr const char* kByNumber = R"svg(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" width="600" height="344" viewBox="0 0 600 344" font-family="sans-serif" font-size="11" fill="#000">
+<svg xmlns="http://www.w3.org/2000/svg" width="600" height="478" viewBox="0 0 600 478" font-family="sans-serif" font-size="11" fill="#000">
 <title>NR.TAB</title>
-<rect width="600" height="344" fill="#fff"/>
-<text x="12" y="22" font-size="15" font-weight="bold">NR.TAB: 25 punkter, 2 variabler</text>
+<rect width="600" height="478" fill="#fff"/>
+<text x="12" y="22" font-size="15" font-weight="bold">NR.TAB: 25 punkter, 3 variabler</text>
 <g>
 <text x="96" y="48" font-weight="bold">A</text>
 <text x="576" y="48" text-anchor="end">min 0 &#183; maks 6</text>
@@ -216,12 +216,37 @@ inline constexpr const char* kByNumber = R"svg(<?xml version="1.0" encoding="UTF
 <rect x="96" y="188" width="480" height="100" fill="none" stroke="#808080"/>
 <polyline fill="none" stroke="#1f5fa8" stroke-width="1.2" stroke-linejoin="round" points="96,238 116,238 136,238 156,238 176,238 196,238 216,238 236,238 256,238 276,238 296,238 316,238 336,238 356,238 376,238 396,238 416,238 436,238 456,238 476,238 496,238 516,238 536,238 556,238 576,238"/>
 </g>
-<text x="176" y="304" text-anchor="middle">5</text>
-<text x="276" y="304" text-anchor="middle">10</text>
-<text x="376" y="304" text-anchor="middle">15</text>
-<text x="476" y="304" text-anchor="middle">20</text>
-<text x="576" y="304" text-anchor="middle">25</text>
-<text x="336" y="320" text-anchor="middle">Punkt nr.</text>
+<g>
+<text x="96" y="316" font-weight="bold">C</text>
+<text x="576" y="316" text-anchor="end">min -3,5 &#183; maks -0,5</text>
+<line x1="176" y1="322" x2="176" y2="422" stroke="#e2e2e2"/>
+<line x1="176" y1="422" x2="176" y2="426" stroke="#808080"/>
+<line x1="276" y1="322" x2="276" y2="422" stroke="#e2e2e2"/>
+<line x1="276" y1="422" x2="276" y2="426" stroke="#808080"/>
+<line x1="376" y1="322" x2="376" y2="422" stroke="#e2e2e2"/>
+<line x1="376" y1="422" x2="376" y2="426" stroke="#808080"/>
+<line x1="476" y1="322" x2="476" y2="422" stroke="#e2e2e2"/>
+<line x1="476" y1="422" x2="476" y2="426" stroke="#808080"/>
+<line x1="576" y1="322" x2="576" y2="422" stroke="#e2e2e2"/>
+<line x1="576" y1="422" x2="576" y2="426" stroke="#808080"/>
+<line x1="96" y1="402.3" x2="576" y2="402.3" stroke="#e2e2e2"/>
+<line x1="92" y1="402.3" x2="96" y2="402.3" stroke="#808080"/>
+<text x="89" y="406.3" text-anchor="end">-3</text>
+<line x1="96" y1="372" x2="576" y2="372" stroke="#e2e2e2"/>
+<line x1="92" y1="372" x2="96" y2="372" stroke="#808080"/>
+<text x="89" y="376" text-anchor="end">-2</text>
+<line x1="96" y1="341.7" x2="576" y2="341.7" stroke="#e2e2e2"/>
+<line x1="92" y1="341.7" x2="96" y2="341.7" stroke="#808080"/>
+<text x="89" y="345.7" text-anchor="end">-1</text>
+<rect x="96" y="322" width="480" height="100" fill="none" stroke="#808080"/>
+<polyline fill="none" stroke="#1f5fa8" stroke-width="1.2" stroke-linejoin="round" points="96,326.5 116,330.3 136,334.1 156,337.9 176,341.7 196,345.5 216,349.3 236,353.1 256,356.8 276,360.6 296,364.4 316,368.2 336,372 356,375.8 376,379.6 396,383.4 416,387.2 436,390.9 456,394.7 476,398.5 496,402.3 516,406.1 536,409.9 556,413.7 576,417.5"/>
+</g>
+<text x="176" y="438" text-anchor="middle">5</text>
+<text x="276" y="438" text-anchor="middle">10</text>
+<text x="376" y="438" text-anchor="middle">15</text>
+<text x="476" y="438" text-anchor="middle">20</text>
+<text x="576" y="438" text-anchor="middle">25</text>
+<text x="336" y="454" text-anchor="middle">Punkt nr.</text>
 </svg>
 )svg";
 

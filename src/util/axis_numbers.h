@@ -18,7 +18,8 @@ struct TickStep {
 };
 
 // The smallest 1-2-5 step that cuts `range` (> 0) into at most `max_intervals` intervals.
-// Steps lie between 1e-45 and 1e40, which covers every difference of two six-byte reals.
+// Steps lie between 1e-52 and 1e40, which covers every difference of two six-byte reals (the
+// closest two, near 2^-128, are 2^-167, about 5e-51, apart).
 TickStep NiceTickStep(double range, int max_intervals);
 
 // The ticks inside [lo, hi]: the multiples first..last of the step (first > last for none).

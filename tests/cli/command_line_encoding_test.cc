@@ -58,7 +58,7 @@ TEST(CommandLineEncoding, EveryTextInTheLocalesEncoding) {
     EXPECT_EQ(usage.err,
               "vamrokonv: -n: mangler en v" + l.ae +
                   "rdi\n"
-                  "Brug: vamrokonv --to-table|--to-ascii|--models|--info [TILVALG]... FIL...\n"
+                  "Brug: vamrokonv --to-table|--to-ascii|--models|--info|--plot [TILVALG]... FIL...\n"
                   "Brug 'vamrokonv --help' for at se tilvalgene.\n");
 
     const CliResult notice = RunCli(dir.path(), {"-t", "-d", "blank", "a.txt"}, In(l));

@@ -46,7 +46,7 @@ CliOptions WithInput(std::string bytes) {
 }
 
 const std::string kUsageHint =
-    "Brug: vamrokonv --to-table|--to-ascii|--models|--info [TILVALG]... FIL...\n"
+    "Brug: vamrokonv --to-table|--to-ascii|--models|--info|--plot [TILVALG]... FIL...\n"
     "Brug 'vamrokonv --help' for at se tilvalgene.\n";
 
 TEST(CommandLine, HelpAndVersion) {
@@ -57,7 +57,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     for (const char* part : {"Brug:", "--to-table", "--to-ascii", "--models", "--info",
-                             "vamrokonv --to-ascii --format 12:3 T1", "Afslutningsstatus"}) {
+                             "vamrokonv --to-ascii --format 12:3 T1", "--plot",
+                             "vamrokonv --plot T1 --x index", "Afslutningsstatus"}) {
       EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
   }
@@ -77,7 +78,8 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
       {{"--to-table", "--names"}, "vamrokonv: --names: mangler en v\xc3\xa6rdi\n"},
       {{"--to-table", "--strict=yes", "a.txt"}, "vamrokonv: --strict: tager ingen v\xc3\xa6rdi\n"},
       {{"--strict", "a.txt"},
-       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version\n"},
+       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og "
+       "--version\n"},
       {{"--to-table", "--to-ascii", "a"},
        "vamrokonv: --to-ascii: kan ikke bruges sammen med --to-table\n"},
       {{"--to-ascii", "--names", "a,b", "T1"},

@@ -23,7 +23,7 @@ std::string Joined(const Args& args) {
 }
 
 const std::string kUsage =
-    "Brug: vamrokonv --to-table|--to-ascii|--models|--info [TILVALG]... FIL...\n"
+    "Brug: vamrokonv --to-table|--to-ascii|--models|--info|--plot [TILVALG]... FIL...\n"
     "Brug 'vamrokonv --help' for at se tilvalgene.\n";
 
 // Standard error without the one line that says how each table was read.
@@ -51,20 +51,28 @@ TEST(CommandOptions, EachFormConvertsAndEachMistakeIsAUsageError) {
       {{"-tc", "r.csv"}, 0, "", {"m.txt", "r.DEF", "r.TAB", "r.csv"}},
       {{"-tcdsemicolon", "r.csv"}, 0, "", {"m.txt", "r.DEF", "r.TAB", "r.csv"}},
       {{"--to-tab", "--delim=semicolon", "--decimal-c", "r.csv"},
-       0, "", {"m.txt", "r.DEF", "r.TAB", "r.csv"}},
+       0,
+       "",
+       {"m.txt", "r.DEF", "r.TAB", "r.csv"}},
       {{"-to", "out", "m.txt"}, 0, "", {"m.txt", "out", "r.csv"}},
       {{"-t", "-oout", "--", "m.txt"}, 0, "", {"m.txt", "out", "r.csv"}},
       {{"-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"m.txt", "-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"-tz", "m.txt"}, 2, "vamrokonv: -z: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"m.txt", "r.csv"},
-       2, "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version",
+       2,
+       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og "
+       "--version",
        {"m.txt", "r.csv"}},
       {{"--to", "m.txt"},
-       2, "vamrokonv: --to: tvetydigt tilvalg (--to-table, --to-ascii)", {"m.txt", "r.csv"}},
+       2,
+       "vamrokonv: --to: tvetydigt tilvalg (--to-table, --to-ascii)",
+       {"m.txt", "r.csv"}},
       {{"-t", "m.txt", "-n"}, 2, "vamrokonv: -n: mangler en v\xc3\xa6rdi", {"m.txt", "r.csv"}},
-      {{"-"}, 2,
-       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --help og --version",
+      {{"-"},
+       2,
+       "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og "
+       "--version",
        {"m.txt", "r.csv"}},
   };
   for (const auto& c : kCases) {

@@ -1,8 +1,9 @@
-// A small XML reader for tests of written XML: it accepts only well-formed documents (one
-// root element, matching tags, quoted and unique attributes, known entities, valid UTF-8,
-// no character that XML forbids) and gives back the element tree with entities decoded.
-#ifndef VAMRO_TESTS_SUPPORT_XML_CHECK_H_
-#define VAMRO_TESTS_SUPPORT_XML_CHECK_H_
+// A small XML reader that the pictures the program writes are checked against, in tests and
+// in fuzzing. It accepts only well-formed documents (one root element, matching tags, quoted
+// and unique attributes, known entities, valid UTF-8, no character that XML forbids) and gives
+// back the element tree with entities decoded.
+#ifndef VAMRO_REFERENCE_XML_CHECK_H_
+#define VAMRO_REFERENCE_XML_CHECK_H_
 
 #include <string>
 #include <string_view>
@@ -32,4 +33,4 @@ XmlParse ParseXml(std::string_view document);
 
 }  // namespace vamro::testing
 
-#endif  // VAMRO_TESTS_SUPPORT_XML_CHECK_H_
+#endif  // VAMRO_REFERENCE_XML_CHECK_H_

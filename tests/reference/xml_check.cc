@@ -1,4 +1,4 @@
-#include "support/xml_check.h"
+#include "reference/xml_check.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +43,8 @@ std::size_t BadUtf8At(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
     if (n == 0 || i + n > s.size()) return i;
-    std::uint32_t cp = n == 1 ? b : static_cast<std::uint32_t>(b & (0x7F >> n));
+    const std::uint32_t lead = b;
+    std::uint32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
     for (std::size_t k = 1; k < n; ++k) {
       const auto c = static_cast<unsigned char>(s[i + k]);
       if ((c & 0xC0) != 0x80) return i;

@@ -1,0 +1,87 @@
+// Fuzz target: a table drawn by DrawPlot from names and values taken from the input (any six
+// bytes are a value). Checks that the picture is well-formed XML with an svg root, one chart
+// (g) per drawn variable, dots for up to 20 points and one line each above, at most four
+// points per pixel column, and that the points are read in at most two passes.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "reference/xml_check.h"
+#include "tables/table_plot.h"
+#include "util/real6.h"
+
+namespace vamro {
+namespace {
+
+// Values taken from the input in turn, from its start again when it runs out.
+class InputRows final : public PlotRows {
+ public:
+  InputRows(std::string_view bytes, std::size_t columns) : bytes_(bytes), columns_(columns) {}
+  void Rewind() override {
+    ++passes;
+    at_ = 0;
+  }
+  void Read(Real6* values) override {
+    for (std::size_t i = 0; i < columns_; ++i) {
+      for (std::size_t k = 0; k < 6; ++k) {
+        values[i].bytes[k] =
+            bytes_.empty() ? 0 : static_cast<std::uint8_t>(bytes_[at_++ % bytes_.size()]);
+      }
+    }
+  }
+  int passes = 0;
+
+ private:
+  std::string_view bytes_;
+  std::size_t columns_;
+  std::size_t at_ = 0;
+};
+
+class TextSink final : public PlotSink {
+ public:
+  void Write(std::string_view text) override { svg += text; }
+  std::string svg;
+};
+
+}  // namespace
+}  // namespace vamro
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vamro;
+  fuzz::InputReader in(data, size);
+  const std::size_t columns = 1 + in.Byte() % 6;
+  const PlotAxis axis = in.Byte() % 2 == 0 ? PlotAxis::kFirstVariable : PlotAxis::kIndex;
+  const std::uint32_t points = in.Word() % 1500;
+  PlotTable table{std::string(in.Take(in.Byte() % 12)), {}, points, axis};
+  for (std::size_t v = 0; v < columns; ++v) table.names.emplace_back(in.Take(in.Byte() % 12));
+  InputRows rows(in.Rest(), columns);
+  TextSink sink;
+  DrawPlot(table, rows, sink);
+
+  FUZZ_CHECK(rows.passes <= 2);
+  const testing::XmlParse xml = testing::ParseXml(sink.svg);
+  FUZZ_CHECK(xml.ok);
+  FUZZ_CHECK(xml.root.name == "svg");
+  const std::size_t charts =
+      axis == PlotAxis::kFirstVariable && columns > 1 ? columns - 1 : columns;
+  FUZZ_CHECK(xml.root.All("g").size() == charts);
+  const std::size_t lines = xml.root.All("polyline").size();
+  const std::size_t dots = xml.root.All("circle").size();
+  if (points == 0) {
+    FUZZ_CHECK(lines == 0 && dots == 0);
+  } else if (points <= kPlotDotPoints) {
+    FUZZ_CHECK(lines == 0 && dots == charts * points);
+  } else {
+    FUZZ_CHECK(lines == charts && dots == 0);
+    for (const testing::XmlElement* line : xml.root.All("polyline")) {
+      const std::string list = line->Attribute("points");
+      const auto drawn = static_cast<std::size_t>(std::count(list.begin(), list.end(), ' ') + 1);
+      FUZZ_CHECK(drawn <= 4u * kPlotColumns);
+      FUZZ_CHECK(drawn <= points);
+    }
+  }
+  return 0;
+}
