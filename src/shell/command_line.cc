@@ -434,10 +434,13 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
   }
   const TableToSvgRequest request{
       definition, data, svg, std::string(LastComponent(data)),
-      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable};
+      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable,
+      // A picture that appears after the check above is kept as well.
+      options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace};
   const TableToSvgResult result = ConvertTableToSvg(request);
   switch (result.outcome) {
     case TableToSvgOutcome::kDrawn: ReportWritten(options, {svg}); return true;
+    case TableToSvgOutcome::kOutputExists: Report(svg, text::kOutputKept); return false;
     case TableToSvgOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_error != 0) ReportInput(definition, CheckInput(definition));

@@ -77,7 +77,7 @@ TableToSvgResult ConvertTableToSvg(const TableToSvgRequest& request) {
   TableRows rows(table, request);
   FileSink sink(svg);
   DrawPlot(plot, rows, sink);
-  svg.Commit(CommitMode::kMayReplace);
+  if (!svg.Commit(request.commit)) result.outcome = TableToSvgOutcome::kOutputExists;
   table.Close();
   return result;
 }

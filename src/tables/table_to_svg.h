@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "tables/table_plot.h"
 
 namespace vamro {
@@ -16,12 +17,14 @@ struct TableToSvgRequest {
   std::string svg;    // the output
   std::string title;  // the file name the picture shows (code page 865)
   PlotAxis axis = PlotAxis::kFirstVariable;
+  CommitMode commit = CommitMode::kMayReplace;  // whether the picture may replace a file there
 };
 
 enum class TableToSvgOutcome {
   kDrawn,
   kInputMissing,   // definition_error / data_error say which; nothing created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
+  kOutputExists,   // CommitMode::kNeverReplace found a file under the output's name: kept
 };
 
 struct TableToSvgResult {

@@ -85,6 +85,29 @@ TEST(ConvertTableToSvg, DrawsTheTableAsFromMemory) {
   }
 }
 
+// A file under the picture's name (in any spelling) is replaced only when the request allows it.
+TEST(ConvertTableToSvg, AFileThereIsReplacedOnlyWhenAllowed) {
+  struct Case {
+    CommitMode commit;
+    const char* there;
+    TableToSvgOutcome outcome;
+    bool kept;
+  };
+  for (const Case& c : {Case{CommitMode::kNeverReplace, "T1.svg", TableToSvgOutcome::kOutputExists,
+                             true},
+                        Case{CommitMode::kNeverReplace, "t1.SVG", TableToSvgOutcome::kOutputExists,
+                             true},
+                        Case{CommitMode::kMayReplace, "T1.svg", TableToSvgOutcome::kDrawn, false}}) {
+    SCOPED_TRACE(c.there);
+    Table t(kDefinition, ValueBytes());
+    t.request.commit = c.commit;
+    WriteFileBytes(t.dir.File(c.there), "old");
+    EXPECT_EQ(ConvertTableToSvg(t.request).outcome, c.outcome);
+    EXPECT_EQ(ReadFileBytes(t.dir.File(c.there)) == "old", c.kept);
+    EXPECT_EQ(ListDir(t.dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", c.there}));
+  }
+}
+
 TEST(ConvertTableToSvg, AShortDataFileLeavesNoPicture) {
   Table t(kDefinition, ValueBytes().substr(0, 6 * 74));
   WriteFileBytes(t.request.svg, "old");
