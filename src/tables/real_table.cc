@@ -25,10 +25,6 @@
 
 namespace vamro {
 
-int FileByteSource::Open(std::string_view name) { return file_.Open(name, IoMode::kPending); }
-
-int StdinByteSource::Open() { return file_.OpenStandardInput(IoMode::kPending); }
-
 namespace {
 
 // The first lines held to decide the dialect, the header and the column types.

@@ -37,40 +37,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tables/byte_source.h"
 #include "util/date_text.h"
 
 namespace vamro {
-
-// Where the bytes of the file come from: a file, or standard input.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // The next bytes (a view valid until the next call); empty at the end. A failure stops the
-  // program with the run-time error report, as every checked read does.
-  virtual std::string_view ReadPiece() = 0;
-};
-
-// A named file as a ByteSource.
-class FileByteSource final : public ByteSource {
- public:
-  // Opens the file; returns 0 or the error number of the open.
-  int Open(std::string_view name);
-  std::string_view ReadPiece() override { return file_.ReadPiece(); }
-
- private:
-  ByteInFile file_;
-};
-
-// Standard input as a ByteSource (a pipe, a redirected file, a terminal).
-class StdinByteSource final : public ByteSource {
- public:
-  // Returns 0 or the error number of taking standard input.
-  int Open();
-  std::string_view ReadPiece() override { return file_.ReadPiece(); }
-
- private:
-  ByteInFile file_;
-};
 
 enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
