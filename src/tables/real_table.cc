@@ -18,10 +18,15 @@
 #include "tables/table_formats.h"
 #include "util/cell_number.h"
 #include "util/charset.h"
+#include "util/line_end.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
 #include "util/text_encoding.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vamro {
 
@@ -125,6 +130,29 @@ bool SimpleNumber(std::string_view cell, char decimal_mark, Real6& value) {
   return NextNumber(rest, value) && rest.empty();
 }
 
+// Makes a row of plain numbers in the file's dialect a line of the blank dialect: each
+// delimiter and quote a blank, the decimal mark a point. Sixteen characters at a time where
+// SSE2 is there.
+void ToBlankDialect(char* text, std::size_t size, char delimiter, char mark) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i d = _mm_set1_epi8(delimiter), quote = _mm_set1_epi8('"'),
+                m = _mm_set1_epi8(mark), blank = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
+  for (; i + 16 <= size; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i to_blank = _mm_or_si128(_mm_cmpeq_epi8(x, d), _mm_cmpeq_epi8(x, quote));
+    const __m128i to_point = _mm_cmpeq_epi8(x, m);
+    x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
+    x = _mm_or_si128(_mm_andnot_si128(to_point, x), _mm_and_si128(to_point, point));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), x);
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = text[i];
+    text[i] = c == delimiter || c == '"' ? ' ' : c == mark ? '.' : c;
+  }
+}
+
 // The number style of the file: as given, or from the evidence of its first rows.
 NumberStyle DecideStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
                         ThousandsChoice thousands) {
@@ -199,16 +227,12 @@ class LineReader {
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
 
  private:
-  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos. memchr runs far faster
-  // than a search for any of three.
+  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos.
   std::size_t LineEnd() const {
     const char* const begin = text_.data() + pos_;
-    std::size_t size = text_.size() - pos_;
-    for (const char c : {'\n', '\r', '\x1a'}) {
-      const void* at = std::memchr(begin, c, size);
-      if (at != nullptr) size = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
-    }
-    return size == text_.size() - pos_ ? std::string::npos : pos_ + size;
+    const char* const stop = text_.data() + text_.size();
+    const char* const at = FindLineEnd(begin, stop);
+    return at == stop ? std::string::npos : static_cast<std::size_t>(at - text_.data());
   }
 
   // Decodes more of the input behind what is left; false on a failure.
@@ -558,15 +582,22 @@ class TablePair {
         data_name_(std::move(data)),
         columns_(std::move(columns)),
         names_line_(std::move(names_line)),
-        values_(columns_.size()) {}
+        values_(columns_.size()) {
+    whole_row_ = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) whole_row_ &= columns_[i] == i;
+  }
 
   void Open() {
     definition_.CreateTemporary(definition_name_);
     data_.CreateTemporary(data_name_, kRecordSize);
   }
   void Put(const std::vector<Real6>& row) {
-    for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
     static_assert(sizeof(Real6) == kRecordSize);
+    if (whole_row_ && row.size() == columns_.size()) {
+      data_.WriteMany(row.front().bytes.data(), row.size());
+      return;
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
   // False when kNeverReplace found a file under one of the names (nothing changed then).
@@ -587,6 +618,7 @@ class TablePair {
  private:
   std::string definition_name_, data_name_;
   std::vector<std::size_t> columns_;  // indexes into the kept row
+  bool whole_row_ = false;            // columns_ is 0, 1, 2, ...: a row is written as it is
   std::string names_line_;
   std::vector<Real6> values_;
   TextOutFile definition_;
@@ -1199,7 +1231,7 @@ class Conversion {
     }
     if (fields != kept_.size()) return false;
     // Then made a line of the blank dialect in place, and read as it reads one.
-    for (char& ch : line) ch = ch == d || ch == '"' ? ' ' : ch == mark ? '.' : ch;
+    ToBlankDialect(line.data(), line.size(), d, mark);
     std::string_view rest(line);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
