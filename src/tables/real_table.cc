@@ -342,11 +342,25 @@ class RecordReader {
         dialect_(dialect),
         comment_(comment),
         splitter_(dialect.whitespace ? ' ' : dialect.delimiter, true, kMaxRecordBytes,
-                  dialect.whitespace) {}
+                  dialect.whitespace),
+        header_splitter_(dialect.whitespace ? ' ' : dialect.delimiter, true, kMaxRecordBytes,
+                         dialect.whitespace, ',') {}
+
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
 
   // The next record; false at the end (or a failure of the lines).
   bool Next(Record& record) {
     return Next(record, [](std::string&) { return false; }) != kEnd;
+  }
+
+  // The next record as a header: blank-separated, its names are separated by blanks and commas
+  // alike, as a names line has them (" A,B,C" is the header that --to-ascii writes).
+  bool NextHeader(Record& record) {
+    active_ = &header_splitter_;
+    const bool got = Next(record);
+    active_ = &splitter_;
+    return got;
   }
 
   // The same, offering each line that begins a record to `fast` first (a callable taking the
@@ -366,7 +380,7 @@ class RecordReader {
       std::uint32_t number = 0;
       if (!NextLine(number)) {
         if (!started) return kEnd;
-        splitter_.End({}, add);  // a quote never closed ends with the file
+        active_->End({}, add);  // a quote never closed ends with the file
         return kRecord;
       }
       if (!started) {
@@ -375,17 +389,17 @@ class RecordReader {
         record.line = number;
         if (fast(line_)) return kFast;
       } else {
-        splitter_.Feed("\n", add);
+        active_->Feed("\n", add);
       }
       if (dialect_.whitespace) std::replace(line_.begin(), line_.end(), '\t', ' ');
       bytes += line_.size();
-      splitter_.Feed(line_, add);
-      if (!splitter_.InQuotes()) {
-        splitter_.End({}, add);
+      active_->Feed(line_, add);
+      if (!active_->InQuotes()) {
+        active_->End({}, add);
         return kRecord;
       }
       if (bytes > kMaxRecordBytes) {
-        splitter_.End({}, add);
+        active_->End({}, add);
         return kRecord;
       }
     }
@@ -414,7 +428,8 @@ class RecordReader {
   std::size_t next_held_ = 0;
   const Dialect dialect_;
   const char comment_;
-  FieldSplitter splitter_;
+  FieldSplitter splitter_, header_splitter_;
+  FieldSplitter* active_ = &splitter_;
   std::string line_;
 };
 
@@ -851,7 +866,7 @@ class Conversion {
     records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_, request_.comment);
     held_.clear();
     Record header;
-    if (header_) records_->Next(header);
+    if (header_) records_->NextHeader(header);
     SampleRows();
     if (LinesFailed()) return false;
     // The columns are the header's fields, or those of the first row when there is none; a
