@@ -890,6 +890,11 @@ bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
 
 bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
                             std::source_location where) {
+  return CommitAll(std::span<OutFileBase* const>(files.begin(), files.size()), mode, where);
+}
+
+bool OutFileBase::CommitAll(std::span<OutFileBase* const> files, CommitMode mode,
+                            std::source_location where) {
   for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
   const auto release_all = [&] {
@@ -916,7 +921,7 @@ bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMod
   if (outcome.status.code == 0) return true;
   if (outcome.status.code == kErrFileExists && mode == CommitMode::kNeverReplace) return false;
   const std::size_t failed = std::min(outcome.failed, files.size() - 1);
-  (*(files.begin() + failed))->Fail(outcome.status.code, outcome.status.system_error, where);
+  files[failed]->Fail(outcome.status.code, outcome.status.system_error, where);
 }
 
 int OutFileBase::Close(IoMode mode, std::source_location where) {

@@ -600,11 +600,13 @@ class TablePair {
     for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  // False when kNeverReplace found a file under one of the names (nothing changed then).
-  bool Commit(std::uint16_t points, CommitMode mode) {
+  // Completes the definition file; the pair's two files, data first, go to `files`, to be
+  // put in place with those of every other table as one.
+  void Finish(std::uint16_t points, std::vector<OutFileBase*>& files) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    return OutFileBase::CommitAll({&data_, &definition_}, mode);
+    files.push_back(&data_);
+    files.push_back(&definition_);
   }
   const std::string& definition_name() const { return definition_name_; }
   // The name under which a file is there now, or "".
@@ -1429,26 +1431,20 @@ class Conversion {
   bool Finish() {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
-    // The tables of a split go in place one by one: each name is looked at first, so that a
-    // name already taken keeps every table out; the commit itself still keeps a file that
-    // appears meanwhile.
-    if (request_.commit == CommitMode::kNeverReplace) {
+    // Every table (the parts of a split too) goes in place as one: a name found taken at the
+    // commit keeps them all out, and so does any failure.
+    std::vector<OutFileBase*> files;
+    for (auto& pair : pairs_) pair->Finish(static_cast<std::uint16_t>(points_), files);
+    if (!OutFileBase::CommitAll(files, request_.commit)) {
+      result_.failure = RealTableFailure::kOutputExists;
       for (const auto& pair : pairs_) {
-        std::string taken = pair->Taken();
-        if (taken.empty()) continue;
-        result_.failure = RealTableFailure::kOutputExists;
-        result_.text = std::move(taken);
-        return false;
+        result_.text = pair->Taken();
+        if (!result_.text.empty()) break;
       }
+      if (result_.text.empty()) result_.text = pairs_.front()->definition_name();
+      return false;
     }
-    for (auto& pair : pairs_) {
-      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
-        result_.failure = RealTableFailure::kOutputExists;
-        result_.text = pair->definition_name();
-        return false;
-      }
-      result_.written.push_back(pair->definition_name());
-    }
+    for (const auto& pair : pairs_) result_.written.push_back(pair->definition_name());
     return true;
   }
 

@@ -75,8 +75,8 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
-  // kNeverReplace: a file found under an output's name when the table is put in place is
-  // kept (kOutputExists). With --split, the parts before it stay written.
+  // kNeverReplace: a file found under an output's name when the tables are put in place is
+  // kept (kOutputExists), and no table is written; the parts of a split go in place as one.
   CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
@@ -145,8 +145,7 @@ enum class RealTableFailure {
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
   kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
-                    // file: no table is written (but for one that came in its way while the
-                    // tables of a split went in place: `written` holds those before it)
+                    // file: no table is written
 };
 
 struct RealTableResult {
