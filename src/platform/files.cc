@@ -302,17 +302,19 @@ bool Exists(const std::string& path) {
   return os::PathId(path, device, inode);
 }
 
-// Renames every temporary that is still there. 0, or the outcome of the step that failed
-// (`failed` is its entry).
+// Renames the temporaries to their final names: in the run that commits, every one; in a
+// later run, those still there (the others were renamed, or were unnamed files that ended
+// with the run that made them). 0, or the outcome of the step that failed (`failed` is its
+// entry).
 os::Status GoForward(const std::string& dir, const Journal& journal, std::size_t& failed,
-                     bool seam) {
+                     bool live) {
   for (std::size_t i = 0; i < journal.entries.size(); ++i) {
     const JournalEntry& e = journal.entries[i];
     const std::string temporary = dir + e.temporary;
-    if (!HasId(temporary, e)) continue;  // renamed already
+    if (!live && !HasId(temporary, e)) continue;
     const std::string final_path = dir + e.final_name;
     os::Status status;
-    if (!seam || !Faulted(FileOp::kRename, true, status))
+    if (!live || !Faulted(FileOp::kRename, true, status))
       status = os::Rename(temporary, final_path, journal.may_replace);
     if (status.code != 0) {
       failed = i;
@@ -320,6 +322,13 @@ os::Status GoForward(const std::string& dir, const Journal& journal, std::size_t
     }
   }
   return {};
+}
+
+// True when every final name holds its new file: the plan went all the way forward.
+bool AllInPlace(const std::string& dir, const Journal& journal) {
+  for (const JournalEntry& e : journal.entries)
+    if (!HasId(dir + e.final_name, e)) return false;
+  return true;
 }
 
 void Undo(const std::string& dir, const Journal& journal) {
@@ -368,7 +377,10 @@ void Recover(const std::string& dir, const std::string& journal_path, int fd) {
     return;
   }
   std::size_t failed = 0;
-  if (!journal.complete || journal.undo || GoForward(dir, journal, failed, false).code != 0)
+  // A temporary that is gone was renamed, or was an unnamed file whose run ended before its
+  // rename: only a final name that holds its file tells which.
+  if (!journal.complete || journal.undo || GoForward(dir, journal, failed, false).code != 0 ||
+      !AllInPlace(dir, journal))
     Undo(dir, journal);
   Finish(dir, journal, journal_path);
 }
@@ -448,14 +460,8 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
       return fail(i, {kErrGeneralFailure, EXDEV});  // one journal serves one directory
     }
     os::SplitResolved(*parts[i].final_path, file_dir, e.final_name);
-    os::Status status = os::NameTemporary(*parts[i].temporary);
-    if (status.code == 0 && !os::PathId(*parts[i].temporary, e.device, e.inode))
-      status = {kErrGeneralFailure, 0};
-    if (status.code != 0) {
-      drop_temporaries();
-      return fail(i, status);
-    }
-    if (Exists(*parts[i].final_path)) {
+    const bool replacing = Exists(*parts[i].final_path);
+    if (replacing) {
       if (!may_replace) {
         drop_temporaries();
         return fail(i, {kErrFileExists, EEXIST});
@@ -468,6 +474,20 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
       }
       std::string backup_dir;
       os::SplitResolved(os::NewHiddenName(*parts[i].final_path), backup_dir, e.backup);
+    }
+    // An unnamed file that takes a free name needs no name of its own: if the run ends before
+    // its rename, it vanishes with the run, and a later run undoes the plan (no final name
+    // holds it). One that replaces a file is named, so that a later run can finish the plan
+    // once the old file may already be gone from its name.
+    os::Status status;
+    if (replacing || !os::UnnamedId(*parts[i].temporary, e.device, e.inode)) {
+      status = os::NameTemporary(*parts[i].temporary);
+      if (status.code == 0 && !os::PathId(*parts[i].temporary, e.device, e.inode))
+        status = {kErrGeneralFailure, 0};
+    }
+    if (status.code != 0) {
+      drop_temporaries();
+      return fail(i, status);
     }
     journal.entries.push_back(std::move(e));
   }
@@ -483,6 +503,27 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
   if (status.code != 0) {
     drop_temporaries();
     return fail(0, status);
+  }
+  // Before the first rename, everything it relies on is on the disk, or a power cut could
+  // keep a rename and lose what it needs: each output's contents (else a final name would
+  // hold an empty file), the journal's contents and the names of the journal and of the
+  // named temporaries (else a later run could not finish or undo the renames). The writes
+  // were all started already, so the waits overlap, and one sync of the directory covers
+  // every name. The journal's removal after the renames is not synced: a journal that
+  // outlives a power cut only makes the next run finish the same plan again, and a file
+  // system that journals its own changes puts the renames on the disk before a removal made
+  // after them.
+  for (std::size_t i = 0; i < parts.size() && status.code == 0; ++i) {
+    status = SyncFile(*parts[i].fd);
+    if (status.code != 0) outcome.failed = i;
+  }
+  if (status.code == 0) status = os::Sync(journal_fd);
+  if (status.code != 0) {
+    drop_temporaries();
+    os::Unlink(journal_path);
+    os::CloseQuietly(journal_fd);
+    outcome.status = status;
+    return outcome;
   }
   os::SyncDirectory(dir);
 
@@ -508,6 +549,7 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
     os::Write(journal_fd, kUndo.data(), kUndo.size(), true);
     os::Sync(journal_fd);
     Undo(dir, journal);
+    drop_temporaries();  // the unnamed ones that were never renamed
   }
   Finish(dir, journal, journal_path);  // a journal that outlives a power cut does no harm
   for (int& fd : held) os::CloseQuietly(fd);
@@ -900,15 +942,16 @@ bool OutFileBase::CommitAll(std::span<OutFileBase* const> files, CommitMode mode
   const auto release_all = [&] {
     for (OutFileBase* file : files) file->Release();
   };
-  // Every file complete on the disk before anything is put in place.
+  // Every file written out before anything is put in place; the disk is waited for in the
+  // commit, together with the journal's.
   for (OutFileBase* file : files) {
-    os::Status status = WriteFile(file->fd_, file->buf_);
+    const os::Status status = WriteFile(file->fd_, file->buf_);
     file->buf_.clear();
-    if (status.code == 0) status = SyncFile(file->fd_);
     if (status.code != 0) {
       release_all();
       file->Fail(status.code, status.system_error, where);
     }
+    os::StartSync(file->fd_);
   }
   if (files.size() == 1) return (*files.begin())->Commit(mode, where);
   std::vector<CommitPart> parts;

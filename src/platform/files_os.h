@@ -43,8 +43,14 @@ Status Rename(const std::string& temporary, const std::string& final_path, bool 
 // Puts the temporary output open as `fd` in place (Rename), closing `fd` in every case.
 Status Place(int& fd, const std::string& temporary, const std::string& final_path,
              bool may_replace);
-// Writes what the system holds of an open file out to the disk.
+// Writes what the system holds of an open file's contents out to the disk (its data and
+// what is needed to read it back; its name is the directory's).
 Status Sync(int fd);
+// Starts writing an open file's contents out without waiting, so that the Syncs of several
+// files that follow wait for one another's writes at once rather than in turn.
+void StartSync(int fd);
+// The identity of an unnamed temporary file (see CreateTemporary); false for a named one.
+bool UnnamedId(const std::string& temporary, std::uint64_t& device, std::uint64_t& inode);
 // Gives an unnamed temporary file (see CreateTemporary) its hidden name, so that it outlives
 // the program and a journal can name it. A named one is left as it is.
 Status NameTemporary(const std::string& temporary);
@@ -74,8 +80,8 @@ bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_
                      std::uint64_t& inode);
 // The directory part (with its final separator) of a resolved path, and its last name.
 void SplitResolved(const std::string& path, std::string& directory, std::string& base);
-// A new journal file in `directory` holding `text`, written out to the disk, and held by this
-// process for as long as `fd` is open, so that no other run takes it for a dead one's. Where
+// A new journal file in `directory` holding `text` (on POSIX its Sync is the caller's, done
+// with the outputs' before anything is renamed), and held by this process for as long as `fd` is open, so that no other run takes it for a dead one's. Where
 // the system can, it gets its name only when it is complete and held.
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
                      std::string& path);

@@ -530,8 +530,28 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 }
 
 Status Sync(int fd) {
-  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return {};  // EINVAL: no disk
+  if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return {};  // EINVAL: no disk
   return Failed(DosError(errno, true), errno);
+}
+
+void StartSync(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
+bool UnnamedId(const std::string& temporary, std::uint64_t& device, std::uint64_t& inode) {
+  for (const UnnamedFile& file : UnnamedFiles()) {
+    if (file.name != temporary) continue;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) return false;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
+  return false;
 }
 
 Status NameTemporary(const std::string& temporary) {
@@ -620,11 +640,7 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
     CloseQuietly(fd);
     return written;
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    const int error = errno;
-    if (!unnamed) ::unlink(path.c_str());
-    return fail(error);
-  }
+  StartSync(fd);  // waited for with the outputs, before any rename
   if (unnamed) {
     const std::string source = DescriptorPath(fd);
     for (int tries = 0;;) {

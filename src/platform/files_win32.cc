@@ -324,6 +324,10 @@ Status Sync(int fd) {
 
 Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
 
+void StartSync(int) {}
+
+bool UnnamedId(const std::string&, std::uint64_t&, std::uint64_t&) { return false; }
+
 bool PathId(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
   const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                OPEN_EXISTING,
