@@ -5,24 +5,19 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "platform/files_os.h"
 #include "platform/runtime.h"
+#include "util/line_end.h"
 #include "util/strings.h"
 
 namespace vamro {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
 
 // ---- Fault seam ----
 
@@ -95,38 +90,6 @@ os::Status CreateTemporaryFile(std::string_view name, int& fd, std::string& temp
   if (Faulted(FileOp::kOpen, false, status)) return status;
   os::TidyDirectoryOf(name);
   return os::CreateTemporary(name, fd, temporary, final_path);
-}
-
-// The first line end (CR, LF) or Ctrl-Z in [p, stop), or stop. Sixteen bytes at a time
-// where SSE2 is there, else eight: a byte of x equals c where (x ^ c...c) has a zero byte,
-// which the carry test finds.
-const char* FindLineEnd(const char* p, const char* stop) {
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
-  while (stop - p >= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
-                                      _mm_cmpeq_epi8(x, ctrl_z));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return p + std::countr_zero(mask);
-    p += 16;
-  }
-#endif
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  while (stop - p >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    if (has_zero(x ^ (kOnes * '\r')) | has_zero(x ^ (kOnes * '\n')) |
-        has_zero(x ^ (kOnes * static_cast<unsigned char>(kCtrlZ))))
-      break;
-    p += 8;
-  }
-  while (p != stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  return p;
 }
 
 bool MatchPart(std::string_view pattern, std::string_view name) {
@@ -969,6 +932,11 @@ bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
 
 bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
                             std::source_location where) {
+  return CommitAll(std::span<OutFileBase* const>(files.begin(), files.size()), mode, where);
+}
+
+bool OutFileBase::CommitAll(std::span<OutFileBase* const> files, CommitMode mode,
+                            std::source_location where) {
   for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
   const auto release_all = [&] {
@@ -996,7 +964,7 @@ bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMod
   if (outcome.status.code == 0) return true;
   if (outcome.status.code == kErrFileExists && mode == CommitMode::kNeverReplace) return false;
   const std::size_t failed = std::min(outcome.failed, files.size() - 1);
-  (*(files.begin() + failed))->Fail(outcome.status.code, outcome.status.system_error, where);
+  files[failed]->Fail(outcome.status.code, outcome.status.system_error, where);
 }
 
 int OutFileBase::Close(IoMode mode, std::source_location where) {

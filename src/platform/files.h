@@ -26,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,6 +130,9 @@ class OutFileBase : public FileBase {
   // looked at that directory, they are all new or all old. Returns false, with nothing
   // changed, when kNeverReplace finds a file under one of the names.
   static bool CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
+                        std::source_location where = std::source_location::current());
+  // The same for a number of files known only at run time.
+  static bool CommitAll(std::span<OutFileBase* const> files, CommitMode mode,
                         std::source_location where = std::source_location::current());
   // Writes out what is buffered (checked), so that a full disk shows before a Commit.
   void Flush(std::source_location where = std::source_location::current());

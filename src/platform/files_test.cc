@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -598,6 +599,28 @@ TEST_F(FilesTest, FileIdentityAndRemoval) {
   EXPECT_EQ(ListDir(dir_.path()), std::vector<std::string>{"two.txt"});
   EXPECT_EQ(RemoveFile("one.txt"), kErrFileNotFound);
   EXPECT_EQ(RemoveFile("nodir/one.txt"), kErrPathNotFound);
+}
+
+// Only a writable regular file, or nothing at all, may be replaced by a temporary; a device,
+// a link to one, a FIFO, a directory or a dangling link is written in place, as it always was.
+TEST_F(FilesTest, TemporaryStandsInOnlyForAWritableRegularFileOrNothing) {
+  WriteFileBytes(Path("Plain.TAB"), "x");
+  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.TAB").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("/dev/full", Path("full.TAB").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.TAB", Path("dangling.TAB").c_str()), 0);
+  const struct {
+    const char* name;
+    bool replaceable;
+  } kCases[] = {
+      {"Plain.TAB", true},   {"PLAIN.tab", true},  {"new.TAB", true},
+      {"sub/new.TAB", true}, {"sub", false},       {"pipe.TAB", false},
+      {"full.TAB", false},   {"/dev/null", false}, {"dangling.TAB", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TemporaryCanReplace(c.name), c.replaceable);
+  }
 }
 
 }  // namespace

@@ -229,6 +229,35 @@ TEST_F(WinFilesTest, ReplacingKeepsTheEntryAndItsSpelling) {
   EXPECT_EQ(RemoveFile("nodir\\x"), kErrPathNotFound);
 }
 
+// Only a writable disk file, or nothing at all, may be replaced by a temporary: anything else
+// is written in place, where it fails or succeeds as it always did (a rename over a device
+// would be refused, error 5, instead of the device's own outcome).
+TEST_F(WinFilesTest, TemporaryStandsInOnlyForAWritableDiskFileOrNothing) {
+  WriteFileBytes(Path(L"plain.tab").string(), "x");
+  WriteFileBytes(Path(L"locked.tab").string(), "x");
+  ASSERT_TRUE(SetFileAttributesW(Path(L"locked.tab").c_str(), FILE_ATTRIBUTE_READONLY));
+  fs::create_directory(Path(L"sub"));
+  struct Case {
+    std::string name;
+    bool replaceable;
+  };
+  std::vector<Case> cases = {
+      {"plain.tab", true},   {"PLAIN.TAB", true}, {"new.tab", true}, {"sub\\new.tab", true},
+      {"locked.tab", false}, {"sub", false},      {"NUL", false},
+  };
+  // Under Wine the host's devices are reachable by name, and the system reports them with
+  // errors of their own (no attributes, no file information) rather than "not found".
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+    cases.push_back({"Z:\\dev\\full", false});
+    cases.push_back({"Z:\\dev\\null", false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TemporaryCanReplace(c.name), c.replaceable);
+  }
+  SetFileAttributesW(Path(L"locked.tab").c_str(), FILE_ATTRIBUTE_NORMAL);  // the fixture removes it
+}
+
 TEST(DosErrorFromWin32Test, MapsSystemCodes) {
   const struct {
     DWORD error;

@@ -336,20 +336,53 @@ bool ReportTableOutcome(const Plan& plan, const AsciiToTableResult& r, bool utf8
   return false;
 }
 
-// A real table through the column reader: every decision said once, every loss an error.
-bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
-                         std::vector<std::string>& tables) {
-  const std::string& file = plan.input;
-  const bool from_stdin = file == "-";
-  if (!from_stdin) {
+// The input of a --to-table plan, opened: standard input for "-", else the named file, which
+// may be anything readable (a pipe, a FIFO, a device) but a directory or an output of its own.
+class TableInput {
+ public:
+  // False after a report.
+  bool Open(const Plan& plan) {
+    const std::string& file = plan.input;
+    if (file == "-") {
+      standard_input_ = true;
+      source_ = &stdin_;
+      if (const int code = stdin_.Open()) {
+        ReportDosError(file, code);
+        return false;
+      }
+      return true;
+    }
     const InputCheck input = CheckInput(file);
     if (input.directory || input.error != 0) return !ReportInput(file, input);
+    // Before the open, which waits for a writer of a FIFO.
     if (const std::size_t same = SameFileAsAny(file, {plan.outputs[0], plan.outputs[1]});
         same != kNoSameFile) {
       Report(file, kIsInputAndOutput);
       return false;
     }
+    source_ = &file_;
+    if (const int code = file_.Open(file)) {
+      ReportDosError(file, code);
+      return false;
+    }
+    return true;
   }
+  ByteSource& source() { return *source_; }
+  bool standard_input() const { return standard_input_; }
+
+ private:
+  FileByteSource file_;
+  StdinByteSource stdin_;
+  ByteSource* source_ = &file_;
+  bool standard_input_ = false;
+};
+
+// A real table through the column reader: every decision said once, every loss an error.
+bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
+                         std::vector<std::string>& tables) {
+  const std::string& file = plan.input;
+  TableInput input;
+  if (!input.Open(plan)) return false;
   RealTableRequest request = options.reading;
   request.input_name = file;
   // An output that appears after KeepsAnOutput looked is kept too.
@@ -358,8 +391,6 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
   request.data_ext = Settings.ArrFileExt;
-  // An output that appears after the existence check is kept too.
-  request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   if (options.has_names) {
     if (options.auto_names) {
       request.auto_names = true;
@@ -367,20 +398,7 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
       request.names = options.names;
     }
   }
-  FileByteSource file_source;
-  StdinByteSource stdin_source;
-  ByteSource* source = &file_source;
-  if (from_stdin) {
-    source = &stdin_source;
-    if (const int code = stdin_source.Open()) {
-      ReportDosError(file, code);
-      return false;
-    }
-  } else if (const int code = file_source.Open(file)) {
-    ReportDosError(file, code);
-    return false;
-  }
-  const RealTableResult result = ConvertRealTable(request, *source);
+  const RealTableResult result = ConvertRealTable(request, input.source());
   if (Notices(options)) {
     for (const std::string& line : RealTableNoticeLines(result)) Report(file, line);
   }
@@ -403,13 +421,16 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
                      std::vector<std::string>& tables) {
   if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables);
+  TableInput input;
+  if (!input.Open(plan)) return false;
   TableDialect dialect = options.dialect;
   AsciiToTableRequest request{plan.input, plan.outputs[0], plan.outputs[1], dialect,
                               OutputPolicy::kWhenComplete};
   // An output that appears after KeepsAnOutput looked is kept too.
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
+  request.standard_input = input.standard_input();
   TableObserver observer(options);
-  const AsciiToTableResult result = ConvertAsciiToTable(request, observer);
+  const AsciiToTableResult result = ConvertAsciiToTable(request, observer, input.source());
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
   if (converted) {

@@ -119,9 +119,6 @@ inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun f
 inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
 // "standardinddata kræver --output-name NAVN"
 inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
-// "standardinddata kan ikke læses med --delimiter blank"
-inline constexpr char kStdinNotBlankRule[] =
-    "standardinddata kan ikke l\x91ses med --delimiter blank";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"

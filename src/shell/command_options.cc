@@ -459,7 +459,6 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     for (const std::string& file : o.files) {
       if (file != "-") continue;
       if (o.output_name.empty()) return "-: " + std::string(text::kStdinNeedsName);
-      if (o.blank_rule) return "-: " + std::string(text::kStdinNotBlankRule);
     }
   }
   return {};

@@ -38,6 +38,9 @@ TEST(ParseCommandLine, EveryFormMeansItsSpelledOutForm) {
       {{"-t", "-o", "-x", "a"}, {"-t", "--output-dir=-x", "a"}},
       {{"-a", "-", "T"}, {"-a", "--", "-", "T"}},
       {{"-t", "-", "--output-name=x"}, {"-t", "--output-name", "x", "--", "-"}},
+      // Standard input is read by the blank rule too.
+      {{"-t", "-dblank", "--output-name=x", "-"},
+       {"-t", "--delimiter", "blank", "--output-name", "x", "--", "-"}},
       {{"-tq", "a"}, {"--to-table", "--quiet", "a"}},
       {{"-mvl", "lib", "A*"}, {"--models", "--verbose", "--library", "lib", "A*"}},
       {{"-s", "MY", "-i", "T"}, {"--info", "--settings=MY", "T"}},
@@ -154,8 +157,6 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"--completion", "zsh"}, "--completion: 'zsh' er ikke en kendt skal (kun bash)"},
       {{"-t", "-"}, "-: standardinddata kr\x91ver --output-name NAVN"},
       {{"-t", "--output-name", "x", "a", "b"}, "--output-name: g\x91lder kun \x82n fil"},
-      {{"-t", "-dblank", "--output-name=x", "-"},
-       "-: standardinddata kan ikke l\x91ses med --delimiter blank"},
       {{"-a", "-o", "-", "--output-name=x", "T"}, "--output-name: h\x9brer ikke til --to-ascii"},
   };
   for (const auto& c : kCases) {

@@ -11,6 +11,7 @@
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 #include "util/charset.h"
+#include "util/line_end.h"
 #include "util/real6.h"
 
 namespace vamro {
@@ -145,36 +146,88 @@ class FirstLine {
   std::string shown_, names_;
 };
 
-}  // namespace
+// The lines of a byte source in pieces, exactly as TextInFile gives those of a file: a line
+// ends at CR, LF or CR LF, and a Ctrl-Z or the end of the bytes ends the text.
+class SourceLines {
+ public:
+  explicit SourceLines(ByteSource& source) : source_(source) {}
 
-AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
-                                       AsciiToTableObserver& observer) {
+  // As TextInFile::ReadLinePiece: true when the piece ends its line; at the end an empty
+  // piece and true.
+  bool ReadLinePiece(std::string_view& piece) {
+    piece = {};
+    SkipPendingLf();
+    if (ended_ || (pos_ == bytes_.size() && !Fill())) return true;
+    const char* const begin = bytes_.data() + pos_;
+    const char* const stop = bytes_.data() + bytes_.size();
+    const char* const p = FindLineEnd(begin, stop);
+    piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    pos_ = static_cast<std::size_t>(p - bytes_.data());
+    if (p == stop) return false;  // the line may go on in the next piece
+    if (*p == kCtrlZ) {
+      ended_ = true;
+      return true;
+    }
+    ++pos_;
+    if (*p == '\r') {
+      // The LF of a CR LF may be in the next piece, which must not be read while `piece`
+      // still views this one.
+      if (pos_ == bytes_.size()) {
+        cr_pending_ = true;
+      } else if (bytes_[pos_] == '\n') {
+        ++pos_;
+      }
+    }
+    return true;
+  }
+
+  // True when the next byte is Ctrl-Z or there is none.
+  bool Eof() {
+    SkipPendingLf();
+    if (ended_) return true;
+    if (pos_ == bytes_.size() && !Fill()) return true;
+    if (bytes_[pos_] == kCtrlZ) ended_ = true;
+    return ended_;
+  }
+
+  void Close() {}  // the source is its owner's
+
+ private:
+  bool Fill() {
+    bytes_ = source_.ReadPiece();
+    pos_ = 0;
+    if (!bytes_.empty()) return true;
+    ended_ = true;
+    return false;
+  }
+  void SkipPendingLf() {
+    if (!cr_pending_) return;
+    cr_pending_ = false;
+    if (ended_ || (pos_ == bytes_.size() && !Fill())) return;
+    if (bytes_[pos_] == '\n') ++pos_;
+  }
+
+  ByteSource& source_;
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  bool ended_ = false, cr_pending_ = false;
+};
+
+// The conversion once the input is open: `ascii` gives its lines (TextInFile or SourceLines).
+template <typename Lines>
+AsciiToTableResult ConvertLines(const AsciiToTableRequest& request,
+                                AsciiToTableObserver& observer, Lines& ascii) {
   AsciiToTableResult result;
-  // A FIFO or a device would read as an empty table, or wait for a writer without end; a
-  // directory is no table either.
-  if (FileId id; !IsRegularFile(request.ascii) && GetFileId(request.ascii, id)) {
-    result.outcome = AsciiToTableOutcome::kNotRegularFile;
-    return result;
-  }
-  TextInFile ascii;
-  if (const int error = ascii.Open(request.ascii, IoMode::kPending); error != 0) {
-    result.outcome = AsciiToTableOutcome::kInputMissing;
-    result.error = error;
-    return result;
-  }
-  // The entry may have changed between the test and the open.
-  if (!IsRegularFile(request.ascii)) {
-    result.outcome = AsciiToTableOutcome::kNotRegularFile;
-    return result;
-  }
   // Names that would make creating an output destroy the input, or write both outputs into
   // one file.
-  const FileKey input_key(request.ascii), definition_key(request.definition),
-      data_key(request.data);
-  if (input_key.SameAs(definition_key) || input_key.SameAs(data_key)) {
-    result.outcome = AsciiToTableOutcome::kInputIsOutput;
-    result.same_file = request.ascii;
-    return result;
+  const FileKey definition_key(request.definition), data_key(request.data);
+  if (!request.standard_input) {
+    const FileKey input_key(request.ascii);
+    if (input_key.SameAs(definition_key) || input_key.SameAs(data_key)) {
+      result.outcome = AsciiToTableOutcome::kInputIsOutput;
+      result.same_file = request.ascii;
+      return result;
+    }
   }
   if (definition_key.SameAs(data_key)) {
     result.outcome = AsciiToTableOutcome::kOutputsAreOne;
@@ -251,6 +304,37 @@ AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
   if (!outputs.Finish(static_cast<std::uint16_t>(result.points), result.names_line))
     result.outcome = AsciiToTableOutcome::kOutputExists;
   return result;
+}
+
+}  // namespace
+
+AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
+                                       AsciiToTableObserver& observer) {
+  AsciiToTableResult result;
+  // A FIFO or a device would read as an empty table, or wait for a writer without end; a
+  // directory is no table either.
+  if (FileId id; !IsRegularFile(request.ascii) && GetFileId(request.ascii, id)) {
+    result.outcome = AsciiToTableOutcome::kNotRegularFile;
+    return result;
+  }
+  TextInFile ascii;
+  if (const int error = ascii.Open(request.ascii, IoMode::kPending); error != 0) {
+    result.outcome = AsciiToTableOutcome::kInputMissing;
+    result.error = error;
+    return result;
+  }
+  // The entry may have changed between the test and the open.
+  if (!IsRegularFile(request.ascii)) {
+    result.outcome = AsciiToTableOutcome::kNotRegularFile;
+    return result;
+  }
+  return ConvertLines(request, observer, ascii);
+}
+
+AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
+                                       AsciiToTableObserver& observer, ByteSource& input) {
+  SourceLines lines(input);
+  return ConvertLines(request, observer, lines);
 }
 
 }  // namespace vamro

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "tables/byte_source.h"
 #include "tables/table_formats.h"
 
 namespace vamro {
@@ -20,6 +21,8 @@ struct AsciiToTableRequest {
   OutputPolicy outputs = OutputPolicy::kInPlace;
   // kWhenComplete: whether the outputs may replace files of their names (else kOutputExists).
   CommitMode commit = CommitMode::kMayReplace;
+  // With a ByteSource: it is standard input, which no output can be (`ascii` only names it).
+  bool standard_input = false;
 };
 
 enum class AsciiToTableOutcome {
@@ -86,6 +89,14 @@ class AsciiToTableObserver {
 // kWhenComplete a stop leaves none either.
 AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
                                        AsciiToTableObserver& observer);
+
+// The same from an input the caller has opened, whatever it is (a file, a FIFO, a device,
+// standard input): the same lines, values, losses and outcomes as from the file of that
+// name, but for kInputMissing and kNotRegularFile, which are the caller's to find.
+// request.ascii names the input in results and, unless request.standard_input, is compared
+// with the outputs (kInputIsOutput).
+AsciiToTableResult ConvertAsciiToTable(const AsciiToTableRequest& request,
+                                       AsciiToTableObserver& observer, ByteSource& input);
 
 }  // namespace vamro
 

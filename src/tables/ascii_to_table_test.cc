@@ -265,5 +265,90 @@ TEST(ConvertAsciiToTable, TheFirstLineIsShownToIts255thCharacter) {
   EXPECT_EQ(t.Tab().size(), 300u * 6);
 }
 
+// The bytes of a string as a ByteSource, `piece` at a time.
+class StringSource final : public ByteSource {
+ public:
+  StringSource(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+  std::string_view ReadPiece() override {
+    const std::string_view piece = std::string_view(bytes_).substr(at_, piece_);
+    at_ += piece.size();
+    return piece;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
+// An opened input (a pipe, standard input) gives what the file of the same bytes gives,
+// however its pieces cut the lines (a CR LF, a Ctrl-Z, a line longer than a piece).
+TEST(ConvertAsciiToTable, AnOpenedInputReadsAsTheFileOfItsBytes) {
+  static const struct {
+    const char* what;
+    std::string text;
+    TableDialect dialect;
+    std::optional<std::string> names;
+  } kCases[] = {
+      {"CR LF", "a b\r\n1 2\r\n3 4\r\n", {}, {}},
+      {"lone CR and LF mixed", "a b\r1 2\n\r3 4\r\r\n5", {}, {}},
+      {"losses", "a b c\r\n1 2\r\nx\r\n1 2 3 4\r\n\r\n1 2 3", {}, {}},
+      {"Ctrl-Z", "a b\r\n1 2\r\n\x1a" "3 4\r\n", {}, {}},
+      {"Ctrl-Z behind a CR", "a b\r\n1 2\r\x1a", {}, {}},
+      {"empty", "", {}, {}},
+      {"only a line end", "\r\n", {}, {}},
+      {"headerless, named", "0 1 2\r\n1 3\r\n", {}, "t x y"},
+      {"headerless, no names", "0 1 2\r\n", {}, {}},
+      {"names mismatch", "0 1 2\r\n", {}, "t x"},
+      {"semicolon, decimal comma", ";a;b\r\n1,5;2;-0,25\r\n1;;2\r\n", {';', true, false}, {}},
+      {"long header", std::string(300, 'n') + "\r\n1\r\n", {}, {}},
+      {"long row", "a\r\n" + std::string(3000, '1') + " 2\r\n", {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Table file(c.text, OutputPolicy::kWhenComplete);
+    file.request.dialect = c.dialect;
+    Answers file_answers;
+    file_answers.names = c.names;
+    const AsciiToTableResult expected = ConvertAsciiToTable(file.request, file_answers);
+    for (const std::size_t piece : {1u, 2u, 3u, 5u, 64u, 65536u}) {
+      SCOPED_TRACE(piece);
+      TempDir dir;
+      AsciiToTableRequest request{"-", dir.File("T1.DEF"), dir.File("T1.TAB"), c.dialect,
+                                  OutputPolicy::kWhenComplete};
+      request.standard_input = true;
+      Answers answers;
+      answers.names = c.names;
+      StringSource source(c.text, piece);
+      const AsciiToTableResult r = ConvertAsciiToTable(request, answers, source);
+      EXPECT_EQ(r.outcome, expected.outcome);
+      EXPECT_EQ(r.first_line, expected.first_line);
+      EXPECT_EQ(r.first_line_is_row, expected.first_line_is_row);
+      EXPECT_EQ(r.columns, expected.columns);
+      EXPECT_EQ(r.points, expected.points);
+      EXPECT_EQ(r.names_line, expected.names_line);
+      EXPECT_EQ(r.losses, expected.losses);
+      EXPECT_EQ(answers.asked, file_answers.asked);
+      const bool written = expected.outcome == AsciiToTableOutcome::kConverted;
+      EXPECT_EQ(ListDir(dir.path()), written ? (std::vector<std::string>{"T1.DEF", "T1.TAB"})
+                                             : std::vector<std::string>{});
+      if (!written) continue;
+      EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), file.Def());
+      EXPECT_EQ(ReadFileBytes(dir.File("T1.TAB")), file.Tab());
+    }
+  }
+}
+
+// A named input is still compared with the outputs.
+TEST(ConvertAsciiToTable, AnOpenedInputNamedAsAnOutputIsRefused) {
+  Table t("a b\r\n1 2\r\n", OutputPolicy::kWhenComplete);
+  t.request.definition = t.request.ascii;
+  Answers answers;
+  StringSource source("a b\r\n1 2\r\n", 7);
+  EXPECT_EQ(ConvertAsciiToTable(t.request, answers, source).outcome,
+            AsciiToTableOutcome::kInputIsOutput);
+  EXPECT_EQ(t.Files(), kInputOnly);
+}
+
 }  // namespace
 }  // namespace vamro

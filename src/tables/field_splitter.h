@@ -10,6 +10,10 @@
 // character. A quote that is never closed runs to the end of the record.
 //
 // A field longer than the splitter's limit is given as too long, with no text.
+//
+// Collapsed (the blank as delimiter), a run of blanks is one delimiter; a second separator
+// may be given that counts as a blank there, so that a run of blanks and commas between two
+// names is one separator, as the names of a names line are separated.
 #ifndef VAMRO_TABLES_FIELD_SPLITTER_H_
 #define VAMRO_TABLES_FIELD_SPLITTER_H_
 
@@ -30,10 +34,15 @@ class FieldSplitter {
   static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
   // collapse (with the blank as delimiter and quoting): a run of blanks is one delimiter, and
-  // blanks at the start or end of the record make no field.
+  // blanks at the start or end of the record make no field. `also` (collapsed only, 0 for
+  // none) separates as a blank does.
   FieldSplitter(char delimiter, bool quoting, std::size_t max_field = kNoLimit,
-                bool collapse = false)
-      : delimiter_(delimiter), quoting_(quoting), collapse_(collapse), max_field_(max_field) {}
+                bool collapse = false, char also = 0)
+      : delimiter_(delimiter),
+        also_(collapse ? also : '\0'),
+        quoting_(quoting),
+        collapse_(collapse),
+        max_field_(max_field) {}
 
   // Starts a new record.
   void Reset() {
@@ -61,6 +70,14 @@ class FieldSplitter {
 
  private:
   enum class State { kStart, kPlain, kQuoted, kQuoteSeen, kAfterQuote };
+
+  bool IsDelimiter(char c) const { return c == delimiter_ || (also_ != 0 && c == also_); }
+  // The first delimiter in piece from pos on, or npos.
+  std::size_t FindDelimiter(std::string_view piece, std::size_t pos) const {
+    if (also_ == 0) return piece.find(delimiter_, pos);
+    const char both[] = {delimiter_, also_};
+    return piece.find_first_of(std::string_view(both, 2), pos);
+  }
 
   void ResetField() {
     carry_.clear();
@@ -113,7 +130,7 @@ class FieldSplitter {
         case State::kStart:
           if (quoting_) {
             std::size_t at = pos;
-            while (at < n && piece[at] == ' ') ++at;
+            while (at < n && (piece[at] == ' ' || (also_ != 0 && piece[at] == also_))) ++at;
             if (at < n && piece[at] == '"') {
               quoted_ = true;
               pos = at + 1;
@@ -130,7 +147,7 @@ class FieldSplitter {
           [[fallthrough]];
         case State::kPlain:
         case State::kAfterQuote: {
-          const std::size_t end = piece.find(delimiter_, pos);
+          const std::size_t end = FindDelimiter(piece, pos);
           std::string_view part =
               piece.substr(pos, end == std::string_view::npos ? n - pos : end - pos);
           if (state_ == State::kAfterQuote) {
@@ -157,7 +174,7 @@ class FieldSplitter {
           // The commonest quoted field, "text" and the delimiter (or the record's end) right
           // behind: given as it stands in the piece.
           if (quote != std::string_view::npos && carry_.empty() && !too_long_ &&
-              ((quote + 1 < n && piece[quote + 1] == delimiter_) || (quote + 1 == n && ends))) {
+              ((quote + 1 < n && IsDelimiter(piece[quote + 1])) || (quote + 1 == n && ends))) {
             SplitField field;
             field.text = piece.substr(pos, quote - pos);
             field.quoted = true;
@@ -203,6 +220,7 @@ class FieldSplitter {
   }
 
   const char delimiter_;
+  const char also_;
   const bool quoting_;
   const bool collapse_;
   const std::size_t max_field_;

@@ -105,6 +105,39 @@ TEST(FieldSplitter, CollapsedBlanksAreOneDelimiter) {
   EXPECT_EQ(fields("   "), V{});
 }
 
+TEST(FieldSplitter, CollapsedBlanksAndCommasAreOneSeparator) {
+  // A names line's names: any run of blanks and commas between two names separates them.
+  static const struct {
+    const char* record;
+    V fields;
+  } kCases[] = {
+      {" A,B,C", {"A", "B", "C"}},
+      {"A , B,,C  ", {"A", "B", "C"}},
+      {",,A", {"A"}},
+      {"TID", {"TID"}},
+      {" , ", {}},
+      {"\"A,B\" C", {"A,B", "C"}},  // quoted: the comma is text
+      {"\"A\",B", {"A", "B"}},
+      {"A\tB", {"A\tB"}},  // a tab is the caller's to make a blank
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.record);
+    const std::string_view record = c.record;
+    for (std::size_t cut = 0; cut <= record.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      std::vector<std::string> out;
+      const auto each = [&](const SplitField& f) {
+        out.emplace_back(f.text);
+        return true;
+      };
+      FieldSplitter splitter(' ', true, FieldSplitter::kNoLimit, true, ',');
+      splitter.Feed(record.substr(0, cut), each);
+      splitter.End(record.substr(cut), each);
+      EXPECT_EQ(out, c.fields);
+    }
+  }
+}
+
 TEST(FieldSplitter, StopsWhenTold) {
   int seen = 0;
   FieldSplitter splitter(',', false);

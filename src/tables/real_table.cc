@@ -18,16 +18,17 @@
 #include "tables/table_formats.h"
 #include "util/cell_number.h"
 #include "util/charset.h"
+#include "util/line_end.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
 #include "util/text_encoding.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vamro {
-
-int FileByteSource::Open(std::string_view name) { return file_.Open(name, IoMode::kPending); }
-
-int StdinByteSource::Open() { return file_.OpenStandardInput(IoMode::kPending); }
 
 namespace {
 
@@ -129,6 +130,29 @@ bool SimpleNumber(std::string_view cell, char decimal_mark, Real6& value) {
   return NextNumber(rest, value) && rest.empty();
 }
 
+// Makes a row of plain numbers in the file's dialect a line of the blank dialect: each
+// delimiter and quote a blank, the decimal mark a point. Sixteen characters at a time where
+// SSE2 is there.
+void ToBlankDialect(char* text, std::size_t size, char delimiter, char mark) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i d = _mm_set1_epi8(delimiter), quote = _mm_set1_epi8('"'),
+                m = _mm_set1_epi8(mark), blank = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
+  for (; i + 16 <= size; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i to_blank = _mm_or_si128(_mm_cmpeq_epi8(x, d), _mm_cmpeq_epi8(x, quote));
+    const __m128i to_point = _mm_cmpeq_epi8(x, m);
+    x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
+    x = _mm_or_si128(_mm_andnot_si128(to_point, x), _mm_and_si128(to_point, point));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), x);
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = text[i];
+    text[i] = c == delimiter || c == '"' ? ' ' : c == mark ? '.' : c;
+  }
+}
+
 // The number style of the file: as given, or from the evidence of its first rows.
 NumberStyle DecideStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
                         ThousandsChoice thousands) {
@@ -203,16 +227,12 @@ class LineReader {
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
 
  private:
-  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos. memchr runs far faster
-  // than a search for any of three.
+  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos.
   std::size_t LineEnd() const {
     const char* const begin = text_.data() + pos_;
-    std::size_t size = text_.size() - pos_;
-    for (const char c : {'\n', '\r', '\x1a'}) {
-      const void* at = std::memchr(begin, c, size);
-      if (at != nullptr) size = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
-    }
-    return size == text_.size() - pos_ ? std::string::npos : pos_ + size;
+    const char* const stop = text_.data() + text_.size();
+    const char* const at = FindLineEnd(begin, stop);
+    return at == stop ? std::string::npos : static_cast<std::size_t>(at - text_.data());
   }
 
   // Decodes more of the input behind what is left; false on a failure.
@@ -342,11 +362,25 @@ class RecordReader {
         dialect_(dialect),
         comment_(comment),
         splitter_(dialect.whitespace ? ' ' : dialect.delimiter, true, kMaxRecordBytes,
-                  dialect.whitespace) {}
+                  dialect.whitespace),
+        header_splitter_(dialect.whitespace ? ' ' : dialect.delimiter, true, kMaxRecordBytes,
+                         dialect.whitespace, ',') {}
+
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
 
   // The next record; false at the end (or a failure of the lines).
   bool Next(Record& record) {
     return Next(record, [](std::string&) { return false; }) != kEnd;
+  }
+
+  // The next record as a header: blank-separated, its names are separated by blanks and commas
+  // alike, as a names line has them (" A,B,C" is the header that --to-ascii writes).
+  bool NextHeader(Record& record) {
+    active_ = &header_splitter_;
+    const bool got = Next(record);
+    active_ = &splitter_;
+    return got;
   }
 
   // The same, offering each line that begins a record to `fast` first (a callable taking the
@@ -366,7 +400,7 @@ class RecordReader {
       std::uint32_t number = 0;
       if (!NextLine(number)) {
         if (!started) return kEnd;
-        splitter_.End({}, add);  // a quote never closed ends with the file
+        active_->End({}, add);  // a quote never closed ends with the file
         return kRecord;
       }
       if (!started) {
@@ -375,17 +409,17 @@ class RecordReader {
         record.line = number;
         if (fast(line_)) return kFast;
       } else {
-        splitter_.Feed("\n", add);
+        active_->Feed("\n", add);
       }
       if (dialect_.whitespace) std::replace(line_.begin(), line_.end(), '\t', ' ');
       bytes += line_.size();
-      splitter_.Feed(line_, add);
-      if (!splitter_.InQuotes()) {
-        splitter_.End({}, add);
+      active_->Feed(line_, add);
+      if (!active_->InQuotes()) {
+        active_->End({}, add);
         return kRecord;
       }
       if (bytes > kMaxRecordBytes) {
-        splitter_.End({}, add);
+        active_->End({}, add);
         return kRecord;
       }
     }
@@ -414,7 +448,8 @@ class RecordReader {
   std::size_t next_held_ = 0;
   const Dialect dialect_;
   const char comment_;
-  FieldSplitter splitter_;
+  FieldSplitter splitter_, header_splitter_;
+  FieldSplitter* active_ = &splitter_;
   std::string line_;
 };
 
@@ -547,22 +582,31 @@ class TablePair {
         data_name_(std::move(data)),
         columns_(std::move(columns)),
         names_line_(std::move(names_line)),
-        values_(columns_.size()) {}
+        values_(columns_.size()) {
+    whole_row_ = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) whole_row_ &= columns_[i] == i;
+  }
 
   void Open() {
     definition_.CreateTemporary(definition_name_);
     data_.CreateTemporary(data_name_, kRecordSize);
   }
   void Put(const std::vector<Real6>& row) {
-    for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
     static_assert(sizeof(Real6) == kRecordSize);
+    if (whole_row_ && row.size() == columns_.size()) {
+      data_.WriteMany(row.front().bytes.data(), row.size());
+      return;
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
     data_.WriteMany(values_.front().bytes.data(), values_.size());
   }
-  // False when kNeverReplace found a file under one of the names (nothing changed then).
-  bool Commit(std::uint16_t points, CommitMode mode) {
+  // Completes the definition file; the pair's two files, data first, go to `files`, to be
+  // put in place with those of every other table as one.
+  void Finish(std::uint16_t points, std::vector<OutFileBase*>& files) {
     definition_.WriteLine(CountLine(points));
     definition_.WriteLine(names_line_);
-    return OutFileBase::CommitAll({&data_, &definition_}, mode);
+    files.push_back(&data_);
+    files.push_back(&definition_);
   }
   const std::string& definition_name() const { return definition_name_; }
   // The name under which a file is there now, or "".
@@ -576,6 +620,7 @@ class TablePair {
  private:
   std::string definition_name_, data_name_;
   std::vector<std::size_t> columns_;  // indexes into the kept row
+  bool whole_row_ = false;            // columns_ is 0, 1, 2, ...: a row is written as it is
   std::string names_line_;
   std::vector<Real6> values_;
   TextOutFile definition_;
@@ -851,7 +896,7 @@ class Conversion {
     records_ = std::make_unique<RecordReader>(lines_, std::move(held_), dialect_, request_.comment);
     held_.clear();
     Record header;
-    if (header_) records_->Next(header);
+    if (header_) records_->NextHeader(header);
     SampleRows();
     if (LinesFailed()) return false;
     // The columns are the header's fields, or those of the first row when there is none; a
@@ -1188,7 +1233,7 @@ class Conversion {
     }
     if (fields != kept_.size()) return false;
     // Then made a line of the blank dialect in place, and read as it reads one.
-    for (char& ch : line) ch = ch == d || ch == '"' ? ' ' : ch == mark ? '.' : ch;
+    ToBlankDialect(line.data(), line.size(), d, mark);
     std::string_view rest(line);
     const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
     return taken.count == kept_.size() && !taken.failed;
@@ -1386,26 +1431,20 @@ class Conversion {
   bool Finish() {
     result_.points = points_;
     result_.columns = static_cast<std::uint16_t>(kept_.size());
-    // The tables of a split go in place one by one: each name is looked at first, so that a
-    // name already taken keeps every table out; the commit itself still keeps a file that
-    // appears meanwhile.
-    if (request_.commit == CommitMode::kNeverReplace) {
+    // Every table (the parts of a split too) goes in place as one: a name found taken at the
+    // commit keeps them all out, and so does any failure.
+    std::vector<OutFileBase*> files;
+    for (auto& pair : pairs_) pair->Finish(static_cast<std::uint16_t>(points_), files);
+    if (!OutFileBase::CommitAll(files, request_.commit)) {
+      result_.failure = RealTableFailure::kOutputExists;
       for (const auto& pair : pairs_) {
-        std::string taken = pair->Taken();
-        if (taken.empty()) continue;
-        result_.failure = RealTableFailure::kOutputExists;
-        result_.text = std::move(taken);
-        return false;
+        result_.text = pair->Taken();
+        if (!result_.text.empty()) break;
       }
+      if (result_.text.empty()) result_.text = pairs_.front()->definition_name();
+      return false;
     }
-    for (auto& pair : pairs_) {
-      if (!pair->Commit(static_cast<std::uint16_t>(points_), request_.commit)) {
-        result_.failure = RealTableFailure::kOutputExists;
-        result_.text = pair->definition_name();
-        return false;
-      }
-      result_.written.push_back(pair->definition_name());
-    }
+    for (const auto& pair : pairs_) result_.written.push_back(pair->definition_name());
     return true;
   }
 

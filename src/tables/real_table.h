@@ -37,40 +37,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tables/byte_source.h"
 #include "util/date_text.h"
 
 namespace vamro {
-
-// Where the bytes of the file come from: a file, or standard input.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // The next bytes (a view valid until the next call); empty at the end. A failure stops the
-  // program with the run-time error report, as every checked read does.
-  virtual std::string_view ReadPiece() = 0;
-};
-
-// A named file as a ByteSource.
-class FileByteSource final : public ByteSource {
- public:
-  // Opens the file; returns 0 or the error number of the open.
-  int Open(std::string_view name);
-  std::string_view ReadPiece() override { return file_.ReadPiece(); }
-
- private:
-  ByteInFile file_;
-};
-
-// Standard input as a ByteSource (a pipe, a redirected file, a terminal).
-class StdinByteSource final : public ByteSource {
- public:
-  // Returns 0 or the error number of taking standard input.
-  int Open();
-  std::string_view ReadPiece() override { return file_.ReadPiece(); }
-
- private:
-  ByteInFile file_;
-};
 
 enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
@@ -105,8 +75,8 @@ struct RealTableRequest {
   std::string date_format;  // strftime-style; empty: the forms the reader knows
   TimeUnit time_unit = TimeUnit::kDays;
   std::string time_origin;  // a date; empty: each date column's first date
-  // kNeverReplace: a file found under an output's name when the table is put in place is
-  // kept (kOutputExists). With --split, the parts before it stay written.
+  // kNeverReplace: a file found under an output's name when the tables are put in place is
+  // kept (kOutputExists), and no table is written; the parts of a split go in place as one.
   CommitMode commit = CommitMode::kMayReplace;
   bool operator==(const RealTableRequest&) const = default;
 };
@@ -175,8 +145,7 @@ enum class RealTableFailure {
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
   kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
-                    // file: no table is written (but for one that came in its way while the
-                    // tables of a split went in place: `written` holds those before it)
+                    // file: no table is written
 };
 
 struct RealTableResult {

@@ -1,6 +1,7 @@
 #include "util/text_encoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 
 #include "util/charset.h"
@@ -239,13 +240,27 @@ void TextDecoder::Settle() {
   if (encoding_ == TextEncoding::kAscii) encoding_ = TextEncoding::kUtf8;
 }
 
+namespace {
+
+// The length of the ASCII bytes at the start of `bytes`: eight at a time, then one by one.
+std::size_t AsciiPrefix(std::string_view bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 bool TextDecoder::Decode(std::string_view piece, std::string& out) {
   if (failed_) return false;
   if (encoding_ == TextEncoding::kAscii) {
     if (held_.empty()) {
-      const auto high = std::find_if(piece.begin(), piece.end(),
-                                     [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
-      const auto ascii = static_cast<std::size_t>(high - piece.begin());
+      const std::size_t ascii = AsciiPrefix(piece);
       out.append(piece.data(), ascii);
       offset_ += ascii;
       piece.remove_prefix(ascii);

@@ -39,6 +39,8 @@ TEST(CommandLineLossless, RandomValuesComeBackByteForByteInEveryDialect) {
       // The plain form's header is the names text ("A,B,C") over blank-separated values: the
       // blank rule reads it.
       {{}, {"--delimiter", "blank"}},
+      // ... and so does the default reader: the header's names are separated by the commas.
+      {{}, {}},
       {{"--delimiter", "semicolon", "--decimal-comma"}, {}},
       {{"-dtab"}, {}},
       {{"-dcomma"}, {}},
@@ -59,6 +61,48 @@ TEST(CommandLineLossless, RandomValuesComeBackByteForByteInEveryDialect) {
     const CliResult t = RunCli(dir.path(), to_table);
     ASSERT_EQ(t.exit_code, 0) << t.err;
     EXPECT_TRUE(ReadFileBytes(dir.File("back/T.TAB")) == data);
+  }
+}
+
+TEST(CommandLineLossless, EveryAsciiFormReadsBackWithTheDefaultReader) {
+  // A table made from `plain`, written by --to-ascii with `form` and read back over itself by
+  // the default --to-table: the same two files, byte for byte. The values are ones that each
+  // form writes exactly.
+  static const struct {
+    const char* what;
+    std::string plain;  // code page 865, read by the blank rule
+    std::vector<std::string> form;
+  } kCases[] = {
+      {"lossless", "tid x y\n0 1.5 -2\n1 2.5E-39 1.7E38\n2 0.1 -1234567.8\n", {}},
+      {"12:3", "tid x y\n0 1.5 -2\n1 0.125 -0.001\n2 1000000 3.75\n", {"--format", "12:3"}},
+      {"8", "tid x y\n0 1.5 -2\n1 0.125 -0.001\n2 1000000 3.75\n", {"--format", "8"}},
+      {"one column", "x\n1.5\n-2\n3E-5\n", {}},
+      {"one column, one row", "x\n7\n", {"--format", "12:3"}},
+      {"Danish letters", "s\x92l \x9Drn \x8Fr\n1 2 3\n4 5 6\n", {}},
+      {"only \xc3\x86", "t s\x92l\n1 2\n", {"--format", "8"}},
+      {"Danish letters in UTF-8", "s\x92l \x9Drn \x8Fr\n1 2 3\n", {"--utf8"}},
+      {"many names", "a1 a2 a3 a4 a5 a6 a7 a8 a9 b1 b2 b3\n1 2 3 4 5 6 7 8 9 10 11 12\n", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.File("t.txt"), c.plain);
+    const CliResult made = RunCli(dir.path(), {"-t", "-d", "blank", "--strict", "t.txt"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const std::string definition = ReadFileBytes(dir.File("t.DEF"));
+    const std::string data = ReadFileBytes(dir.File("t.TAB"));
+    ::mkdir(dir.File("back").c_str(), 0755);
+    std::vector<std::string> to_ascii{"--to-ascii", "-o", "back", "t"};
+    to_ascii.insert(to_ascii.end(), c.form.begin(), c.form.end());
+    const CliResult a = RunCli(dir.path(), to_ascii);
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    // Beside the table it came from, as a user converts back and forth.
+    WriteFileBytes(dir.File("back/t.DEF"), definition);
+    WriteFileBytes(dir.File("back/t.TAB"), data);
+    const CliResult t = RunCli(dir.path() + "/back", {"--to-table", "--overwrite", "t.TXT"});
+    ASSERT_EQ(t.exit_code, 0) << t.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("back/t.DEF")), definition);
+    EXPECT_TRUE(ReadFileBytes(dir.File("back/t.TAB")) == data);
   }
 }
 

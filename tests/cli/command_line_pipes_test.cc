@@ -1,9 +1,13 @@
 // Standard streams: --to-ascii to standard output, a reader that goes away (| head), and a
 // standard output that is closed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_runner.h"
@@ -90,6 +94,86 @@ TEST(CommandLinePipes, StandardInputAndPipesAsInputs) {
   EXPECT_EQ(kept.err,
             "vamrokonv: m.TAB: findes i forvejen og beholdes (--overwrite erstatter den)\n");
   EXPECT_EQ(ListDir(dir.path()), (Names{"m.TAB"}));
+}
+
+// Every line of `text` with `from` in it replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The interactive program's rule (--delimiter blank) reads standard input, /dev/stdin and a
+// FIFO as it reads a file of the same bytes: the same table, the same losses said, the same
+// failures.
+TEST(CommandLinePipes, TheBlankRuleReadsPipesAsFiles) {
+  static const struct {
+    const char* what;
+    std::string text;
+    Names options;
+  } kCases[] = {
+      {"header, CR LF", "tid x\r\n0 1.5\r\n1 2.25\r\n", {}},
+      {"lone CR, no last line end", "tid x\r0 1.5\r1 2.25", {}},
+      {"rows padded, cut and skipped", "t x y\n0 1\n1 2 3 4\nno row\n2 3 4\n", {}},
+      {"Ctrl-Z ends the text", "t x\n0 1\n\x1a" "1 2\n", {}},
+      {"headerless with names", "0 1\n1 2\n", {"--names", "t,x"}},
+      {"headerless without names", "0 1\n1 2\n", {}},
+      {"--strict refuses losses", "t x\n0\n", {"--strict"}},
+      {"decimal comma", "t x\n0 1,5\n", {"-c"}},
+      {"a long line", "t x\n0 " + std::string(200000, '1') + "\n", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir reference;
+    WriteFileBytes(reference.File("m.txt"), c.text);
+    Names file_args{"-t", "-d", "blank", "m.txt"};
+    file_args.insert(file_args.end(), c.options.begin(), c.options.end());
+    const CliResult expected = RunCli(reference.path(), file_args);
+    const Names expected_files = ListDir(reference.path());
+    struct Input {
+      const char* name;
+      bool fifo;
+    };
+    std::vector<Input> inputs = {{"-", false}};
+    if (!ProgramRunsUnderWine()) {
+      inputs.push_back({"/dev/stdin", false});
+      inputs.push_back({"fifo", true});
+    }
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(input.name);
+      TempDir dir;
+      Names args{"-t", "-d", "blank", input.name, "--output-name", "m"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      CliOptions options;
+      std::thread writer;
+      if (input.fifo) {
+        ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        writer = std::thread([&] {
+          const int fd = ::open(dir.File("fifo").c_str(), O_WRONLY);
+          if (fd < 0) return;
+          [[maybe_unused]] const ssize_t n = ::write(fd, c.text.data(), c.text.size());
+          ::close(fd);
+        });
+      } else {
+        options.input = c.text;
+      }
+      const CliResult r = RunCli(dir.path(), args, options);
+      if (input.fifo) {
+        // A writer still waiting for a reader (the program never opened the FIFO) is let go.
+        const int fd = ::open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0) ::close(fd);
+        ::unlink(dir.File("fifo").c_str());
+      }
+      EXPECT_EQ(r.exit_code, expected.exit_code);
+      EXPECT_EQ(r.err, Replaced(expected.err, "m.txt", input.name));
+      EXPECT_EQ(ListDir(dir.path()), expected_files.size() == 1 ? Names{}
+                                                                : (Names{"m.DEF", "m.TAB"}));
+      if (expected.exit_code != 0) continue;
+      EXPECT_EQ(ReadFileBytes(dir.File("m.DEF")), ReadFileBytes(reference.File("m.DEF")));
+      EXPECT_EQ(ReadFileBytes(dir.File("m.TAB")), ReadFileBytes(reference.File("m.TAB")));
+    }
+  }
 }
 
 // `vamrokonv -i *.DEF | head -2`: the first failed write ends the run, without a line for
