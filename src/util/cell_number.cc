@@ -5,34 +5,13 @@
 #include <cstdint>
 
 #include "util/number_text.h"
+#include "util/strings.h"
 
 namespace vamro {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
-std::string_view Trim(std::string_view s) {
-  for (;;) {
-    if (s.starts_with(' ') || s.starts_with('\t')) {
-      s.remove_prefix(1);
-    } else if (s.starts_with("\xC2\xA0")) {
-      s.remove_prefix(2);
-    } else {
-      break;
-    }
-  }
-  for (;;) {
-    if (s.ends_with(' ') || s.ends_with('\t')) {
-      s.remove_suffix(1);
-    } else if (s.ends_with("\xC2\xA0")) {
-      s.remove_suffix(2);
-    } else {
-      break;
-    }
-  }
-  return s;
-}
 
 // The length of a thousands separator of `thousands` at the front of `s`, or 0.
 std::size_t SeparatorAt(std::string_view s, Thousands thousands) {
@@ -232,10 +211,10 @@ bool ReadPlainCell(std::string_view s, char decimal_mark, CellNumber& out) {
 CellNumber ReadCellNumber(std::string_view cell, const NumberStyle& style) {
   const NumberStyle sound = Sound(style);
   CellNumber plain;
-  if (ReadPlainCell(Trim(cell), sound.decimal_mark, plain)) return plain;
+  if (ReadPlainCell(TrimCell(cell), sound.decimal_mark, plain)) return plain;
   Digits d;
   bool negative = false;
-  if (!ScanCell(Trim(cell), sound, &d, &negative)) return {CellNumberKind::kNotNumber, kReal6Zero};
+  if (!ScanCell(TrimCell(cell), sound, &d, &negative)) return {CellNumberKind::kNotNumber, kReal6Zero};
   if (!d.dropped) return ReadDigits(d.digit, d.count, d.scale, negative);
   // More digits than the reader takes: the value lies strictly between the kept digits and
   // the kept digits plus one unit. Rounding is monotonic, so when both bounds give the same
@@ -265,7 +244,7 @@ NumberStyle QuotedCellStyle(const NumberStyle& style) {
 }
 
 bool IsMissingCell(std::string_view cell) {
-  const std::string_view s = Trim(cell);
+  const std::string_view s = TrimCell(cell);
   if (s.empty() || s == "-" || s == ".." || s == "?") return true;
   for (std::string_view mark : {"na", "n/a", "nan", "null"})
     if (EqualsIgnoringCase(s, mark)) return true;
@@ -273,7 +252,7 @@ bool IsMissingCell(std::string_view cell) {
 }
 
 bool LooksLikeNumberCell(std::string_view cell) {
-  const std::string_view s = Trim(cell);
+  const std::string_view s = TrimCell(cell);
   return std::any_of(kAnyStyle.begin(), kAnyStyle.end(), [s](const NumberStyle& style) {
     return ScanCell(s, style, nullptr, nullptr);
   });
@@ -281,7 +260,7 @@ bool LooksLikeNumberCell(std::string_view cell) {
 
 void AddNumberEvidence(NumberEvidence& e, std::string_view cell) {
   if (!LooksLikeNumberCell(cell)) return;
-  std::string_view s = Trim(cell);
+  std::string_view s = TrimCell(cell);
   // A blank or a no-break, narrow or thin space inside a number can only separate thousands.
   for (std::string_view space : {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"}) {
     if (s.find(space) != std::string_view::npos) {

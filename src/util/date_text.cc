@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "util/strings.h"
+
 namespace vamro {
 namespace {
 
@@ -14,28 +16,6 @@ constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Passes over blanks, tabs and no-break spaces (U+00A0) around a cell.
-std::string_view Trim(std::string_view s) {
-  for (;;) {
-    if (s.starts_with(' ') || s.starts_with('\t')) {
-      s.remove_prefix(1);
-    } else if (s.starts_with("\xC2\xA0")) {
-      s.remove_prefix(2);
-    } else {
-      break;
-    }
-  }
-  for (;;) {
-    if (s.ends_with(' ') || s.ends_with('\t')) {
-      s.remove_suffix(1);
-    } else if (s.ends_with("\xC2\xA0")) {
-      s.remove_suffix(2);
-    } else {
-      break;
-    }
-  }
-  return s;
-}
 
 // Takes 1..max_digits decimal digits (as many as there are, up to max_digits) off the front.
 // Returns the count taken, 0 when none.
@@ -152,7 +132,7 @@ struct DateShape {
 
 DateShape ShapeOf(std::string_view text) {
   DateShape shape;
-  std::string_view s = Trim(text);
+  std::string_view s = TrimCell(text);
   const std::size_t a_digits = TakeNumber(s, 4, shape.a);
   if (a_digits == 0 || s.empty()) return shape;
   const char sep = s.front();
@@ -347,7 +327,7 @@ std::size_t DateFormatError(std::string_view format) {
 }
 
 DateRead ReadDateWithFormat(std::string_view text, std::string_view format) {
-  std::string_view s = Trim(text);
+  std::string_view s = TrimCell(text);
   Fields f;
   const auto field = [&](char c, std::size_t) -> std::size_t {
     int v = 0;

@@ -26,4 +26,26 @@ std::string CharString(int n, char c) {
 
 std::string Spaces(int n) { return CharString(n, ' '); }
 
+std::string_view TrimCell(std::string_view s) {
+  for (;;) {
+    if (s.starts_with(' ') || s.starts_with('\t')) {
+      s.remove_prefix(1);
+    } else if (s.starts_with("\xC2\xA0")) {
+      s.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (s.ends_with(' ') || s.ends_with('\t')) {
+      s.remove_suffix(1);
+    } else if (s.ends_with("\xC2\xA0")) {
+      s.remove_suffix(2);
+    } else {
+      break;
+    }
+  }
+  return s;
+}
+
 }  // namespace vamro

@@ -18,6 +18,9 @@ std::string NatUpperString(std::string_view s);
 std::string CharString(int n, char c);
 std::string Spaces(int n);
 
+// A table cell without the blanks, tabs and UTF-8 no-break spaces (U+00A0) around it.
+std::string_view TrimCell(std::string_view s);
+
 }  // namespace vamro
 
 #endif  // VAMRO_UTIL_STRINGS_H_

@@ -57,5 +57,24 @@ TEST(CharString, CountsBelowOneGiveEmptyAndAbove255AreCut) {
   }
 }
 
+TEST(TrimCell, DropsBlanksTabsAndNoBreakSpacesAtBothEndsOnly) {
+  const struct {
+    const char* in;
+    const char* out;
+  } kCases[] = {{"", ""},
+                {"  \t ", ""},
+                {" 1,5 ", "1,5"},
+                {"\xC2\xA0"
+                 "12\xC2\xA0",
+                 "12"},
+                {"a b", "a b"},
+                {"\t1 000\t", "1 000"},
+                {"\xC2", "\xC2"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(TrimCell(c.in), c.out);
+  }
+}
+
 }  // namespace
 }  // namespace vamro
