@@ -509,10 +509,7 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
   // hold an empty file), the journal's contents and the names of the journal and of the
   // named temporaries (else a later run could not finish or undo the renames). The writes
   // were all started already, so the waits overlap, and one sync of the directory covers
-  // every name. The journal's removal after the renames is not synced: a journal that
-  // outlives a power cut only makes the next run finish the same plan again, and a file
-  // system that journals its own changes puts the renames on the disk before a removal made
-  // after them.
+  // every name.
   for (std::size_t i = 0; i < parts.size() && status.code == 0; ++i) {
     status = SyncFile(*parts[i].fd);
     if (status.code != 0) outcome.failed = i;
@@ -551,6 +548,10 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
     Undo(dir, journal);
     drop_temporaries();  // the unnamed ones that were never renamed
   }
+  // The renames (or their undoing) on the disk before the journal's removal is: a file system
+  // that writes a directory's changes in no set order (ext2, or ext4 without its journal)
+  // could otherwise keep the removal and lose a rename, a mix that nothing would then mend.
+  os::SyncDirectory(dir);
   Finish(dir, journal, journal_path);  // a journal that outlives a power cut does no harm
   for (int& fd : held) os::CloseQuietly(fd);
   os::CloseQuietly(journal_fd);
