@@ -51,9 +51,10 @@ void RestoreBreakHandlers() {
   saved.installed = false;
 }
 
-void EndByBreakSignal() {
-  const int sig = BreakSignal();
-  if (sig == 0) return;
+namespace {
+
+// Ends the process by `sig` with its default action, as a shell expects to see it.
+void DieBySignal(int sig) {
   struct sigaction dfl;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
@@ -66,17 +67,13 @@ void EndByBreakSignal() {
   ::raise(sig);
 }
 
-void EndByBrokenPipe() {
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGPIPE, &dfl, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGPIPE);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(SIGPIPE);
+}  // namespace
+
+void EndByBreakSignal() {
+  const int sig = BreakSignal();
+  if (sig != 0) DieBySignal(sig);
 }
+
+void EndByBrokenPipe() { DieBySignal(SIGPIPE); }
 
 }  // namespace vamro

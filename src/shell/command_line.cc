@@ -249,11 +249,6 @@ bool OutputDirUsable(const std::string& dir) {
   return true;
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-  FileId ia, ib;
-  return GetFileId(a, ia) && GetFileId(b, ib) && ia == ib;
-}
-
 // Without --overwrite an output that exists already (found as the program finds every name,
 // whatever the case of its letters) is kept, and that input fails naming it. An input that
 // cannot be read, or an output that is the plan's own input, is left to the conversion, which

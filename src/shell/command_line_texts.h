@@ -40,7 +40,7 @@ inline constexpr char kUsageStart[] = "Brug: ";
 inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 // "er ikke et format (bredde:decimaler, f.eks. 12:3)"
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
-// "er ikke et skilletegn (blank, tab, comma, semicolon eller auto)"
+// "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
 // "er ikke en af: "
