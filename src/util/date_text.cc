@@ -121,82 +121,20 @@ bool TakeTime(std::string_view s, bool allow_zone, Fields& f) {
   return s.empty();
 }
 
-// The shape of a date text without its order: the numbers and how many digits each had.
-struct DateShape {
-  bool ok = false;
-  bool year_first = false;
-  int a = 0, b = 0, c = -1;  // the numbers in text order; c is -1 for a year and month
-  std::size_t c_digits = 0;
-  Fields time;  // hour -1 when there is no time
-};
-
-DateShape ShapeOf(std::string_view text) {
-  DateShape shape;
-  std::string_view s = TrimCell(text);
-  const std::size_t a_digits = TakeNumber(s, 4, shape.a);
-  if (a_digits == 0 || s.empty()) return shape;
-  const char sep = s.front();
-  if (sep != '-' && sep != '/' && sep != '.') return shape;
-  s.remove_prefix(1);
-  if (TakeNumber(s, 2, shape.b) == 0) return shape;
-  shape.year_first = a_digits == 4;
-  if (!shape.year_first && a_digits > 2) return shape;
-  if (s.starts_with(sep)) {
-    s.remove_prefix(1);
-    shape.c_digits = TakeNumber(s, 4, shape.c);
-    if (shape.year_first ? shape.c_digits == 0 || shape.c_digits > 2
-                         : shape.c_digits != 2 && shape.c_digits != 4) {
-      return shape;
-    }
-  } else if (!shape.year_first || sep == '.') {
-    return shape;  // a month alone only as 2020-03 or 2020/03
-  }
-  if (!s.empty() && !IsDigit(s.front())) {
-    // A time: after "T" (year first) or blanks; a UTC offset only after a year-first date.
-    if (s.front() == 'T' && shape.year_first) {
-      s.remove_prefix(1);
-    } else if (s.front() == ' ' || s.front() == '\t') {
-      while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    } else {
-      return shape;
-    }
-    if (!TakeTime(s, shape.year_first, shape.time)) return shape;
-  } else if (!s.empty()) {
-    return shape;
-  }
-  shape.ok = true;
-  return shape;
-}
-
-DateRead ReadShape(const DateShape& shape, DateOrder order) {
-  if (!shape.ok) return {DateStatus::kNotDate, {}};
-  Fields f = shape.time;
-  if (shape.year_first) {
-    f.year = shape.a;
-    f.month = shape.b;
-    f.day = shape.c;  // -1 for a month alone: its first day
-  } else {
-    f.year = shape.c_digits == 2 ? FullYear(shape.c) : shape.c;
-    f.day = order == DateOrder::kDayFirst ? shape.a : shape.b;
-    f.month = order == DateOrder::kDayFirst ? shape.b : shape.a;
-  }
-  return Assemble(f);
-}
-
-// Month names, English and Danish, full and their first three letters. Longer names come
-// first, so that "february" is not read as "februar" and a "y".
+// Month names, English and Danish, full and their first three letters (and "sept"). Longer
+// names come first, so that "february" is not read as "februar" and a "y".
 struct MonthName {
   std::string_view name;
   int month;
 };
-constexpr std::array<MonthName, 31> kMonthNames = {{
+constexpr std::array<MonthName, 32> kMonthNames = {{
     {"september", 9}, {"february", 2}, {"november", 11}, {"december", 12}, {"january", 1},
     {"oktober", 10},  {"october", 10}, {"februar", 2},   {"januar", 1},    {"august", 8},
     {"april", 4},     {"march", 3},    {"marts", 3},     {"juni", 6},      {"june", 6},
-    {"juli", 7},      {"july", 7},     {"may", 5},       {"maj", 5},       {"jan", 1},
-    {"feb", 2},       {"mar", 3},      {"apr", 4},       {"jun", 6},       {"jul", 7},
-    {"aug", 8},       {"sep", 9},      {"okt", 10},      {"oct", 10},      {"nov", 11},
-    {"dec", 12},
+    {"juli", 7},      {"july", 7},     {"sept", 9},      {"may", 5},       {"maj", 5},
+    {"jan", 1},       {"feb", 2},      {"mar", 3},       {"apr", 4},       {"jun", 6},
+    {"jul", 7},       {"aug", 8},      {"sep", 9},       {"okt", 10},      {"oct", 10},
+    {"nov", 11},      {"dec", 12},
 }};
 
 // Takes a month name (any case) off the front of `s`: its month, or -1.
@@ -214,6 +152,202 @@ int TakeMonthName(std::string_view& s) {
     }
   }
   return -1;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void SkipBlanks(std::string_view& s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+}
+
+// A time written with dots, as Danish programs write it: H.MM, H.MM.SS, H.MM.SS,fff; false
+// when `s` does not hold one whole.
+bool TakeDottedTime(std::string_view s, Fields& f) {
+  if (TakeNumber(s, 2, f.hour) == 0 || !s.starts_with('.')) return false;
+  s.remove_prefix(1);
+  if (TakeNumber(s, 2, f.minute) != 2) return false;
+  if (s.starts_with('.')) {
+    s.remove_prefix(1);
+    if (TakeNumber(s, 2, f.second) != 2) return false;
+    if (s.starts_with(',')) {
+      s.remove_prefix(1);
+      if (!TakeFraction(s, f.nanos)) return false;
+    }
+  }
+  return s.empty();
+}
+
+// How the order of day and month is known for a date's shape.
+enum class ShapeOrder {
+  kYearFirst,     // 2020-03-26: the order is the text's
+  kEither,        // 26/3/2020: read in the column's order
+  kDayFirstOnly,  // 26.03.2020 14.30: a time with dots is written after day-first dates only
+  kNamed,         // 1 jan 2020, Jan 1 2000: the month is a name
+};
+
+// The shape of a date text without its order: the numbers and how many digits each had.
+struct DateShape {
+  bool ok = false;
+  ShapeOrder order = ShapeOrder::kEither;
+  int a = 0, b = 0, c = -1;  // the numbers in text order; c is -1 for a year and month
+  std::size_t c_digits = 0;
+  Fields named;  // the year, month and day of a kNamed shape
+  Fields time;   // hour -1 when there is no time
+};
+
+// A month name off the front of `s` (any case), when it is the whole word ("mar" but not
+// "marx"): its month, or -1 with `s` as it was.
+int TakeMonthWord(std::string_view& s) {
+  std::string_view t = s;
+  const int month = TakeMonthName(t);
+  if (month < 0 || (!t.empty() && IsAsciiLetter(t.front()))) return -1;
+  s = t;
+  return month;
+}
+
+// A separator between the parts of a date with a month name: blanks, "-" or "/", each
+// optionally after a "." that ends the part before it ("1. jan. 2020"), or that "." alone
+// ("1.jan.2020"). Returns its kind (' ', '-', '/' or '.'), 0 when there is none.
+char TakeNamedSeparator(std::string_view& s, bool dot_allowed) {
+  std::string_view t = s;
+  const bool dot = dot_allowed && t.starts_with('.');
+  if (dot) t.remove_prefix(1);
+  char kind = 0;
+  if (!t.empty() && (t.front() == ' ' || t.front() == '\t')) {
+    kind = ' ';
+    SkipBlanks(t);
+  } else if (t.starts_with('-') || t.starts_with('/')) {
+    kind = t.front();
+    t.remove_prefix(1);
+  } else if (dot) {
+    kind = '.';
+  }
+  if (kind != 0) s = t;
+  return kind;
+}
+
+// The year of a date with a month name: 4 digits, or 2 (1969..2068); false when the text does
+// not end there or in a time (a time with dots only when `dotted_time`).
+bool TakeNamedEnd(std::string_view s, bool dotted_time, DateShape& shape) {
+  int year = 0;
+  const std::size_t digits = TakeNumber(s, 4, year);
+  if (digits != 2 && digits != 4) return false;
+  if (!s.empty() && IsDigit(s.front())) return false;
+  shape.named.year = digits == 2 ? FullYear(year) : year;
+  if (s.empty()) return true;
+  if (s.front() != ' ' && s.front() != '\t') return false;
+  SkipBlanks(s);
+  if (TakeTime(s, false, shape.time)) return true;
+  shape.time = Fields{};
+  return dotted_time && TakeDottedTime(s, shape.time);
+}
+
+// "1 January 2000", "1. jan. 2020", "26-mar-2020" (day first), "Jan 1 2000", "January 1,
+// 2000", "Mar-26-2020" (month first), each with an optional time after the year; a time with
+// dots only after day-first ones.
+bool NamedShape(std::string_view s, DateShape& shape) {
+  shape.order = ShapeOrder::kNamed;
+  int day = 0;
+  if (IsDigit(s.front())) {
+    if (TakeNumber(s, 2, day) == 0) return false;
+    const char first = TakeNamedSeparator(s, true);
+    const int month = first != 0 ? TakeMonthWord(s) : -1;
+    if (month < 0 || TakeNamedSeparator(s, true) != first) return false;
+    shape.named.month = month;
+    shape.named.day = day;
+    return TakeNamedEnd(s, true, shape);
+  }
+  const int month = TakeMonthWord(s);
+  if (month < 0) return false;
+  const char first = TakeNamedSeparator(s, true);
+  if (first == 0 || first == '.' || TakeNumber(s, 2, day) == 0) return false;
+  // "January 1, 2000": a comma after the day, between blanks.
+  if (first == ' ' && s.starts_with(',')) s.remove_prefix(1);
+  if (TakeNamedSeparator(s, false) != first) return false;
+  shape.named.month = month;
+  shape.named.day = day;
+  return TakeNamedEnd(s, false, shape);
+}
+
+DateShape ShapeOf(std::string_view text) {
+  DateShape shape;
+  std::string_view s = TrimCell(text);
+  if (s.empty()) return shape;
+  // A month name comes first, or after the day ("1 jan 2020", "1. jan", "26-mar").
+  std::size_t at = 0;
+  while (at < s.size() && at < 2 && IsDigit(s[at])) ++at;
+  while (at < s.size() && (s[at] == '.' || s[at] == '-' || s[at] == '/' || s[at] == ' ' ||
+                           s[at] == '\t'))
+    ++at;
+  if (at < s.size() && IsAsciiLetter(s[at]) && (at == 0 || IsDigit(s.front()))) {
+    shape.ok = NamedShape(s, shape);
+    return shape;
+  }
+  const std::size_t a_digits = TakeNumber(s, 4, shape.a);
+  if (a_digits == 0 || s.empty()) return shape;
+  const char sep = s.front();
+  if (sep != '-' && sep != '/' && sep != '.') return shape;
+  s.remove_prefix(1);
+  if (TakeNumber(s, 2, shape.b) == 0) return shape;
+  const bool year_first = a_digits == 4;
+  shape.order = year_first ? ShapeOrder::kYearFirst : ShapeOrder::kEither;
+  if (!year_first && a_digits > 2) return shape;
+  if (s.starts_with(sep)) {
+    s.remove_prefix(1);
+    shape.c_digits = TakeNumber(s, 4, shape.c);
+    if (year_first ? shape.c_digits == 0 || shape.c_digits > 2
+                   : shape.c_digits != 2 && shape.c_digits != 4) {
+      return shape;
+    }
+  } else if (!year_first || sep == '.') {
+    return shape;  // a month alone only as 2020-03 or 2020/03
+  }
+  if (!s.empty() && !IsDigit(s.front())) {
+    // A time: after "T" (year first) or blanks; a UTC offset only after a year-first date,
+    // a time with dots only after a date without the year first.
+    if (s.front() == 'T' && year_first) {
+      s.remove_prefix(1);
+    } else if (s.front() == ' ' || s.front() == '\t') {
+      SkipBlanks(s);
+    } else {
+      return shape;
+    }
+    if (!TakeTime(s, year_first, shape.time)) {
+      shape.time = Fields{};
+      if (year_first || !TakeDottedTime(s, shape.time)) return shape;
+      shape.order = ShapeOrder::kDayFirstOnly;
+    }
+  } else if (!s.empty()) {
+    return shape;
+  }
+  shape.ok = true;
+  return shape;
+}
+
+DateRead ReadShape(const DateShape& shape, DateOrder order) {
+  if (!shape.ok) return {DateStatus::kNotDate, {}};
+  Fields f = shape.time;
+  switch (shape.order) {
+    case ShapeOrder::kYearFirst:
+      f.year = shape.a;
+      f.month = shape.b;
+      f.day = shape.c;  // -1 for a month alone: its first day
+      break;
+    case ShapeOrder::kNamed:
+      f.year = shape.named.year;
+      f.month = shape.named.month;
+      f.day = shape.named.day;
+      break;
+    case ShapeOrder::kDayFirstOnly:
+      if (order != DateOrder::kDayFirst) return {DateStatus::kNotDate, {}};
+      [[fallthrough]];
+    case ShapeOrder::kEither:
+      f.year = shape.c_digits == 2 ? FullYear(shape.c) : shape.c;
+      f.day = order == DateOrder::kDayFirst ? shape.a : shape.b;
+      f.month = order == DateOrder::kDayFirst ? shape.b : shape.a;
+      break;
+  }
+  return Assemble(f);
 }
 
 // Walks a format; for each directive calls field(letter, position) and for each literal
@@ -297,14 +431,33 @@ DateClass ClassifyDate(std::string_view text) {
           ReadShape(shape, DateOrder::kMonthFirst).status == DateStatus::kOk};
 }
 
-void AddDateEvidence(DateOrderEvidence& evidence, std::string_view text) {
+DateOrders DateOrdersOf(std::string_view text) {
   const DateClass c = ClassifyDate(text);
-  if (c.day_first && !c.month_first) ++evidence.day_first_only;
-  if (c.month_first && !c.day_first) ++evidence.month_first_only;
+  if (c.day_first && c.month_first) return DateOrders::kBoth;
+  if (c.day_first) return DateOrders::kDayFirstOnly;
+  if (c.month_first) return DateOrders::kMonthFirstOnly;
+  return DateOrders::kNeither;
+}
+
+void AddDateEvidence(DateOrderEvidence& evidence, std::string_view text, std::uint32_t line) {
+  switch (DateOrdersOf(text)) {
+    case DateOrders::kDayFirstOnly:
+      if (evidence.day_first_only++ == 0) evidence.day_first_line = line;
+      break;
+    case DateOrders::kMonthFirstOnly:
+      if (evidence.month_first_only++ == 0) evidence.month_first_line = line;
+      break;
+    case DateOrders::kBoth:
+    case DateOrders::kNeither: break;
+  }
 }
 
 DateOrder DecideDateOrder(const DateOrderEvidence& evidence) {
   return evidence.month_first_only > 0 ? DateOrder::kMonthFirst : DateOrder::kDayFirst;
+}
+
+bool DateOrdersConflict(const DateOrderEvidence& evidence) {
+  return evidence.day_first_only > 0 && evidence.month_first_only > 0;
 }
 
 std::size_t DateFormatError(std::string_view format) {

@@ -51,10 +51,17 @@ struct DateRead {
 //   2020-03 or 2020/03 (its first day);
 // - day first (kDayFirst) or month first (kMonthFirst): 26-03-2020, 26.03.2020, 26/3/20,
 //   2/27/2003; the two separators alike; a two-digit year is 1969..2068;
+// - with a month name, English or Danish, full or its first three letters ("sept" too), any
+//   case, a dot after it allowed: day first 1 January 2000, 1. jan. 2020, 1.jan.2020,
+//   26-mar-2020, 26/mar/20, or month first Jan 1 2000, January 1, 2000, Mar-26-2020; these
+//   read alike in both orders;
 // - after any of them a time: "T" (year first) or blanks, then H:MM, H:MM:SS or H:MM:SS with
 //   a fraction of up to 9 digits after "." or ","; after a year-first date the time may end
 //   in "Z" (UTC) or a UTC offset (+01:00, +0100, +01, -05:00), and is then read as UTC
-//   (14:30+01:00 is 13:30), so that a column whose offset changes keeps true spans.
+//   (14:30+01:00 is 13:30), so that a column whose offset changes keeps true spans;
+// - after a date that is not year first and not month first with a name, a time with dots
+//   as Danish programs write it: H.MM, H.MM.SS, H.MM.SS,fff (26.03.2020 14.30, 01/01/2023
+//   00.00.05). Such a date reads day first only: kMonthFirst gives kNotDate.
 DateRead ReadDate(std::string_view text, DateOrder order);
 
 // How a text can be read as a date: `form` when it has the shape of one of ReadDate's forms
@@ -68,14 +75,27 @@ struct DateClass {
 };
 DateClass ClassifyDate(std::string_view text);
 
-// Counts, over a column's sample cells, the dates that read in one order only.
+// The orders of day and month in which one text reads as a real date: a year-first date or
+// one with a month name reads in both; 26/3/2020 and 26.03.2020 14.30 day first only;
+// 2/27/2003 month first only; a text in no date form, or one that names no real day in
+// either order (31/31/2020, 2021-02-29), in neither.
+enum class DateOrders { kNeither, kDayFirstOnly, kMonthFirstOnly, kBoth };
+DateOrders DateOrdersOf(std::string_view text);
+
+// Counts, over a column's cells, the dates that read in one order only, and the line of the
+// first of each kind (0 when none was seen or no line was given).
 struct DateOrderEvidence {
   int day_first_only = 0;    // 26/3/2020
   int month_first_only = 0;  // 2/27/2003
+  std::uint32_t day_first_line = 0;
+  std::uint32_t month_first_line = 0;
 };
-void AddDateEvidence(DateOrderEvidence& evidence, std::string_view text);
+void AddDateEvidence(DateOrderEvidence& evidence, std::string_view text, std::uint32_t line = 0);
 // kMonthFirst when some date reads month first only, else kDayFirst.
 DateOrder DecideDateOrder(const DateOrderEvidence& evidence);
+// True when the column holds dates that read day first only and dates that read month first
+// only: no order reads all of them.
+bool DateOrdersConflict(const DateOrderEvidence& evidence);
 
 // A strftime-style format for --date-format. Directives: %Y (year, up to 4 digits), %y (two
 // digits, 1969..2068), %m (month, 1 or 2 digits), %b or %B (month name, English or Danish,

@@ -91,6 +91,39 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"3/4/2020", kMonth, S::kOk, "2020-03-04"},
       {"2020-02-29", kDay, S::kOk, "2020-02-29"},
       {"2000-02-29", kDay, S::kOk, "2000-02-29"},
+      // A time with dots after a date that is not year first: day first only.
+      {"01/01/2023 00.00", kDay, S::kOk, "2023-01-01T00:00:00"},
+      {"26.03.2020 14.30", kDay, S::kOk, "2020-03-26T14:30:00"},
+      {"26.03.2020 9.05", kDay, S::kOk, "2020-03-26T09:05:00"},
+      {"01/01/2023 00.00.05", kDay, S::kOk, "2023-01-01T00:00:05"},
+      {"26-03-20 14.30.05,25", kDay, S::kOk, "2020-03-26T14:30:05.25"},
+      {"3/4/2020 14.30", kDay, S::kOk, "2020-04-03T14:30:00"},
+      // Month names, English and Danish, full or short, any case, a dot after them or not.
+      {"Jan 1 2000", kDay, S::kOk, "2000-01-01"},
+      {"Jan 1 2000", kMonth, S::kOk, "2000-01-01"},
+      {"January 1, 2000", kDay, S::kOk, "2000-01-01"},
+      {"Jan. 1, 2000", kMonth, S::kOk, "2000-01-01"},
+      {"Mar-26-2020", kDay, S::kOk, "2020-03-26"},
+      {"Sept 9 2021", kDay, S::kOk, "2021-09-09"},
+      {"1 January 2000", kDay, S::kOk, "2000-01-01"},
+      {"1 January 2000", kMonth, S::kOk, "2000-01-01"},
+      {"1. jan. 2020", kDay, S::kOk, "2020-01-01"},
+      {"1. jan 2020", kDay, S::kOk, "2020-01-01"},
+      {"1.jan.2020", kDay, S::kOk, "2020-01-01"},
+      {"26-mar-2020", kDay, S::kOk, "2020-03-26"},
+      {"26-MAR-20", kMonth, S::kOk, "2020-03-26"},
+      {"26/Mar/2020", kDay, S::kOk, "2020-03-26"},
+      {"1. maj 2020", kDay, S::kOk, "2020-05-01"},
+      {"15 okt 2020", kDay, S::kOk, "2020-10-15"},
+      {"24. december 2020", kDay, S::kOk, "2020-12-24"},
+      {"24. DECEMBER 2020", kDay, S::kOk, "2020-12-24"},
+      {"3. marts 2020", kDay, S::kOk, "2020-03-03"},
+      {"3 march 2020", kDay, S::kOk, "2020-03-03"},
+      {"1. juni 2020", kDay, S::kOk, "2020-06-01"},
+      {"1 oktober 2020", kDay, S::kOk, "2020-10-01"},
+      {"1 feb 2020 14:30", kDay, S::kOk, "2020-02-01T14:30:00"},
+      {"1. feb. 2020 14.30", kDay, S::kOk, "2020-02-01T14:30:00"},
+      {"Feb 1 2020 14:30:05", kDay, S::kOk, "2020-02-01T14:30:05"},
       // In a date form, but no such day or time.
       {"2021-02-29", kDay, S::kNoSuchDate, ""},
       {"1900-02-29", kDay, S::kNoSuchDate, ""},
@@ -106,6 +139,9 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"0000-01-01T00:30+01:00", kDay, S::kNoSuchDate, ""},
       {"26-03-2020", kMonth, S::kNoSuchDate, ""},
       {"2/27/2003", kDay, S::kNoSuchDate, ""},
+      {"30 feb 2020", kDay, S::kNoSuchDate, ""},
+      {"Feb 30 2020", kMonth, S::kNoSuchDate, ""},
+      {"26.03.2020 24.00", kDay, S::kNoSuchDate, ""},
       // Not in a date form.
       {"", kDay, S::kNotDate, ""},
       {"2020", kDay, S::kNotDate, ""},
@@ -136,6 +172,30 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"uge 46 2022", kDay, S::kNotDate, ""},
       {"14:30", kDay, S::kNotDate, ""},
       {"-2020-03-26", kDay, S::kNotDate, ""},
+      {"3/4/2020 14.30", kMonth, S::kNotDate, ""},
+      {"2020-03-26 14.30", kDay, S::kNotDate, ""},
+      {"26.03.2020 14.3", kDay, S::kNotDate, ""},
+      {"26.03.2020 14.30.5", kDay, S::kNotDate, ""},
+      {"26.03.2020 14.30+01:00", kDay, S::kNotDate, ""},
+      {"26.03.2020 14.30.05.25", kDay, S::kNotDate, ""},
+      {"Jan 1 2000 14.30", kDay, S::kNotDate, ""},
+      {"jan", kDay, S::kNotDate, ""},
+      {"1 jan", kDay, S::kNotDate, ""},
+      {"Jan 2000", kDay, S::kNotDate, ""},
+      {"Marx 1 2000", kDay, S::kNotDate, ""},
+      {"1 janx 2000", kDay, S::kNotDate, ""},
+      {"1 xyz 2000", kDay, S::kNotDate, ""},
+      {"1-jan 2020", kDay, S::kNotDate, ""},
+      {"1 jan 202", kDay, S::kNotDate, ""},
+      {"1 jan 20201", kDay, S::kNotDate, ""},
+      {"1 jan 2020x", kDay, S::kNotDate, ""},
+      {"Jan.1.2000", kDay, S::kNotDate, ""},
+      {"January 1,2000", kDay, S::kNotDate, ""},
+      {"1 jan 2020 14:30Z", kDay, S::kNotDate, ""},
+      {"123 jan 2020", kDay, S::kNotDate, ""},
+      {"12abc", kDay, S::kNotDate, ""},
+      {"NaN", kDay, S::kNotDate, ""},
+      {"4219 2nd Road N", kDay, S::kNotDate, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.text) + (c.order == kDay ? ", day first" : ", month first"));
@@ -174,6 +234,52 @@ TEST(ClassifyDate, TellsWhichOrdersRead) {
     EXPECT_EQ(d.form, c.form);
     EXPECT_EQ(d.day_first, c.day_first);
     EXPECT_EQ(d.month_first, c.month_first);
+  }
+}
+
+TEST(DateOrdersOf, TellsTheOrdersOneTextReadsIn) {
+  static const struct {
+    const char* text;
+    DateOrders orders;
+  } kCases[] = {
+      {"2020-03-26", DateOrders::kBoth},
+      {"2020-03-26T14:30+01:00", DateOrders::kBoth},
+      {"3/4/2020", DateOrders::kBoth},
+      {"1. jan. 2020", DateOrders::kBoth},
+      {"Jan 13 2000", DateOrders::kBoth},
+      {"26/3/2020", DateOrders::kDayFirstOnly},
+      {"3/4/2020 14.30", DateOrders::kDayFirstOnly},
+      {"26.03.2020 14.30", DateOrders::kDayFirstOnly},
+      {"2/27/2003", DateOrders::kMonthFirstOnly},
+      {"10/23/1999 12:00", DateOrders::kMonthFirstOnly},
+      {"2/27/2003 14.30", DateOrders::kNeither},
+      {"31/31/2020", DateOrders::kNeither},
+      {"2021-02-29", DateOrders::kNeither},
+      {"abc", DateOrders::kNeither},
+      {"", DateOrders::kNeither},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(DateOrdersOf(c.text), c.orders) << c.text;
+}
+
+TEST(DateOrderEvidence, KeepsTheFirstLineOfEachOrderAndSeesAConflict) {
+  static const struct {
+    std::initializer_list<const char*> column;  // from line 2 on
+    std::uint32_t day_line, month_line;
+    bool conflict;
+  } kCases[] = {
+      {{"3/4/2020", "26/3/2020", "27/3/2020"}, 3, 0, false},
+      {{"3/4/2020", "2/27/2003", "26/3/2020", "10/23/1999"}, 4, 3, true},
+      {{"1/2/2020 14.30", "2/27/2003"}, 2, 3, true},
+      {{"2020-03-26", "Jan 1 2000"}, 0, 0, false},
+  };
+  for (const auto& c : kCases) {
+    DateOrderEvidence e;
+    std::uint32_t line = 2;
+    for (const char* text : c.column) AddDateEvidence(e, text, line++);
+    SCOPED_TRACE(*c.column.begin());
+    EXPECT_EQ(e.day_first_line, c.day_line);
+    EXPECT_EQ(e.month_first_line, c.month_line);
+    EXPECT_EQ(DateOrdersConflict(e), c.conflict);
   }
 }
 
@@ -230,6 +336,7 @@ TEST(ReadDateWithFormat, ReadsWhatTheFormatSays) {
       {"%d %b %Y", "1 februar 2020", S::kOk, "2020-02-01"},
       {"%d %b %Y", "1 FEB 2020", S::kOk, "2020-02-01"},
       {"%d %B %Y", "3 okt 2020", S::kOk, "2020-10-03"},
+      {"%b %d %Y", "Sept 9 2021", S::kOk, "2021-09-09"},
       {"%d. %b %Y", "26. mar 2020", S::kOk, "2020-03-26"},
       {"%b-%y", "Jan-21", S::kOk, "2021-01-01"},
       {"%m/%d/%y", "2/27/03", S::kOk, "2003-02-27"},
