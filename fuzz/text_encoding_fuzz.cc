@@ -51,7 +51,7 @@ bool WellFormed(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vamro;
   fuzz::InputReader in(data, size);
-  const auto encoding = static_cast<TextEncoding>(in.Byte() % 7);
+  const auto encoding = static_cast<TextEncoding>(in.Byte() % 8);
   const std::size_t split = in.Byte();
   const std::string_view input = in.Rest();
 
@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected.starts_with("\xEF\xBB\xBF")) expected.remove_prefix(3);
     FUZZ_CHECK(whole.text == expected);
   }
-  if (encoding == TextEncoding::kCp865 || encoding == TextEncoding::kLatin1) FUZZ_CHECK(whole.ok);
+  if (encoding == TextEncoding::kCp865 || encoding == TextEncoding::kCp850 ||
+      encoding == TextEncoding::kLatin1)
+    FUZZ_CHECK(whole.ok);
 
   const Cp865Conversion c = Utf8ToCp865Strict(whole.text);
   // The text before a refusal converts whole to the same bytes, and what was converted comes

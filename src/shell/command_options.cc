@@ -163,9 +163,9 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "encoding", .commands = kForToTable,
      .value = ValueKind::kChoice, .value_name = "KODE",
-     .choices = "auto utf8 cp1252 latin1 cp865 utf16",
+     .choices = "auto utf8 cp1252 latin1 cp865 cp850 utf16",
      .help = "tegns\x91ttet i ASCII-filen: auto (findes ud fra\n"
-             "filen), utf8, cp1252, latin1, cp865 eller utf16",
+             "filen), utf8, cp1252, latin1, cp865, cp850 eller utf16",
      .apply = Reading<ApplyEncoding>},
     {.long_name = "comment", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "TEGN",

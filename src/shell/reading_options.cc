@@ -47,7 +47,8 @@ std::string ApplyEncoding(RealTableRequest& r, const std::string& value) {
   static constexpr Choice<EncodingChoice> kChoices[] = {
       {"auto", EncodingChoice::kAuto},     {"utf8", EncodingChoice::kUtf8},
       {"cp1252", EncodingChoice::kCp1252}, {"latin1", EncodingChoice::kLatin1},
-      {"cp865", EncodingChoice::kCp865},   {"utf16", EncodingChoice::kUtf16},
+      {"cp865", EncodingChoice::kCp865},   {"cp850", EncodingChoice::kCp850},
+      {"utf16", EncodingChoice::kUtf16},
   };
   return Pick(kChoices, value, r.encoding);
 }

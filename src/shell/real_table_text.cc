@@ -155,6 +155,8 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kNone: break;
     case RealTableFailure::kEncoding:
       return at + "tegn, som filens tegns\x91t ikke har (--encoding v\x91lger tegns\x91ttet)";
+    case RealTableFailure::kNotText:
+      return "ikke en teksttabel: filen har NUL-tegn";
     case RealTableFailure::kNotCp865:
       return (r.line != 0 ? at : std::string()) + "navnet " + CellText(r.text) +
              " har et tegn, som tegntabel 865 ikke har (definitionsfilen er i tegntabel 865)";

@@ -52,6 +52,7 @@ TextEncoding ChosenEncoding(EncodingChoice choice, std::string_view start) {
     case EncodingChoice::kCp1252: return TextEncoding::kWindows1252;
     case EncodingChoice::kLatin1: return TextEncoding::kLatin1;
     case EncodingChoice::kCp865: return TextEncoding::kCp865;
+    case EncodingChoice::kCp850: return TextEncoding::kCp850;
     case EncodingChoice::kUtf16:
       // Big-endian only when the file says so; spreadsheet programs write little-endian.
       return GuessEncoding(start).encoding == TextEncoding::kUtf16Be ? TextEncoding::kUtf16Be
@@ -248,6 +249,13 @@ class LineReader {
         start.append(piece);
       }
       decoder_ = std::make_unique<TextDecoder>(ChosenEncoding(choice_, start));
+      // NUL bytes that are no UTF-16: a binary file (a VamroII data file, a zip), no text.
+      const TextEncoding chosen = decoder_->encoding();
+      if (GuessEncoding(start).binary && chosen != TextEncoding::kUtf16Le &&
+          chosen != TextEncoding::kUtf16Be) {
+        failure_ = RealTableFailure::kNotText;
+        return false;
+      }
       if (!Decode(start)) return false;
       if (start.size() < kGuessBytes) return Finish();
       return true;

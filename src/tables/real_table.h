@@ -3,8 +3,9 @@
 // invented without the file failing or a notice saying so.
 //
 // The reading, in order:
-// - Encoding: given, or found from the first bytes (a byte-order mark, valid UTF-8, the
-//   letters of Windows-1252, else code page 865). A byte-order mark is never text.
+// - Encoding: given, or found from the first bytes (a byte-order mark, valid UTF-8, else the
+//   one of Windows-1252, code page 850 and code page 865 whose letters fit the words). A
+//   byte-order mark is never text; NUL bytes that are no UTF-16 make the file no text table.
 // - Lines end at CR, LF or CR LF. A line that begins with the comment character is a comment;
 //   a line of blanks only is no data. A first line "sep=X" sets the delimiter.
 // - Delimiter: given, or found from the first data lines (quoted text set aside): tab,
@@ -45,7 +46,7 @@ namespace vamro {
 enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
 enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };
-enum class EncodingChoice { kAuto, kUtf8, kCp1252, kLatin1, kCp865, kUtf16 };
+enum class EncodingChoice { kAuto, kUtf8, kCp1252, kLatin1, kCp865, kCp850, kUtf16 };
 enum class MissingRule { kError, kZero, kPrevious, kInterpolate, kSkipRow };
 
 struct RealTableRequest {
@@ -130,6 +131,7 @@ struct RealTableNotice {
 enum class RealTableFailure {
   kNone,
   kEncoding,        // line: the line where the bytes are not of the encoding
+  kNotText,         // NUL bytes that are no UTF-16: a binary file, not a text table
   kNotCp865,        // line, text: a name whose letter code page 865 lacks
   kNoColumns,       // no number or date column to keep
   kUnknownColumn,   // text: a --columns entry that names no column

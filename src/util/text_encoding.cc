@@ -18,48 +18,94 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98
 };
 
-bool IsAsciiLetter(std::uint8_t b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z'; }
+// Unicode code points of code page 850 bytes 0x80..0xFF (the DOS code page of Western
+// Europe, still written by the "OEM" exports of Windows programs).
+constexpr std::array<char16_t, 128> kCp850High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,  // B0
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,  // C8
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,  // D0
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,  // D8
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,  // E0
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,  // E8
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,  // F0
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
 
-bool IsCp1252Letter(std::uint8_t b) {
-  switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-    case 0x9A:
-    case 0x9C:
-    case 0x9E:
-    case 0x9F:
-    case 0xAA:
-    case 0xB5:
-    case 0xBA: return true;
-    default: return b >= 0xC0 && b != 0xD7 && b != 0xF7;
-  }
+char32_t Cp1252ToUnicode(std::uint8_t b) {
+  return b >= 0x80 && b <= 0x9F ? char32_t{kCp1252High[b - 0x80u]} : char32_t{b};
+}
+
+char32_t Cp850ToUnicode(std::uint8_t b) {
+  return b < 0x80 ? char32_t{b} : char32_t{kCp850High[b - 0x80u]};
 }
 
 bool IsCp1252Undefined(std::uint8_t b) {
   return b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80u] == 0;
 }
 
-bool IsCp865Letter(std::uint8_t b) {
-  return (b >= 0x80 && b <= 0x9B) || b == 0x9D || (b >= 0xA0 && b <= 0xA5) || b == 0xE1;
+// Letters of the Latin alphabets the three code pages hold: ASCII, Latin-1 and Latin
+// Extended-A (Œ, Š, Ž, ı). Greek letters of the DOS code pages are signs in a Latin word.
+bool IsLatinLetter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
 }
 
-// Counts the bytes above 0x7F that are letters of the encoding and stand next to a letter
-// (an ASCII letter or another such byte): in a name or a word a letter of the right encoding
-// has letters around it, while the same byte read in the wrong one is a sign or a line.
-template <typename IsLetter>
-int PlacedLetters(std::string_view s, IsLetter is_letter) {
-  const auto letter_at = [&](std::size_t i) {
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    return IsAsciiLetter(b) || (b >= 0x80 && is_letter(b));
-  };
-  int count = 0;
+bool IsCapitalLetter(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= 0xC0 && c <= 0xDE) return c != 0xD7;
+  // Latin Extended-A pairs a capital with its small letter: even code points first, odd ones
+  // from U+0139 to U+0148 and from U+0179 on, and Ÿ alone.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1;
+  return c == 0x178;
+}
+
+bool IsDigitByte(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// How well the bytes above 0x7F read as letters inside words under an encoding (its code
+// points from `code_point`, its degree sign `degree`): a letter next to a letter counts,
+// unless it follows a digit ("12\xF8" is 12 degrees, not "12ø") or is a capital after a small
+// letter ("Gen\x8Ave" is Genève, not GenŠve); a degree sign after a digit counts too. A byte
+// read in the wrong encoding is a sign, a line or a capital in the middle of a word.
+template <typename CodePoint>
+int WordScore(std::string_view s, CodePoint code_point, std::uint8_t degree) {
+  const auto at = [&](std::size_t i) { return code_point(static_cast<std::uint8_t>(s[i])); };
+  int score = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(s[i]);
-    if (b < 0x80 || !is_letter(b)) continue;
-    if ((i > 0 && letter_at(i - 1)) || (i + 1 < s.size() && letter_at(i + 1))) ++count;
+    if (b < 0x80) continue;
+    const bool after_digit = i > 0 && IsDigitByte(static_cast<std::uint8_t>(s[i - 1]));
+    if (b == degree) {
+      if (after_digit) ++score;
+      continue;
+    }
+    const char32_t c = at(i);
+    if (!IsLatinLetter(c) || after_digit) continue;
+    const bool letter_before = i > 0 && IsLatinLetter(at(i - 1));
+    const bool letter_after = i + 1 < s.size() && IsLatinLetter(at(i + 1));
+    if (letter_before && IsCapitalLetter(c) && !IsCapitalLetter(at(i - 1))) continue;
+    if (letter_before || letter_after) ++score;
   }
-  return count;
+  return score;
+}
+
+// Windows-1252, code page 850 or code page 865 for a sample that is neither ASCII nor UTF-8.
+TextEncoding GuessCodePage(std::string_view s) {
+  const bool cp1252_possible = std::none_of(
+      s.begin(), s.end(), [](char c) { return IsCp1252Undefined(static_cast<std::uint8_t>(c)); });
+  const int cp1252 = WordScore(s, Cp1252ToUnicode, 0xB0);
+  const int cp850 = WordScore(s, Cp850ToUnicode, 0xF8);
+  const int cp865 = WordScore(s, Cp865ToUnicode, 0xF8);
+  if (cp1252_possible && cp1252 >= cp850 && cp1252 >= cp865) return TextEncoding::kWindows1252;
+  return cp850 > cp865 ? TextEncoding::kCp850 : TextEncoding::kCp865;
 }
 
 // True when `s` is well-formed UTF-8, a character cut off by its end allowed.
@@ -130,6 +176,7 @@ std::string_view TextEncodingName(TextEncoding encoding) {
     case TextEncoding::kWindows1252: return "cp1252";
     case TextEncoding::kLatin1: return "latin1";
     case TextEncoding::kCp865: return "cp865";
+    case TextEncoding::kCp850: return "cp850";
     case TextEncoding::kUtf16Le: return "utf16le";
     case TextEncoding::kUtf16Be: return "utf16be";
   }
@@ -142,14 +189,11 @@ EncodingGuess GuessEncoding(std::string_view s) {
   if (s.starts_with("\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
   if (LooksLikeUtf16(s, true)) return {TextEncoding::kUtf16Le, 0};
   if (LooksLikeUtf16(s, false)) return {TextEncoding::kUtf16Be, 0};
+  const bool binary = s.find('\0') != std::string_view::npos;
   if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; }))
-    return {TextEncoding::kAscii, 0};
-  if (IsUtf8(s)) return {TextEncoding::kUtf8, 0};
-  const bool cp1252_possible = std::none_of(
-      s.begin(), s.end(), [](char c) { return IsCp1252Undefined(static_cast<std::uint8_t>(c)); });
-  if (cp1252_possible && PlacedLetters(s, IsCp1252Letter) >= PlacedLetters(s, IsCp865Letter))
-    return {TextEncoding::kWindows1252, 0};
-  return {TextEncoding::kCp865, 0};
+    return {TextEncoding::kAscii, 0, binary};
+  if (IsUtf8(s)) return {TextEncoding::kUtf8, 0, binary};
+  return {GuessCodePage(s), 0, binary};
 }
 
 bool TextDecoder::Fail(std::uint64_t offset) {
@@ -190,6 +234,7 @@ bool TextDecoder::DecodeBytes(std::string_view bytes, std::string& out) {
     case TextEncoding::kWindows1252:
     case TextEncoding::kLatin1:
     case TextEncoding::kCp865:
+    case TextEncoding::kCp850:
       for (; i < size; ++i) {
         const std::uint8_t b = p[i];
         if (b < 0x80) {
@@ -199,6 +244,8 @@ bool TextDecoder::DecodeBytes(std::string_view bytes, std::string& out) {
         char32_t c = b;
         if (encoding_ == TextEncoding::kCp865) {
           c = Cp865ToUnicode(b);
+        } else if (encoding_ == TextEncoding::kCp850) {
+          c = Cp850ToUnicode(b);
         } else if (encoding_ == TextEncoding::kWindows1252 && b <= 0x9F) {
           c = kCp1252High[b - 0x80u];
           if (c == 0) return Fail(offset_ + i);

@@ -14,9 +14,18 @@ namespace vamro {
 // kAscii is what GuessEncoding reports for a sample of ASCII bytes alone (every other
 // encoding reads it alike); as a decoder it passes ASCII through and settles on an encoding
 // at the first byte that is not ASCII (see TextDecoder).
-enum class TextEncoding { kAscii, kUtf8, kWindows1252, kLatin1, kCp865, kUtf16Le, kUtf16Be };
+enum class TextEncoding {
+  kAscii,
+  kUtf8,
+  kWindows1252,
+  kLatin1,
+  kCp865,
+  kCp850,
+  kUtf16Le,
+  kUtf16Be,
+};
 
-// A short lower-case name for notices: "ascii", "utf8", "cp1252", "latin1", "cp865",
+// A short lower-case name for notices: "ascii", "utf8", "cp1252", "latin1", "cp865", "cp850",
 // "utf16le", "utf16be".
 std::string_view TextEncodingName(TextEncoding encoding);
 
@@ -25,17 +34,22 @@ std::string_view TextEncodingName(TextEncoding encoding);
 //    `bom_size` is its length (0 when there is none);
 // 2. NUL bytes in every other place of an even run of bytes are UTF-16 without a mark (LE when
 //    the NULs are the second byte of each pair);
-// 3. bytes that are all ASCII give kAscii;
-// 4. well-formed UTF-8 (a character cut off by the end of the sample counts as well-formed)
+// 3. any other NUL byte: no text at all (`binary`; the encoding is then what the rest gives);
+// 4. bytes that are all ASCII give kAscii;
+// 5. well-formed UTF-8 (a character cut off by the end of the sample counts as well-formed)
 //    gives kUtf8;
-// 5. else Windows-1252 when its letters fit at least as well as those of code page 865: each
-//    byte above 0x7F that is a letter in the encoding and stands next to a letter counts for
-//    it (the Danish æøåÆØÅ are E6 F8 E5 C6 D8 C5 in Windows-1252, 91 9B 86 92 9D 8F in code
-//    page 865); a byte that Windows-1252 leaves undefined (81 8D 8F 90 9D) rules it out;
-// 6. else code page 865.
+// 6. else the one of Windows-1252, code page 850 and code page 865 under which the bytes above
+//    0x7F read best as letters inside words: each such byte that is a letter in the encoding
+//    and stands next to a letter counts for it, unless it stands right after a digit or is a
+//    capital right after a small letter ("Gen\x8Ave" is Genève, not GenŠve); a degree
+//    sign right after a digit counts too (F8 in the code pages 850 and 865, B0 in
+//    Windows-1252). A byte that Windows-1252 leaves undefined (81 8D 8F 90 9D) rules it out.
+//    The Danish æøåÆØÅ are E6 F8 E5 C6 D8 C5 in Windows-1252 and 91 9B 86 92 9D 8F in both code
+//    pages. Ties go to Windows-1252, then code page 865.
 struct EncodingGuess {
   TextEncoding encoding;
   std::size_t bom_size;
+  bool binary = false;  // NUL bytes that are no UTF-16: not a text file
 };
 EncodingGuess GuessEncoding(std::string_view sample);
 

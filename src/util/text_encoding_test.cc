@@ -17,6 +17,7 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
     std::string sample;
     E encoding;
     std::size_t bom_size;
+    bool binary = false;
   } kCases[] = {
       {"UTF-8 mark", "\xEF\xBB\xBFnavn;v\xC3\xA6rdi\r\n", E::kUtf8, 3},
       {"UTF-8 mark, ASCII after it",
@@ -27,7 +28,11 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
       {"UTF-16 BE mark", std::string("\xFE\xFF\0t\0i\0d", 8), E::kUtf16Be, 2},
       {"UTF-16 LE, no mark", std::string("t\0i\0d\0;\0x\0", 10), E::kUtf16Le, 0},
       {"UTF-16 BE, no mark", std::string("\0t\0i\0d\0;\0x", 10), E::kUtf16Be, 0},
-      {"one NUL is no UTF-16", std::string("tid\0x;y\n1;2", 11), E::kAscii, 0},
+      {"one NUL is no UTF-16", std::string("tid\0x;y\n1;2", 11), E::kAscii, 0, true},
+      {"a zip file", std::string("PK\x03\x04\x14\0\0\0\x08\0\xA3\x5Cx.csv\xE3\x9A", 19),
+       E::kWindows1252, 0, true},
+      {"NULs between code page 865 text", std::string("K\x9B" "benhavn\0\0\0\x01", 13), E::kCp865,
+       0, true},
       {"ASCII", "tid;x\n0;1,5\n", E::kAscii, 0},
       {"empty", "", E::kAscii, 0},
       {"UTF-8", "Region;Sj\xC3\xA6lland\n", E::kUtf8, 0},
@@ -47,12 +52,24 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
        "benhavn",
        E::kCp865, 0},
       {"malformed UTF-8 is no UTF-8", "Sj\xC3(lland", E::kWindows1252, 0},
+      {"Windows-1252 Danish text", "Navn;V\xE6rdi\n\xC6" "bler;1\nK\xF8" "benhavn;2\n",
+       E::kWindows1252, 0},
+      {"Windows-1252 degree after digits", "temp;12\xB0\n", E::kWindows1252, 0},
+      {"Windows-1252 capitals", "BY\nK\xD8" "BENHAVN\nGEN\xC8VE\n", E::kWindows1252, 0},
+      {"code page 850 Gen\xC3\xA8ve with \xC2\xB0 and S\xC3\xA3o Tom\xC3\xA9",
+       "By;Temp\nGen\x8Ave;12\xF8\nS\xC6o Tom\x82;28\xF8\n", E::kCp850, 0},
+      {"code page 850 Jo\xC3\xA3o, S\xC3\xA3o Paulo", "Jo\xC6o;S\xC6o Paulo\n", E::kCp850, 0},
+      {"Gen\xC3\xA8ve is no Gen\xC5\xA0ve", "Gen\x8Ave;x\n", E::kCp865, 0},
+      {"a degree sign after digits is no \xC3\xB8", "t;25\xF8" "C\n", E::kCp865, 0},
+      {"code page 865 Danish text", "Navn;V\x91rdi\n\x92" "bler;1\nK\x9B" "benhavn;2\n\x86r;3\n",
+       E::kCp865, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     const EncodingGuess g = GuessEncoding(c.sample);
     EXPECT_EQ(TextEncodingName(g.encoding), TextEncodingName(c.encoding));
     EXPECT_EQ(g.bom_size, c.bom_size);
+    EXPECT_EQ(g.binary, c.binary);
   }
 }
 
@@ -88,6 +105,10 @@ TEST(TextDecoder, DecodesWhereverThePiecesAreSplit) {
       {"Latin-1", E::kLatin1, "\xE6\x80\xFF", "\xC3\xA6\xC2\x80\xC3\xBF", E::kLatin1},
       {"code page 865", E::kCp865, "\x91\x9B\x86\x92\x9D\x8F",
        "\xC3\xA6\xC3\xB8\xC3\xA5\xC3\x86\xC3\x98\xC3\x85", E::kCp865},
+      {"code page 850", E::kCp850, "\x91\x9B\x86\x8A\xC6\xF8\x9E\xD5",
+       "\xC3\xA6\xC3\xB8\xC3\xA5\xC3\xA8\xC3\xA3\xC2\xB0\xC3\x97\xC4\xB1", E::kCp850},
+      {"ASCII, then code page 850", E::kAscii, "By;T\nGen\x8Ave;1\xF8\nS\xC6o;2",
+       "By;T\nGen\xC3\xA8ve;1\xC2\xB0\nS\xC3\xA3o;2", E::kCp850},
       {"UTF-16 LE with mark and a pair", E::kUtf16Le,
        std::string("\xFF\xFEx\0\xE6\0=\xD8\0\xDE", 10), "x\xC3\xA6\xF0\x9F\x98\x80", E::kUtf16Le},
       {"UTF-16 BE with mark and a pair", E::kUtf16Be,
