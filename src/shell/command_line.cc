@@ -25,6 +25,7 @@
 #include "shell/real_table_text.h"
 #include "shell/shared_texts.h"
 #include "shell/table_info_text.h"
+#include "shell/typed_names.h"
 #include "tables/ascii_to_table.h"
 #include "tables/real_table.h"
 #include "tables/table_dialect.h"
@@ -389,8 +390,8 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
   if (options.has_names) {
     if (options.auto_names) {
       request.auto_names = true;
-    } else {
-      request.names = options.names;
+    } else if (!request.names) {
+      request.names = Cp865ToUtf8(options.names);  // the reader takes names as UTF-8
     }
   }
   const RealTableResult result = ConvertRealTable(request, input.source());
@@ -804,6 +805,15 @@ int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::
     return kExitUsage;
   }
   CommandLineOptions options = parsed.options;
+  // --names and --columns as typed, in the locale's encoding: no letter becomes "?".
+  if (const std::string refused =
+          TakeTypedNames(options, TypedParameters(args, exact, LocaleOutputEncoding()));
+      !refused.empty()) {
+    ErrorLine(std::string(text::kProgram) + ": --names: " + refused);
+    ErrorLine(UsageLine());
+    ErrorLine(text::kUsageHint);
+    return kExitUsage;
+  }
   // Each operand in the exact form of its parameter: operands come in the parameters' order.
   if (exact.size() == args.size()) {
     std::size_t from = 0;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "util/charset.h"
+#include "util/text_encoding.h"
 
 namespace vamro {
 namespace {
@@ -158,7 +159,7 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kNotText:
       return "ikke en teksttabel: filen har NUL-tegn";
     case RealTableFailure::kNotCp865:
-      return (r.line != 0 ? at : std::string()) + "navnet " + CellText(r.text) +
+      return (r.line != 0 ? at : std::string()) + "navnet '" + ShownInCp865(r.text) + "'" +
              " har et tegn, som tegntabel 865 ikke har (definitionsfilen er i tegntabel 865)";
     case RealTableFailure::kNoColumns: return "ingen tal- eller datokolonner";
     case RealTableFailure::kUnknownColumn:

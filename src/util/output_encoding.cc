@@ -39,6 +39,21 @@ int Latin9Byte(char32_t c) {
   }
 }
 
+// The character of an ISO-8859-15 byte: ISO-8859-1 but for the eight places Latin9Byte knows.
+char32_t Latin9Char(std::uint8_t b) {
+  switch (b) {
+    case 0xA4: return U'\u20AC';
+    case 0xA6: return U'\u0160';
+    case 0xA8: return U'\u0161';
+    case 0xB4: return U'\u017D';
+    case 0xB8: return U'\u017E';
+    case 0xBC: return U'\u0152';
+    case 0xBD: return U'\u0153';
+    case 0xBE: return U'\u0178';
+    default: return b;
+  }
+}
+
 }  // namespace
 
 OutputEncoding OutputEncodingOfCodeset(std::string_view codeset) {
@@ -82,6 +97,22 @@ void AppendCp865In(std::string& out, std::string_view cp865, OutputEncoding enco
                                                         : (c <= 0xFF ? static_cast<int>(c) : -1);
     out += byte < 0 ? '?' : static_cast<char>(byte);
   }
+}
+
+std::string TypedTextToUtf8(std::string_view bytes, OutputEncoding encoding) {
+  switch (encoding) {
+    case OutputEncoding::kUtf8: return std::string(bytes);
+    case OutputEncoding::kCp865: return Cp865ToUtf8(bytes);
+    case OutputEncoding::kLatin1:
+    case OutputEncoding::kLatin9: break;
+  }
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    AppendUtf8(out, encoding == OutputEncoding::kLatin9 ? Latin9Char(b) : char32_t{b});
+  }
+  return out;
 }
 
 }  // namespace vamro

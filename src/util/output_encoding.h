@@ -30,6 +30,10 @@ OutputEncoding OutputEncodingOfLocaleName(std::string_view name);
 void AppendCp865In(std::string& out, std::string_view cp865, OutputEncoding encoding,
                    bool for_terminal);
 
+// Text the user typed in `encoding` (a parameter, in the locale's encoding) as UTF-8: each
+// ISO-8859-1 or -15 byte as its character, code page 865 as it reads, UTF-8 as it is.
+std::string TypedTextToUtf8(std::string_view bytes, OutputEncoding encoding);
+
 }  // namespace vamro
 
 #endif  // VAMRO_UTIL_OUTPUT_ENCODING_H_

@@ -57,5 +57,25 @@ TEST(OutputEncoding, Cp865TextInEachEncoding) {
   }
 }
 
+TEST(OutputEncoding, TypedTextComesAsUtf8) {
+  // "æble,Øl €" typed in each encoding.
+  static const struct {
+    OutputEncoding encoding;
+    std::string typed;
+    std::string utf8;
+  } kCases[] = {
+      {OutputEncoding::kUtf8, "\xc3\xa6" "ble,\xc3\x98l \xe2\x82\xac",
+       "\xc3\xa6" "ble,\xc3\x98l \xe2\x82\xac"},
+      {OutputEncoding::kUtf8, "bad \xe6", "bad \xe6"},  // the reader refuses it
+      {OutputEncoding::kLatin1, "\xe6" "ble,\xd8l \xa4", "\xc3\xa6" "ble,\xc3\x98l \xc2\xa4"},
+      {OutputEncoding::kLatin9, "\xe6" "ble,\xd8l \xa4", "\xc3\xa6" "ble,\xc3\x98l \xe2\x82\xac"},
+      {OutputEncoding::kCp865, "\x91" "ble,\x9dl", "\xc3\xa6" "ble,\xc3\x98l"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(TypedTextToUtf8(c.typed, c.encoding), c.utf8);
+  }
+}
+
 }  // namespace
 }  // namespace vamro

@@ -383,4 +383,28 @@ Cp865Conversion Utf8ToCp865Strict(std::string_view utf8) {
   return r;
 }
 
+std::string ShownInCp865(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  while (!utf8.empty()) {
+    Cp865Conversion part = Utf8ToCp865Strict(utf8);
+    out += part.text;
+    if (part.ok) break;
+    utf8.remove_prefix(part.error_pos);
+    char32_t c;
+    const std::size_t n = DecodeUtf8(utf8, c);
+    if (c == kNoCodePoint) {
+      const auto b = static_cast<std::uint8_t>(utf8.front());
+      out += std::string("<x") + kHex[b >> 4] + kHex[b & 15] + ">";
+      utf8.remove_prefix(1);
+      continue;
+    }
+    std::string digits;
+    for (char32_t v = c; v != 0 || digits.size() < 4; v >>= 4) digits.insert(0, 1, kHex[v & 15]);
+    out += "<U+" + digits + ">";
+    utf8.remove_prefix(n);
+  }
+  return out;
+}
+
 }  // namespace vamro

@@ -108,6 +108,10 @@ struct Cp865Conversion {
 };
 Cp865Conversion Utf8ToCp865Strict(std::string_view utf8);
 
+// UTF-8 text as a message shows it in code page 865, so that a refused name is named whole: a
+// character code page 865 lacks as "<U+20AC>", a byte that is not well-formed UTF-8 as "<xE6>".
+std::string ShownInCp865(std::string_view utf8);
+
 }  // namespace vamro
 
 #endif  // VAMRO_UTIL_TEXT_ENCODING_H_

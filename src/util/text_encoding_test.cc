@@ -258,5 +258,21 @@ TEST(Utf8ToCp865Strict, EveryCodePage865CharacterComesBack) {
   }
 }
 
+TEST(ShownInCp865, NamesEveryCharacterOfARefusedName) {
+  static const struct {
+    std::string utf8;
+    std::string shown;
+  } kCases[] = {
+      {"\xC3\xA6" "ble", "\x91" "ble"},
+      {"\xE2\x82\xAC", "<U+20AC>"},
+      {"\xC3\x98l \xE2\x82\xAC 5", "\x9Dl <U+20AC> 5"},
+      {"a\xF0\x9F\x98\x80", "a<U+1F600>"},
+      {"\xE6" "ble", "<xE6>ble"},
+      {"x\xC3", "x<xC3>"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ShownInCp865(c.utf8), c.shown) << c.utf8;
+}
+
 }  // namespace
 }  // namespace vamro

@@ -224,7 +224,7 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
       {"a letter code page 865 lacks",
        "\xE2\x82\xAC,x\n1,2\n",
        {},
-       "vamrokonv: in.csv: linje 1: navnet '?' har et tegn, som tegntabel 865 ikke har "
+       "vamrokonv: in.csv: linje 1: navnet '<U+20AC>' har et tegn, som tegntabel 865 ikke har "
        "(definitionsfilen er i tegntabel 865)\n"},
       {"no number column", "a,b\nx,y\n", {}, "vamrokonv: in.csv: ingen tal- eller datokolonner\n"},
   };
