@@ -163,7 +163,7 @@ std::string RealTableFailureText(const RealTableResult& r) {
              " har et tegn, som tegntabel 865 ikke har (definitionsfilen er i tegntabel 865)";
     case RealTableFailure::kNoColumns: return "ingen tal- eller datokolonner";
     case RealTableFailure::kUnknownColumn:
-      return "--columns: " + CellText(r.text) + " er ingen kolonne i filen";
+      return "--columns: '" + ShownInCp865(r.text) + "' er ingen kolonne i filen";
     case RealTableFailure::kTextColumn: return "--columns: " + r.text + " er en tekstkolonne";
     case RealTableFailure::kMissingCells:
       return Count(r.tally.count, "manglende celle", "manglende celler") + Places(r.tally, false) +
