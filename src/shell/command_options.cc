@@ -202,7 +202,10 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "date-format", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "FORMAT",
-     .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
+     .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M);\n"
+             "uden den l\x91ses ISO, dag eller m\x86ned f\x9brst,\n"
+             "m\x86nedsnavne (1. jan. 2020, Jan 1 2000) og klokkesl\x91t\n"
+             "med punktum (26.03.2020 14.30)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.date_format = v;
        return std::string();
