@@ -51,11 +51,12 @@ bool IsCp1252Undefined(std::uint8_t b) {
   return b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80u] == 0;
 }
 
-// Letters of the Latin alphabets the three code pages hold: ASCII, Latin-1 and Latin
-// Extended-A (Œ, Š, Ž, ı). Greek letters of the DOS code pages are signs in a Latin word.
+// Letters of the Latin alphabets the three code pages hold: ASCII, Latin-1 (with ª, µ and º,
+// which stand in words and units: "µS") and Latin Extended-A (Œ, Š, Ž, ı). The Greek letters
+// of the DOS code pages are signs in a Latin word.
 bool IsLatinLetter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xAA || c == 0xB5 ||
+         c == 0xBA || (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
 }
 
 bool IsCapitalLetter(char32_t c) {

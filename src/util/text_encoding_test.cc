@@ -73,6 +73,56 @@ TEST(GuessEncoding, DecidesFromMarkBytesAndLetters) {
   }
 }
 
+// `utf8` in a single-byte code page, through the decoder's own table; "" when the code page
+// lacks one of its characters.
+std::string Encoded(const std::string& utf8, E encoding) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c;
+    const std::size_t n = DecodeUtf8(std::string_view(utf8).substr(i), c);
+    const std::string wanted = utf8.substr(i, n);
+    i += n;
+    int found = -1;
+    for (int b = 0; b < 256 && found < 0; ++b) {
+      TextDecoder d(encoding);
+      std::string text;
+      if (d.Decode(std::string(1, static_cast<char>(b)), text) && d.Finish(text) && text == wanted)
+        found = b;
+    }
+    if (found < 0) return "";
+    out.push_back(static_cast<char>(found));
+  }
+  return out;
+}
+
+// Text of several languages written in Windows-1252 and in code page 850: the guess always
+// reads it back as it was (code page 865 for code page 850 text where both read it alike).
+TEST(GuessEncoding, ReadsWesternTextBackInEitherCodePage) {
+  static const char* const kTexts[] = {
+      "Ort;Temperatur\nM\u00fcnchen;12\nK\u00f6ln;13\nD\u00fcsseldorf;11\nGr\u00f6\u00dfe;Stra\u00dfe\n",
+      "Ville;\u00c9t\u00e9\nGen\u00e8ve;12\nMontr\u00e9al;13\nQu\u00e9bec;11\nFran\u00e7ois;H\u00e9l\u00e8ne\n",
+      "By;M\u00e5ling\nK\u00f8benhavn;12\n\u00c5rhus;13\n\u00c6r\u00f8;11\nSj\u00e6lland;\u00d8lstykke\n",
+      "Stad;M\u00e4tning\nG\u00f6teborg;12\nMalm\u00f6;13\n\u00c5bo;11\nJyv\u00e4skyl\u00e4;4\n",
+      "Ciudad;A\u00f1o\nM\u00e1laga;12\nC\u00f3rdoba;13\nLe\u00f3n;11\nMedell\u00edn;4\n",
+      "Cidade;A\u00e7\u00e3o\nS\u00e3o Paulo;12\nBel\u00e9m;13\nJo\u00e3o Pessoa;11\nCuiab\u00e1;4\n",
+      "Sta\u00f0ur;Hiti\nReykjav\u00edk;12\n\u00cdsafj\u00f6r\u00f0ur;13\n\u00de\u00f3rsh\u00f6fn;11\n",
+      "STADT;M\u00dcNCHEN;K\u00d6LN;GR\u00d6SSE\n1;2;3;4\n",
+      "Tid;Temp;Leitf. (\u00b5S)\n1;12\u00b0;3\n2;14\u00b0;5\n",
+      "Westeurop\u00e4ische Normalzeit;B\u00fcrgerpark;Conductivity (\u00b5S)\n",
+  };
+  for (const char* text : kTexts) {
+    for (const E encoding : {E::kWindows1252, E::kCp850}) {
+      SCOPED_TRACE(std::string(text) + " in " + std::string(TextEncodingName(encoding)));
+      const std::string bytes = Encoded(text, encoding);
+      ASSERT_FALSE(bytes.empty());
+      TextDecoder d(GuessEncoding(bytes).encoding);
+      std::string back;
+      EXPECT_TRUE(d.Decode(bytes, back) && d.Finish(back));
+      EXPECT_EQ(back, text) << TextEncodingName(d.encoding());
+    }
+  }
+}
+
 // Decodes `input` in two pieces split at `split`, then finishes.
 struct Decoded {
   bool ok;
