@@ -339,7 +339,8 @@ DateRead ReadShape(const DateShape& shape, DateOrder order) {
       f.day = shape.named.day;
       break;
     case ShapeOrder::kDayFirstOnly:
-      if (order != DateOrder::kDayFirst) return {DateStatus::kNotDate, {}};
+      // Its form is a date's, but month first it names no day.
+      if (order != DateOrder::kDayFirst) return {DateStatus::kNoSuchDate, {}};
       [[fallthrough]];
     case ShapeOrder::kEither:
       f.year = shape.c_digits == 2 ? FullYear(shape.c) : shape.c;

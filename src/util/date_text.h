@@ -61,7 +61,7 @@ struct DateRead {
 //   (14:30+01:00 is 13:30), so that a column whose offset changes keeps true spans;
 // - after a date that is not year first and not month first with a name, a time with dots
 //   as Danish programs write it: H.MM, H.MM.SS, H.MM.SS,fff (26.03.2020 14.30, 01/01/2023
-//   00.00.05). Such a date reads day first only: kMonthFirst gives kNotDate.
+//   00.00.05). Such a date reads day first only: kMonthFirst gives kNoSuchDate.
 DateRead ReadDate(std::string_view text, DateOrder order);
 
 // How a text can be read as a date: `form` when it has the shape of one of ReadDate's forms

@@ -142,6 +142,7 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"30 feb 2020", kDay, S::kNoSuchDate, ""},
       {"Feb 30 2020", kMonth, S::kNoSuchDate, ""},
       {"26.03.2020 24.00", kDay, S::kNoSuchDate, ""},
+      {"3/4/2020 14.30", kMonth, S::kNoSuchDate, ""},
       // Not in a date form.
       {"", kDay, S::kNotDate, ""},
       {"2020", kDay, S::kNotDate, ""},
@@ -172,7 +173,6 @@ TEST(ReadDate, ReadsTheDateForms) {
       {"uge 46 2022", kDay, S::kNotDate, ""},
       {"14:30", kDay, S::kNotDate, ""},
       {"-2020-03-26", kDay, S::kNotDate, ""},
-      {"3/4/2020 14.30", kMonth, S::kNotDate, ""},
       {"2020-03-26 14.30", kDay, S::kNotDate, ""},
       {"26.03.2020 14.3", kDay, S::kNotDate, ""},
       {"26.03.2020 14.30.5", kDay, S::kNotDate, ""},

@@ -20,9 +20,9 @@ enum class TextEncoding {
   kWindows1252,
   kLatin1,
   kCp865,
-  kCp850,
   kUtf16Le,
   kUtf16Be,
+  kCp850,
 };
 
 // A short lower-case name for notices: "ascii", "utf8", "cp1252", "latin1", "cp865", "cp850",
