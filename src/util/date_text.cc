@@ -189,10 +189,11 @@ enum class ShapeOrder {
 struct DateShape {
   bool ok = false;
   ShapeOrder order = ShapeOrder::kEither;
-  int a = 0, b = 0, c = -1;  // the numbers in text order; c is -1 for a year and month
+  // The numbers in text order; c is -1 for a year and month. A kNamed shape holds its day,
+  // month and full year.
+  int a = 0, b = 0, c = -1;
   std::size_t c_digits = 0;
-  Fields named;  // the year, month and day of a kNamed shape
-  Fields time;   // hour -1 when there is no time
+  Fields time;  // hour -1 when there is no time
 };
 
 // A month name off the front of `s` (any case), when it is the whole word ("mar" but not
@@ -233,7 +234,7 @@ bool TakeNamedEnd(std::string_view s, bool dotted_time, DateShape& shape) {
   const std::size_t digits = TakeNumber(s, 4, year);
   if (digits != 2 && digits != 4) return false;
   if (!s.empty() && IsDigit(s.front())) return false;
-  shape.named.year = digits == 2 ? FullYear(year) : year;
+  shape.c = digits == 2 ? FullYear(year) : year;
   if (s.empty()) return true;
   if (s.front() != ' ' && s.front() != '\t') return false;
   SkipBlanks(s);
@@ -253,8 +254,8 @@ bool NamedShape(std::string_view s, DateShape& shape) {
     const char first = TakeNamedSeparator(s, true);
     const int month = first != 0 ? TakeMonthWord(s) : -1;
     if (month < 0 || TakeNamedSeparator(s, true) != first) return false;
-    shape.named.month = month;
-    shape.named.day = day;
+    shape.a = day;
+    shape.b = month;
     return TakeNamedEnd(s, true, shape);
   }
   const int month = TakeMonthWord(s);
@@ -264,8 +265,8 @@ bool NamedShape(std::string_view s, DateShape& shape) {
   // "January 1, 2000": a comma after the day, between blanks.
   if (first == ' ' && s.starts_with(',')) s.remove_prefix(1);
   if (TakeNamedSeparator(s, false) != first) return false;
-  shape.named.month = month;
-  shape.named.day = day;
+  shape.a = day;
+  shape.b = month;
   return TakeNamedEnd(s, false, shape);
 }
 
@@ -334,9 +335,9 @@ DateRead ReadShape(const DateShape& shape, DateOrder order) {
       f.day = shape.c;  // -1 for a month alone: its first day
       break;
     case ShapeOrder::kNamed:
-      f.year = shape.named.year;
-      f.month = shape.named.month;
-      f.day = shape.named.day;
+      f.year = shape.c;
+      f.month = shape.b;
+      f.day = shape.a;
       break;
     case ShapeOrder::kDayFirstOnly:
       // Its form is a date's, but month first it names no day.
