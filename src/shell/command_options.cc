@@ -42,6 +42,7 @@ std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
       case DelimiterChoice::kTab: o.dialect.delimiter = '\t'; break;
       case DelimiterChoice::kSemicolon: o.dialect.delimiter = ';'; break;
       case DelimiterChoice::kComma: o.dialect.delimiter = ','; break;
+      case DelimiterChoice::kPipe: o.dialect.delimiter = '|'; break;
       case DelimiterChoice::kAuto:
       case DelimiterChoice::kWhitespace: o.dialect.delimiter = ' '; break;
     }

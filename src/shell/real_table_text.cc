@@ -7,19 +7,62 @@
 namespace vamro {
 namespace {
 
-// Danish, code page 865 (æ \x91, ø \x9b, å \x86).
-std::string Shown(std::string_view name) {
-  if (name == "tab") return "tab";
-  if (name == "semicolon") return "semikolon";
-  if (name == "comma") return "komma";
-  if (name == "whitespace") return "blanke og tab";
-  if (name == "point") return "punktum";
-  if (name == "space") return "mellemrum";
-  if (name == "days") return "dage";
-  if (name == "hours") return "timer";
-  if (name == "minutes") return "minutter";
-  if (name == "seconds") return "sekunder";
-  return std::string(name);
+// Danish, code page 865 (\u00e6 \x91, \u00f8 \x9b, \u00e5 \x86).
+const char* DelimiterText(DelimiterChoice d) {
+  switch (d) {
+    case DelimiterChoice::kTab: return "tab";
+    case DelimiterChoice::kSemicolon: return "semikolon";
+    case DelimiterChoice::kComma: return "komma";
+    case DelimiterChoice::kPipe: return "lodret streg";
+    case DelimiterChoice::kWhitespace: return "blanke og tab";
+    case DelimiterChoice::kAuto: break;
+  }
+  return "";
+}
+
+const char* ThousandsText(Thousands t) {
+  switch (t) {
+    case Thousands::kPoint: return "punktum";
+    case Thousands::kComma: return "komma";
+    case Thousands::kSpace: return "mellemrum";
+    case Thousands::kNone: break;
+  }
+  return "";
+}
+
+const char* UnitText(TimeUnit unit) {
+  switch (unit) {
+    case TimeUnit::kDays: return "dage";
+    case TimeUnit::kHours: return "timer";
+    case TimeUnit::kMinutes: return "minutter";
+    case TimeUnit::kSeconds: return "sekunder";
+  }
+  return "";
+}
+
+const char* RuleText(MissingRule rule) {
+  switch (rule) {
+    case MissingRule::kZero: return "zero";
+    case MissingRule::kPrevious: return "previous";
+    case MissingRule::kInterpolate: return "interpolate";
+    case MissingRule::kSkipRow: return "skip-row";
+    case MissingRule::kError: break;
+  }
+  return "error";
+}
+
+std::string HeaderText(const RealTableNotice& n) {
+  switch (n.header) {
+    case HeaderSource::kFirstLine:
+      return n.names_given ? "f\x9brste linje er overskrift, navnene er givet"
+                           : "f\x9brste linje er overskrift";
+    case HeaderSource::kCommentLine:
+      return n.names_given ? "navnene er givet"
+                           : "overskrift i kommentarlinje " + std::to_string(n.line);
+    case HeaderSource::kNone: break;
+  }
+  return n.names_given ? "ingen overskrift, navnene er givet"
+                       : "ingen overskrift (kolonnerne hedder V1, V2, ...)";
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -68,29 +111,28 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
   for (const RealTableNotice& n : result.notices) {
     switch (n.kind) {
       case NoticeKind::kEncoding:
-        if (n.found && n.text != "ascii") found.push_back("tegns\x91t " + n.text);
+        if (n.found && n.encoding != TextEncoding::kAscii)
+          found.push_back("tegns\x91t " + std::string(TextEncodingName(n.encoding)));
         break;
-      case NoticeKind::kSeparatorLine:
-        found.push_back("skilletegn " +
-                        Shown(n.text == ";"    ? "semicolon"
-                              : n.text == ","  ? "comma"
-                              : n.text == "\t" ? "tab"
-                                               : "'" + n.text + "'") +
-                        " (fra linjen sep=)");
+      case NoticeKind::kSeparatorLine: {
+        const std::string shown = n.separator == ';'    ? "semikolon"
+                                  : n.separator == ','  ? "komma"
+                                  : n.separator == '\t' ? "tab"
+                                  : n.separator == '|'  ? "lodret streg"
+                                                        : "'" + std::string(1, n.separator) + "'";
+        found.push_back("skilletegn " + shown + " (fra linjen sep=)");
         break;
+      }
       case NoticeKind::kDelimiter:
-        if (n.found) found.push_back("skilletegn " + Shown(n.text));
+        if (n.found) found.push_back(std::string("skilletegn ") + DelimiterText(n.delimiter));
         break;
       case NoticeKind::kDecimalMark:
-        if (n.found) found.push_back(n.text == "comma" ? "decimalkomma" : "decimalpunktum");
+        if (n.found) found.push_back(n.decimal_mark == ',' ? "decimalkomma" : "decimalpunktum");
         break;
       case NoticeKind::kThousands:
-        if (n.found) found.push_back("tusindtalsskilletegn " + Shown(n.text));
+        if (n.found) found.push_back(std::string("tusindtalsskilletegn ") + ThousandsText(n.thousands));
         break;
-      case NoticeKind::kHeader:
-        found.push_back(n.found ? "f\x9brste linje er overskrift"
-                                : "ingen overskrift (kolonnerne hedder V1, V2, ...)");
-        break;
+      case NoticeKind::kHeader: found.push_back(HeaderText(n)); break;
       default: break;
     }
   }
@@ -104,11 +146,17 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
       case NoticeKind::kDecimalMark:
       case NoticeKind::kThousands:
       case NoticeKind::kHeader: break;
+      case NoticeKind::kPreamble:
+        lines.push_back(Count(n.count, "linje", "linjer") + " f\x9br tabellen sprunget over");
+        break;
       case NoticeKind::kTextColumnsOut:
         lines.push_back("tekstkolonner er udeladt: " + Joined(n.names));
         break;
+      case NoticeKind::kEmptyColumnsOut:
+        lines.push_back("tomme kolonner er udeladt: " + Joined(n.names));
+        break;
       case NoticeKind::kDateColumns: {
-        std::string line = "datokolonner i " + Shown(n.text) + ": ";
+        std::string line = std::string("datokolonner i ") + UnitText(n.unit) + ": ";
         for (std::size_t i = 0; i < n.names.size(); ++i) {
           if (i > 0) line += ", ";
           line += n.names[i];
@@ -128,7 +176,7 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
         break;
       case NoticeKind::kMissingFilled:
         lines.push_back(Count(n.tally.count, "manglende celle", "manglende celler") +
-                        " udfyldt (--missing " + n.text + ")" + Places(n.tally, false));
+                        " udfyldt (--missing " + RuleText(n.rule) + ")" + Places(n.tally, false));
         break;
       case NoticeKind::kMissingRowsOut:
         lines.push_back(Count(n.tally.count, "r\x91kke", "r\x91kker") +
@@ -187,6 +235,30 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kBadTimeOrigin:
       return "--time-origin: " + CellText(r.text) + " er ikke en dato";
     case RealTableFailure::kEmpty: return "filen har ingen datalinjer";
+    case RealTableFailure::kNoDataRows:
+      return (r.line != 0 ? at : std::string()) + "ingen datar\x91kker under overskriften";
+    case RealTableFailure::kNoRowsLeft: {
+      std::string why;
+      if (r.count != 0) why += Count(r.count, "med ugyldige celler", "med ugyldige celler");
+      if (r.total != 0) {
+        if (!why.empty()) why += ", ";
+        why += Count(r.total, "med manglende celler", "med manglende celler");
+      }
+      return "alle r\x91kker er udeladt (" + why + "); tabellen ville v\x91re tom";
+    }
+    case RealTableFailure::kNamesCount:
+      return "--names giver " + Count(r.count, "navn", "navne") + ", men tabellen har " +
+             Count(r.total, "kolonne", "kolonner");
+    case RealTableFailure::kDateOrders: {
+      std::string day = r.line != 0 ? "linje " + std::to_string(r.line) : "de f\x9brste linjer";
+      return "datoerne i " + r.text + " l\x91ses med dagen f\x9brst (" + day +
+             ") og med m\x86neden f\x9brst (linje " + std::to_string(r.count) +
+             "); --date-format v\x91lger formen";
+    }
+    case RealTableFailure::kEmptyColumnFilled:
+      return at + "kolonnen " + r.text +
+             " var tom i de f\x9brste linjer og er udeladt, men her har den en v\x91rdi "
+             "(--columns tager den med)";
     case RealTableFailure::kOutputExists:
       return r.text + " findes i forvejen og beholdes (--overwrite erstatter den)";
   }

@@ -125,9 +125,9 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
          r.last_row = 3;
        },
        Def(2, "X"), DataBytes({2, 3})},
-      {"--missing zero", "a,b\n1,\n,NA\n",
-       [](RealTableRequest& r) { r.missing = MissingRule::kZero; }, Def(2, "A,B"),
-       DataBytes({1, 0, 0, 0})},
+      {"--missing zero", "a,b\n1,\n,NA\n2,3\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kZero; }, Def(3, "A,B"),
+       DataBytes({1, 0, 0, 0, 2, 3})},
       {"--missing previous", "a\n1\n-\n3\n",
        [](RealTableRequest& r) { r.missing = MissingRule::kPrevious; }, Def(3, "A"),
        DataBytes({1, 1, 3})},
@@ -250,8 +250,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
       {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 3, "", "3"},
-      {"no header, a row longer than the first", "1,2\n3,4,5\n", kAsIs,
-       RealTableFailure::kInvalidCells, 1, 2, "", "3"},
+      {"no header, a row longer than the first: the first misses a cell", "1,2\n3,4,5\n", kAsIs,
+       RealTableFailure::kMissingCells, 1, 1, "V3", ""},
       {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
        RealTableFailure::kTextColumn, 0, 0, "", ""},
       {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
@@ -310,12 +310,12 @@ TEST(ConvertRealTable, SaysEachDecisionOnce) {
   ASSERT_EQ(run.result.failure, RealTableFailure::kNone);
   const RealTableNotice* delimiter = run.Find(NoticeKind::kDelimiter);
   ASSERT_NE(delimiter, nullptr);
-  EXPECT_EQ(delimiter->text, "semicolon");
+  EXPECT_EQ(delimiter->delimiter, DelimiterChoice::kSemicolon);
   EXPECT_TRUE(delimiter->found);
   ASSERT_NE(run.Find(NoticeKind::kDecimalMark), nullptr);
-  EXPECT_EQ(run.Find(NoticeKind::kDecimalMark)->text, "comma");
+  EXPECT_EQ(run.Find(NoticeKind::kDecimalMark)->decimal_mark, ',');
   ASSERT_NE(run.Find(NoticeKind::kEncoding), nullptr);
-  EXPECT_EQ(run.Find(NoticeKind::kEncoding)->text, "utf8");
+  EXPECT_EQ(run.Find(NoticeKind::kEncoding)->encoding, TextEncoding::kUtf8);
   ASSERT_NE(run.Find(NoticeKind::kTextColumnsOut), nullptr);
   EXPECT_EQ(run.Find(NoticeKind::kTextColumnsOut)->names,
             (std::vector<std::string>{"KOMMUNE", "DATO"}));

@@ -119,7 +119,7 @@ TEST(RealTables, EachFileBecomesTheTableItHolds) {
       {"--columns and --names",
        "a,b,c\n1,2,3\n",
        {"--columns", "c,1", "--names", "z,y"},
-       "C Z\n3 1\n",
+       "Z Y\n3 1\n",
        ""},
       {"--rows", "x\n1\n2\n3\n", {"--rows", "2:3"}, "X\n2\n3\n", ""},
       {"--missing interpolate",

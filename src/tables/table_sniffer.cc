@@ -1,0 +1,420 @@
+#include "tables/table_sniffer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "tables/field_splitter.h"
+
+namespace vamro {
+namespace {
+
+// The longest record the sample holds, as the rows' reader holds.
+constexpr std::size_t kMaxRecordBytes = 1 << 20;
+// The records each candidate's score looks at.
+constexpr std::size_t kScoredRecords = 1000;
+
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool IsComment(std::string_view line, char comment) {
+  return comment != 0 && !line.empty() && line.front() == comment;
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+bool IsDate(std::string_view cell, std::string_view format) {
+  if (!format.empty()) return ReadDateWithFormat(cell, format).status != DateStatus::kNotDate;
+  return ClassifyDate(cell).form;
+}
+
+// How the cells of one candidate read.
+struct CellReader {
+  NumberStyle style, quoted_style;
+  std::string_view date_format;
+
+  bool Filled(std::string_view cell) const { return !cell.empty() && !IsMissingCell(cell); }
+  bool Number(std::string_view cell, bool quoted) const {
+    return ReadCellNumber(cell, quoted ? quoted_style : style).kind != CellNumberKind::kNotNumber;
+  }
+  bool Date(std::string_view cell) const { return IsDate(cell, date_format); }
+  // A number, a date, a missing marker or empty: a cell of a known type.
+  bool Typed(std::string_view cell, bool quoted) const {
+    return !Filled(cell) || Number(cell, quoted) || Date(cell);
+  }
+  // Text that names something: filled, and neither a number nor a date.
+  bool Text(std::string_view cell, bool quoted) const {
+    return Filled(cell) && !Number(cell, quoted) && !Date(cell);
+  }
+};
+
+CellReader ReaderFor(const std::vector<SampleRecord>& records, char delimiter,
+                     const SampleOptions& options) {
+  NumberEvidence evidence;
+  const std::size_t n = std::min(records.size(), kScoredRecords);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (const std::string& cell : records[r].fields) AddNumberEvidence(evidence, cell);
+  }
+  CellReader reader;
+  reader.style = ChosenNumberStyle(evidence, delimiter, options.decimal, options.thousands);
+  reader.quoted_style =
+      options.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(reader.style) : reader.style;
+  reader.date_format = options.date_format;
+  return reader;
+}
+
+// The commonest field count of more than one field (ties: the larger), or 1.
+std::size_t ModalCount(const std::vector<SampleRecord>& records, std::size_t from = 0) {
+  std::map<std::size_t, std::size_t> counts;
+  for (std::size_t r = from; r < records.size(); ++r) ++counts[records[r].fields.size()];
+  std::size_t best = 1, most = 0;
+  for (const auto& [fields, n] : counts) {
+    if (fields >= 2 && n >= most) {
+      best = fields;
+      most = n;
+    }
+  }
+  return best;
+}
+
+// The consistency of a candidate: the pattern score (the field counts seen, each weighing the
+// share of records that have it times (k - 1) / k, over the number of counts seen) times the
+// share of typed cells per column of the commonest width.
+double Score(const std::vector<SampleRecord>& records, const CellReader& reader) {
+  const std::size_t n = std::min(records.size(), kScoredRecords);
+  if (n == 0) return 0;
+  std::map<std::size_t, std::size_t> counts;
+  for (std::size_t r = 0; r < n; ++r) ++counts[records[r].fields.size()];
+  double pattern = 0;
+  for (const auto& [fields, count] : counts) {
+    if (fields == 0) continue;
+    pattern += static_cast<double>(count) / static_cast<double>(n) *
+               static_cast<double>(fields - 1) / static_cast<double>(fields);
+  }
+  pattern /= static_cast<double>(counts.size());
+  if (pattern == 0) return 0;
+  const std::size_t width = ModalCount(records);
+  std::vector<std::size_t> cells(width), typed(width);
+  for (std::size_t r = 0; r < n; ++r) {
+    const SampleRecord& record = records[r];
+    for (std::size_t c = 0; c < std::min(width, record.fields.size()); ++c) {
+      ++cells[c];
+      if (reader.Typed(record.fields[c], record.quoted[c] != 0)) ++typed[c];
+    }
+  }
+  double type = 0;
+  std::size_t columns = 0;
+  for (std::size_t c = 0; c < width; ++c) {
+    if (cells[c] == 0) continue;
+    type += static_cast<double>(typed[c]) / static_cast<double>(cells[c]);
+    ++columns;
+  }
+  type = columns == 0 ? 0 : type / static_cast<double>(columns);
+  // A table of text still has a shape: its regularity decides among such candidates.
+  return pattern * std::max(type, 0.01);
+}
+
+// A record that reads as a row of data: some cell filled, and every filled one a number or a
+// date.
+bool DataRow(const SampleRecord& record, const CellReader& reader) {
+  bool any = false;
+  for (std::size_t c = 0; c < record.fields.size(); ++c) {
+    const std::string_view cell = record.fields[c];
+    if (!reader.Filled(cell)) continue;
+    if (!reader.Number(cell, record.quoted[c] != 0) && !reader.Date(cell)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The columns of the body records[from..], `width` of them.
+std::vector<ColumnSample> TypeColumns(const std::vector<SampleRecord>& records, std::size_t from,
+                                      std::size_t width, const CellReader& reader) {
+  std::vector<ColumnSample> columns(width);
+  for (std::size_t r = from; r < records.size(); ++r) {
+    const SampleRecord& record = records[r];
+    for (std::size_t c = 0; c < std::min(width, record.fields.size()); ++c) {
+      const std::string_view cell = record.fields[c];
+      if (!reader.Filled(cell)) continue;
+      ColumnSample& column = columns[c];
+      ++column.filled;
+      if (reader.Number(cell, record.quoted[c] != 0)) {
+        ++column.numbers;
+      } else if (reader.Date(cell)) {
+        ++column.dates;
+        if (reader.date_format.empty()) {
+          const DateClass date = ClassifyDate(cell);
+          if (date.day_first && !date.month_first && column.day_first_line == 0)
+            column.day_first_line = record.line;
+          if (date.month_first && !date.day_first && column.month_first_line == 0)
+            column.month_first_line = record.line;
+        }
+      } else if (BeginsLikeNumber(cell)) {
+        ++column.junk;
+      }
+    }
+  }
+  for (ColumnSample& column : columns) {
+    // Cells that only begin like a number are invalid ones of a number or date column, never
+    // evidence of text.
+    const std::size_t counted = column.filled - column.junk;
+    if (column.filled == 0) {
+      column.kind = ColumnKind::kEmpty;
+    } else if (column.numbers > 0 && column.numbers * 2 > counted) {
+      column.kind = ColumnKind::kNumber;
+    } else if (column.dates > 0 && column.dates * 2 > counted) {
+      column.kind = ColumnKind::kDate;
+    } else {
+      column.kind = ColumnKind::kText;
+    }
+  }
+  return columns;
+}
+
+bool HoldsValues(ColumnKind kind) { return kind == ColumnKind::kNumber || kind == ColumnKind::kDate; }
+
+// The first column in which `record` holds text over a column of values, or npos.
+std::size_t TextOverValues(const SampleRecord& record, const std::vector<ColumnSample>& columns,
+                           const CellReader& reader) {
+  for (std::size_t c = 0; c < std::min(record.fields.size(), columns.size()); ++c) {
+    if (HoldsValues(columns[c].kind) && reader.Text(record.fields[c], record.quoted[c] != 0))
+      return c;
+  }
+  return std::string::npos;
+}
+
+// The fields of a record as a names line splits them: in a blank-separated file commas separate
+// the names too (" A,B,C" over blank-separated rows is the program's own header).
+std::vector<std::string> NamesFields(const std::vector<SampleLine>& lines,
+                                     const SampleRecord& record, const SampleDialect& dialect) {
+  if (!dialect.whitespace) return record.fields;
+  const auto at = std::lower_bound(
+      lines.begin(), lines.end(), record.line,
+      [](const SampleLine& line, std::uint32_t number) { return line.number < number; });
+  if (at == lines.end() || at->number != record.line) return record.fields;
+  const std::vector<SampleRecord> split = SplitSample({*at}, dialect, 0, ',');
+  return split.size() == 1 ? split[0].fields : record.fields;
+}
+
+}  // namespace
+
+NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter,
+                              DecimalChoice decimal, ThousandsChoice thousands) {
+  NumberStyle style;
+  switch (decimal) {
+    case DecimalChoice::kAuto: style = DecideNumberStyle(evidence, delimiter); break;
+    case DecimalChoice::kPoint: style = {'.', Thousands::kNone}; break;
+    case DecimalChoice::kComma: style = {',', Thousands::kPoint}; break;
+  }
+  switch (thousands) {
+    case ThousandsChoice::kAuto: break;
+    case ThousandsChoice::kNone: style.thousands = Thousands::kNone; break;
+    case ThousandsChoice::kPoint: style.thousands = Thousands::kPoint; break;
+    case ThousandsChoice::kComma: style.thousands = Thousands::kComma; break;
+    case ThousandsChoice::kSpace: style.thousands = Thousands::kSpace; break;
+  }
+  return style;
+}
+
+bool BeginsLikeNumber(std::string_view cell) {
+  while (!cell.empty() && cell.front() == ' ') cell.remove_prefix(1);
+  if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+  if (cell.size() >= 2 && (cell[0] == '.' || cell[0] == ',')) cell.remove_prefix(1);
+  return !cell.empty() && IsDigitChar(cell.front());
+}
+
+std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
+                                      const SampleDialect& dialect, char comment, char also) {
+  std::vector<SampleRecord> records;
+  FieldSplitter splitter(dialect.whitespace ? ' ' : dialect.delimiter, dialect.quoting,
+                         kMaxRecordBytes, dialect.whitespace, dialect.whitespace ? also : '\0');
+  SampleRecord record;
+  const auto add = [&](const SplitField& f) {
+    record.fields.emplace_back(f.text);
+    record.quoted.push_back(f.quoted ? 1 : 0);
+    return true;
+  };
+  bool started = false;
+  std::size_t bytes = 0;
+  std::string tabs_as_blanks;
+  for (const SampleLine& line : lines) {
+    std::string_view text = line.text;
+    if (!started) {
+      if (IsBlankLine(text) || IsComment(text, comment)) continue;
+      started = true;
+      bytes = 0;
+      record = SampleRecord{line.number, {}, {}};
+    } else {
+      splitter.Feed("\n", add);
+    }
+    if (dialect.whitespace) {
+      tabs_as_blanks.assign(text);
+      std::replace(tabs_as_blanks.begin(), tabs_as_blanks.end(), '\t', ' ');
+      text = tabs_as_blanks;
+    }
+    bytes += text.size();
+    splitter.Feed(text, add);
+    if (!splitter.InQuotes() || bytes > kMaxRecordBytes) {
+      splitter.End({}, add);
+      records.push_back(std::move(record));
+      started = false;
+    }
+  }
+  if (started) {
+    splitter.End({}, add);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOptions& options) {
+  SampleDecision decision;
+
+  // The candidates, in the order that breaks ties.
+  std::vector<SampleDialect> candidates;
+  bool has_quote = false;
+  std::string present;
+  for (const SampleLine& line : lines) {
+    has_quote = has_quote || line.text.find('"') != std::string::npos;
+    for (const char c : {',', ';', '\t', '|'}) {
+      if (present.find(c) == std::string::npos && line.text.find(c) != std::string::npos)
+        present.push_back(c);
+    }
+  }
+  char given = 0;
+  bool given_whitespace = false;
+  switch (options.delimiter) {
+    case DelimiterChoice::kAuto: given = options.separator_line; break;
+    case DelimiterChoice::kComma: given = ','; break;
+    case DelimiterChoice::kSemicolon: given = ';'; break;
+    case DelimiterChoice::kTab: given = '\t'; break;
+    case DelimiterChoice::kPipe: given = '|'; break;
+    case DelimiterChoice::kWhitespace: given_whitespace = true; break;
+  }
+  const auto add_quotings = [&](SampleDialect d) {
+    d.quoting = true;
+    candidates.push_back(d);
+    if (has_quote) {
+      d.quoting = false;
+      candidates.push_back(d);
+    }
+  };
+  if (given != 0) {
+    add_quotings({given, false, true});
+  } else if (given_whitespace) {
+    add_quotings({' ', true, true});
+  } else {
+    for (const char c : {',', ';', '\t', '|'}) {
+      if (present.find(c) != std::string::npos) add_quotings({c, false, true});
+    }
+    add_quotings({' ', true, true});
+  }
+
+  SampleDialect best = candidates.back();
+  double best_score = -1;
+  std::vector<SampleRecord> records;
+  CellReader reader;
+  for (const SampleDialect& d : candidates) {
+    std::vector<SampleRecord> split = SplitSample(lines, d, options.comment);
+    const CellReader r = ReaderFor(split, d.whitespace ? ' ' : d.delimiter, options);
+    const double score = candidates.size() == 1 ? 0 : Score(split, r);
+    if (score > best_score + 1e-9) {
+      best_score = score;
+      best = d;
+      records = std::move(split);
+      reader = r;
+    }
+  }
+  // Nothing splits into more than one field: a table of one column, read as blanks separate.
+  if (best_score <= 0 && given == 0 && !given_whitespace && candidates.size() > 1) {
+    best = {' ', true, true};
+    records = SplitSample(lines, best, options.comment);
+    reader = ReaderFor(records, ' ', options);
+  }
+  decision.delimiter = best.whitespace ? ' ' : best.delimiter;
+  decision.whitespace = best.whitespace;
+  decision.quoting = best.quoting;
+  decision.delimiter_found = given == 0 && !given_whitespace;
+  decision.style = reader.style;
+  decision.score = std::max(best_score, 0.0);
+  if (records.empty()) return decision;
+
+  // The table's shape: its commonest field count, and the fields its rows fill.
+  const std::size_t modal = ModalCount(records);
+  std::size_t filled_width = 1;
+  for (const SampleRecord& record : records) {
+    if (record.fields.size() != modal) continue;
+    for (std::size_t c = filled_width; c < record.fields.size(); ++c) {
+      if (!record.fields[c].empty()) filled_width = c + 1;
+    }
+  }
+
+  // The preamble: leading records narrower than the table that are not rows of data.
+  std::size_t first = 0;
+  if (options.find_preamble) {
+    const auto narrower = [&](const SampleRecord& r) {
+      return r.fields.size() < filled_width &&
+             (!best.whitespace || NamesFields(lines, r, best).size() < filled_width);
+    };
+    while (first < records.size() && narrower(records[first]) && !DataRow(records[first], reader)) {
+      ++first;
+    }
+    if (first == records.size()) first = 0;
+  }
+  decision.preamble = static_cast<std::uint32_t>(first);
+  const SampleRecord& head = records[first];
+  decision.table_line = head.line;
+
+  std::size_t widest = 0;
+  for (std::size_t r = first; r < records.size(); ++r)
+    widest = std::max(widest, records[r].fields.size());
+  decision.has_body = first + 1 < records.size();
+
+  // The first line against its columns' bodies.
+  std::vector<ColumnSample> body = TypeColumns(records, first + 1, widest, reader);
+  if (!decision.has_body) {
+    for (std::size_t c = 0; c < head.fields.size(); ++c) {
+      if (reader.Text(head.fields[c], head.quoted[c] != 0)) {
+        decision.header = HeaderSource::kFirstLine;
+        decision.reason = HeaderReason::kOnlyLine;
+        break;
+      }
+    }
+  } else if (const std::size_t c = TextOverValues(head, body, reader); c != std::string::npos) {
+    decision.header = HeaderSource::kFirstLine;
+    decision.reason = HeaderReason::kTextOverValues;
+    decision.reason_column = c;
+  } else {
+    decision.reason = HeaderReason::kAgrees;
+  }
+  if (decision.header == HeaderSource::kFirstLine) {
+    decision.header_line = head.line;
+    decision.names = NamesFields(lines, head, best);
+    decision.width = std::max<std::size_t>(decision.names.size(), 1);
+    decision.columns = TypeColumns(records, first + 1, decision.width, reader);
+    return decision;
+  }
+
+  // No header line: the names may stand in the last comment line before the table.
+  decision.width = widest;
+  decision.columns = TypeColumns(records, first, widest, reader);
+  const std::uint32_t after = first > 0 ? records[first - 1].line : 0;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const SampleLine& line = lines[i];
+    if (line.number >= head.line) continue;
+    if (line.number <= after) break;
+    if (!IsComment(line.text, options.comment)) continue;
+    std::vector<SampleLine> one{{line.number, line.text.substr(1)}};
+    std::vector<SampleRecord> split = SplitSample(one, best, 0);
+    if (split.size() == 1 && split[0].fields.size() == widest &&
+        TextOverValues(split[0], decision.columns, reader) != std::string::npos) {
+      decision.header = HeaderSource::kCommentLine;
+      decision.header_line = line.number;
+      decision.names = split[0].fields;
+    }
+    break;
+  }
+  return decision;
+}
+
+}  // namespace vamro
