@@ -77,43 +77,6 @@ std::size_t ModalCount(const std::vector<SampleRecord>& records, std::size_t fro
   return best;
 }
 
-// The consistency of a candidate: the pattern score (the field counts seen, each weighing the
-// share of records that have it times (k - 1) / k, over the number of counts seen) times the
-// share of typed cells per column of the commonest width.
-double Score(const std::vector<SampleRecord>& records, const CellReader& reader) {
-  const std::size_t n = std::min(records.size(), kScoredRecords);
-  if (n == 0) return 0;
-  std::map<std::size_t, std::size_t> counts;
-  for (std::size_t r = 0; r < n; ++r) ++counts[records[r].fields.size()];
-  double pattern = 0;
-  for (const auto& [fields, count] : counts) {
-    if (fields == 0) continue;
-    pattern += static_cast<double>(count) / static_cast<double>(n) *
-               static_cast<double>(fields - 1) / static_cast<double>(fields);
-  }
-  pattern /= static_cast<double>(counts.size());
-  if (pattern == 0) return 0;
-  const std::size_t width = ModalCount(records);
-  std::vector<std::size_t> cells(width), typed(width);
-  for (std::size_t r = 0; r < n; ++r) {
-    const SampleRecord& record = records[r];
-    for (std::size_t c = 0; c < std::min(width, record.fields.size()); ++c) {
-      ++cells[c];
-      if (reader.Typed(record.fields[c], record.quoted[c] != 0)) ++typed[c];
-    }
-  }
-  double type = 0;
-  std::size_t columns = 0;
-  for (std::size_t c = 0; c < width; ++c) {
-    if (cells[c] == 0) continue;
-    type += static_cast<double>(typed[c]) / static_cast<double>(cells[c]);
-    ++columns;
-  }
-  type = columns == 0 ? 0 : type / static_cast<double>(columns);
-  // A table of text still has a shape: its regularity decides among such candidates.
-  return pattern * std::max(type, 0.01);
-}
-
 // A record that reads as a row of data: some cell filled, and every filled one a number or a
 // date.
 bool DataRow(const SampleRecord& record, const CellReader& reader) {
@@ -194,6 +157,76 @@ std::vector<std::string> NamesFields(const std::vector<SampleLine>& lines,
   if (at == lines.end() || at->number != record.line) return record.fields;
   const std::vector<SampleRecord> split = SplitSample({*at}, dialect, 0, ',');
   return split.size() == 1 ? split[0].fields : record.fields;
+}
+
+// Where the table begins among the records: behind the leading ones that have fewer fields
+// than the table's rows fill and do not read as a row of data (a title, key;value lines).
+std::size_t TableStart(const std::vector<SampleLine>& lines,
+                       const std::vector<SampleRecord>& records, const CellReader& reader,
+                       const SampleDialect& dialect) {
+  const std::size_t modal = ModalCount(records);
+  std::size_t filled_width = 1;
+  for (const SampleRecord& record : records) {
+    if (record.fields.size() != modal) continue;
+    for (std::size_t c = filled_width; c < record.fields.size(); ++c) {
+      if (!record.fields[c].empty()) filled_width = c + 1;
+    }
+  }
+  const auto narrower = [&](const SampleRecord& r) {
+    return r.fields.size() < filled_width &&
+           (!dialect.whitespace || NamesFields(lines, r, dialect).size() < filled_width);
+  };
+  std::size_t first = 0;
+  while (first < records.size() && narrower(records[first]) && !DataRow(records[first], reader))
+    ++first;
+  return first == records.size() ? 0 : first;
+}
+
+// The consistency of a candidate. Its regularity: the share of records with the commonest
+// count of more than one field, over the number of counts the table's records show (each
+// extra pattern weighs as in CleverCSV's pattern score; lines before the table cost their
+// share only). Its typing: the share of typed cells per column of the commonest width, below
+// the table's first line. The score is their product.
+struct Consistency {
+  double regularity = 0, score = 0;
+};
+Consistency Score(const std::vector<SampleLine>& lines, const std::vector<SampleRecord>& records,
+                  const CellReader& reader, const SampleDialect& dialect) {
+  const std::size_t n = std::min(records.size(), kScoredRecords);
+  if (n == 0) return {};
+  const std::size_t first = std::min(TableStart(lines, records, reader, dialect), n - 1);
+  std::map<std::size_t, std::size_t> counts;
+  for (std::size_t r = first; r < n; ++r) ++counts[records[r].fields.size()];
+  std::size_t modal = 0, width = 1;
+  for (const auto& [fields, count] : counts) {
+    if (fields >= 2 && count >= modal) {
+      modal = count;
+      width = fields;
+    }
+  }
+  Consistency c;
+  c.regularity = static_cast<double>(modal) / static_cast<double>(n) /
+                 static_cast<double>(counts.size());
+  if (c.regularity == 0) return c;
+  std::vector<std::size_t> cells(width), typed(width);
+  for (std::size_t r = first + (n - first > 1 ? 1 : 0); r < n; ++r) {
+    const SampleRecord& record = records[r];
+    for (std::size_t f = 0; f < std::min(width, record.fields.size()); ++f) {
+      ++cells[f];
+      if (reader.Typed(record.fields[f], record.quoted[f] != 0)) ++typed[f];
+    }
+  }
+  double type = 0;
+  std::size_t columns = 0;
+  for (std::size_t f = 0; f < width; ++f) {
+    if (cells[f] == 0) continue;
+    type += static_cast<double>(typed[f]) / static_cast<double>(cells[f]);
+    ++columns;
+  }
+  type = columns == 0 ? 0 : type / static_cast<double>(columns);
+  // A table of text still has a shape: its regularity decides among such candidates.
+  c.score = c.regularity * std::max(type, 0.01);
+  return c;
 }
 
 }  // namespace
@@ -314,12 +347,22 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   double best_score = -1;
   std::vector<SampleRecord> records;
   CellReader reader;
+  double best_regularity = 0;
   for (const SampleDialect& d : candidates) {
     std::vector<SampleRecord> split = SplitSample(lines, d, options.comment);
     const CellReader r = ReaderFor(split, d.whitespace ? ' ' : d.delimiter, options);
-    const double score = candidates.size() == 1 ? 0 : Score(split, r);
-    if (score > best_score + 1e-9) {
-      best_score = score;
+    const Consistency c = candidates.size() == 1 ? Consistency{} : Score(lines, split, r, d);
+    // Runs of blanks are the fallback: they beat a delimiter by regularity, or by typing when
+    // as regular, so that a comma that splits every line alike is not lost to blanks inside
+    // its fields.
+    const bool better = !d.whitespace || best_score < 0
+                            ? c.score > best_score + 1e-9
+                            : c.regularity > best_regularity + 1e-9 ||
+                                  (c.regularity > best_regularity - 1e-9 &&
+                                   c.score > best_score + 1e-9);
+    if (better) {
+      best_score = c.score;
+      best_regularity = c.regularity;
       best = d;
       records = std::move(split);
       reader = r;
@@ -339,28 +382,8 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   decision.score = std::max(best_score, 0.0);
   if (records.empty()) return decision;
 
-  // The table's shape: its commonest field count, and the fields its rows fill.
-  const std::size_t modal = ModalCount(records);
-  std::size_t filled_width = 1;
-  for (const SampleRecord& record : records) {
-    if (record.fields.size() != modal) continue;
-    for (std::size_t c = filled_width; c < record.fields.size(); ++c) {
-      if (!record.fields[c].empty()) filled_width = c + 1;
-    }
-  }
-
   // The preamble: leading records narrower than the table that are not rows of data.
-  std::size_t first = 0;
-  if (options.find_preamble) {
-    const auto narrower = [&](const SampleRecord& r) {
-      return r.fields.size() < filled_width &&
-             (!best.whitespace || NamesFields(lines, r, best).size() < filled_width);
-    };
-    while (first < records.size() && narrower(records[first]) && !DataRow(records[first], reader)) {
-      ++first;
-    }
-    if (first == records.size()) first = 0;
-  }
+  const std::size_t first = options.find_preamble ? TableStart(lines, records, reader, best) : 0;
   decision.preamble = static_cast<std::uint32_t>(first);
   const SampleRecord& head = records[first];
   decision.table_line = head.line;
