@@ -115,6 +115,17 @@ std::string ApplyRows(RealTableRequest& r, const std::string& value) {
   return {};
 }
 
+std::string ApplySkipLines(RealTableRequest& r, const std::string& value) {
+  std::uint32_t n = 0;
+  if (value == "0") {
+    r.skip_lines = 0;
+    return {};
+  }
+  if (!RowNumber(value, n)) return "'" + value + "' " + text::kNotALineCount;
+  r.skip_lines = n;
+  return {};
+}
+
 std::string ApplyTimeUnit(RealTableRequest& r, const std::string& value) {
   static constexpr Choice<TimeUnit> kChoices[] = {
       {"days", TimeUnit::kDays},
@@ -135,6 +146,8 @@ std::string ApplyTableDelimiter(RealTableRequest& r, const std::string& value) {
       {",", DelimiterChoice::kComma},
       {"semicolon", DelimiterChoice::kSemicolon},
       {";", DelimiterChoice::kSemicolon},
+      {"pipe", DelimiterChoice::kPipe},
+      {"|", DelimiterChoice::kPipe},
   };
   DelimiterChoice choice{};
   if (!Pick(kChoices, value, choice).empty()) {

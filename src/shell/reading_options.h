@@ -18,7 +18,8 @@ std::string ApplyColumns(RealTableRequest& r, const std::string& value);    // -
 std::string ApplyMissing(RealTableRequest& r, const std::string& value);    // --missing
 std::string ApplyRows(RealTableRequest& r, const std::string& value);       // --rows
 std::string ApplyTimeUnit(RealTableRequest& r, const std::string& value);   // --time-unit
-// --delimiter for --to-table: auto, whitespace, tab, comma, semicolon (blank is the
+std::string ApplySkipLines(RealTableRequest& r, const std::string& value);  // --skip-lines
+// --delimiter for --to-table: auto, whitespace, tab, comma, semicolon, pipe (blank is the
 // caller's: it keeps the rule of the plain form).
 std::string ApplyTableDelimiter(RealTableRequest& r, const std::string& value);
 

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "shell/table_info_text.h"
 #include "util/charset.h"
+#include "util/real_shortest.h"
 
 namespace vamro {
 namespace {
@@ -263,6 +265,191 @@ std::string RealTableFailureText(const RealTableResult& r) {
       return r.text + " findes i forvejen og beholdes (--overwrite erstatter den)";
   }
   return {};
+}
+
+}  // namespace vamro
+
+namespace vamro {
+namespace {
+
+const char* KindText(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kNumber: return "tal";
+    case ColumnKind::kDate: return "dato";
+    case ColumnKind::kText: return "tekst";
+    case ColumnKind::kEmpty: return "tom";
+  }
+  return "";
+}
+
+const char* KindJson(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kNumber: return "number";
+    case ColumnKind::kDate: return "date";
+    case ColumnKind::kText: return "text";
+    case ColumnKind::kEmpty: return "empty";
+  }
+  return "";
+}
+
+const char* DelimiterJson(const SampleDecision& d) {
+  if (d.whitespace) return "whitespace";
+  switch (d.delimiter) {
+    case ',': return "comma";
+    case ';': return "semicolon";
+    case '\t': return "tab";
+    case '|': return "pipe";
+    default: return "";
+  }
+}
+
+const char* ThousandsJson(Thousands t) {
+  switch (t) {
+    case Thousands::kPoint: return ".";
+    case Thousands::kComma: return ",";
+    case Thousands::kSpace: return "space";
+    case Thousands::kNone: break;
+  }
+  return "none";
+}
+
+const char* HeaderJson(HeaderSource h) {
+  switch (h) {
+    case HeaderSource::kFirstLine: return "first_line";
+    case HeaderSource::kCommentLine: return "comment_line";
+    case HeaderSource::kNone: break;
+  }
+  return "none";
+}
+
+std::string Value(const Real6& x) { return ShortestRealText(x); }
+
+TextEncoding EncodingOf(const RealTableResult& r) {
+  for (const RealTableNotice& n : r.notices) {
+    if (n.kind == NoticeKind::kEncoding) return n.encoding;
+  }
+  return TextEncoding::kAscii;
+}
+
+std::string HeaderWhy(const RealTableInfo& info) {
+  const SampleDecision& d = info.decision;
+  switch (d.header) {
+    case HeaderSource::kFirstLine:
+      if (d.reason == HeaderReason::kOnlyLine) return "linje " + std::to_string(d.header_line) + " (den eneste, med tekst)";
+      return "linje " + std::to_string(d.header_line) + " (tekst over kolonne " +
+             std::to_string(d.reason_column + 1) + "s v\x91rdier)";
+    case HeaderSource::kCommentLine:
+      return "kommentarlinje " + std::to_string(d.header_line);
+    case HeaderSource::kNone: break;
+  }
+  return "ingen (f\x9brste linje passer til kolonnerne)";
+}
+
+}  // namespace
+
+std::string RealTableInfoText(std::string_view file, const RealTableInfo& info) {
+  const SampleDecision& d = info.decision;
+  std::string out = "Fil:          " + std::string(file) + " (teksttabel, som --to-table l\x91ser den)\n";
+  out += "Tegns\x91t:      " + std::string(TextEncodingName(EncodingOf(info.result))) + "\n";
+  out += std::string("Skilletegn:   ") + DelimiterText([&] {
+    if (d.whitespace) return DelimiterChoice::kWhitespace;
+    switch (d.delimiter) {
+      case ',': return DelimiterChoice::kComma;
+      case ';': return DelimiterChoice::kSemicolon;
+      case '\t': return DelimiterChoice::kTab;
+      case '|': return DelimiterChoice::kPipe;
+      default: return DelimiterChoice::kAuto;
+    }
+  }()) + (d.delimiter_found ? " (fundet)" : "") + (d.quoting ? ", felter i anf\x9brselstegn" : "") + "\n";
+  out += std::string("Tal:          decimal") + (d.style.decimal_mark == ',' ? "komma" : "punktum");
+  if (d.style.thousands != Thousands::kNone)
+    out += std::string(", tusindtalsskilletegn ") + ThousandsText(d.style.thousands);
+  out += "\n";
+  if (d.preamble > 0) out += "F\x9br tabellen: " + Count(d.preamble, "linje", "linjer") + " sprunget over\n";
+  out += "Overskrift:   " + HeaderWhy(info) + "\n";
+  out += "R\x91kker:       " + std::to_string(info.rows) + "\n";
+  if (info.long_rows.count != 0)
+    out += "For lange:    " + Count(info.long_rows.count, "r\x91kke", "r\x91kker") + Places(info.long_rows, false) + "\n";
+  for (std::size_t i = 0; i < info.columns.size(); ++i) {
+    const RealColumnInfo& c = info.columns[i];
+    std::string line = "  " + std::to_string(i + 1) + ". " + c.name + ": " + KindText(c.kind);
+    if (c.kind == ColumnKind::kDate)
+      line += c.order == DateOrder::kMonthFirst ? " (m\x86neden f\x9brst)" : " (dagen f\x9brst)";
+    if (!c.kept) line += ", udelades";
+    line += "; " + std::to_string(c.filled) + " udfyldt, " + std::to_string(c.missing.count) +
+            " mangler";
+    if (c.missing.count != 0) line += Places(c.missing, false);
+    line += ", " + std::to_string(c.invalid.count) + " ugyldige";
+    if (c.invalid.count != 0) line += Places(c.invalid, true);
+    if (c.any && c.kind == ColumnKind::kNumber) line += "; fra " + Value(c.min) + " til " + Value(c.max);
+    if (c.any && c.kind == ColumnKind::kDate)
+      line += "; fra " + FormatDateTime(c.min_date) + " til " + FormatDateTime(c.max_date) +
+              " (regnes fra " + FormatDateTime(c.first_date) + ")";
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) {
+  const SampleDecision& d = info.decision;
+  std::string out = "{\"file\":";
+  AppendJsonString(out, file);
+  out += ",\"kind\":\"text\",\"encoding\":\"" + std::string(TextEncodingName(EncodingOf(info.result))) + "\"";
+  out += ",\"delimiter\":\"" + std::string(DelimiterJson(d)) + "\",\"delimiter_found\":" +
+         (d.delimiter_found ? "true" : "false") + ",\"quoting\":" + (d.quoting ? "true" : "false");
+  out += ",\"decimal\":\"" + std::string(1, d.style.decimal_mark) + "\",\"thousands\":\"" +
+         ThousandsJson(d.style.thousands) + "\"";
+  out += ",\"preamble\":" + std::to_string(d.preamble);
+  out += ",\"header\":\"" + std::string(HeaderJson(d.header)) + "\",\"header_line\":" +
+         std::to_string(d.header_line);
+  if (d.reason == HeaderReason::kTextOverValues) out += ",\"header_text_over_column\":" + std::to_string(d.reason_column + 1);
+  out += ",\"rows\":" + std::to_string(info.rows) + ",\"long_rows\":" + std::to_string(info.long_rows.count);
+  const auto places = [&](const PlaceTally& t, bool with_text) {
+    std::string p = "[";
+    for (std::size_t i = 0; i < t.first.size(); ++i) {
+      if (i > 0) p += ",";
+      p += "{\"line\":" + std::to_string(t.first[i].line);
+      if (with_text) {
+        p += ",\"text\":";
+        AppendJsonString(p, Utf8ToCp865(t.first[i].text, '?'));
+      }
+      p += "}";
+    }
+    return p + "]";
+  };
+  out += ",\"columns\":[";
+  for (std::size_t i = 0; i < info.columns.size(); ++i) {
+    const RealColumnInfo& c = info.columns[i];
+    if (i > 0) out += ",";
+    out += "{\"name\":";
+    AppendJsonString(out, c.name);
+    out += ",\"type\":\"" + std::string(KindJson(c.kind)) + "\"";
+    if (c.kind == ColumnKind::kDate) {
+      out += std::string(",\"order\":\"") + (c.order == DateOrder::kMonthFirst ? "month_first" : "day_first") + "\"";
+      if (c.any) out += ",\"origin\":\"" + FormatDateTime(c.first_date) + "\"";
+    }
+    out += std::string(",\"kept\":") + (c.kept ? "true" : "false");
+    out += ",\"filled\":" + std::to_string(c.filled) + ",\"missing\":" + std::to_string(c.missing.count) +
+           ",\"first_missing\":" + places(c.missing, false) + ",\"invalid\":" + std::to_string(c.invalid.count) +
+           ",\"first_invalid\":" + places(c.invalid, true);
+    if (c.any && c.kind == ColumnKind::kNumber) {
+      out += ",\"min\":";
+      AppendJsonNumber(out, c.min);
+      out += ",\"max\":";
+      AppendJsonNumber(out, c.max);
+    } else if (c.any && c.kind == ColumnKind::kDate) {
+      out += ",\"min\":\"" + FormatDateTime(c.min_date) + "\",\"max\":\"" + FormatDateTime(c.max_date) + "\"";
+    } else {
+      out += ",\"min\":null,\"max\":null";
+    }
+    out += "}";
+  }
+  out += "]";
+  if (info.result.failure != RealTableFailure::kNone) {
+    out += ",\"failure\":";
+    AppendJsonString(out, RealTableFailureText(info.result));
+  }
+  return out + "}\n";
 }
 
 }  // namespace vamro

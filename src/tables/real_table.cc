@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "tables/field_splitter.h"
+#include "tables/real_table_info.h"
 #include "tables/table_formats.h"
 #include "tables/table_sniffer.h"
 #include "util/cell_number.h"
@@ -686,14 +687,15 @@ class Conversion {
     return std::move(result_);
   }
 
-  // Only the decision, for --info: the lines held, the sample decided.
-  bool DecideOnly(SampleDecision& decision) {
-    if (!ReadStart()) return false;
-    if (!Decide()) return false;
-    decision = decision_;
-    return true;
+  // --info: the decision, and every column's cells counted; nothing is written.
+  RealTableInfo Describe() {
+    RealTableInfo info;
+    describing_ = true;
+    if (ReadStart() && Decide() && DecideColumns()) DescribeRows(info);
+    info.decision = decision_;
+    info.result = std::move(result_);
+    return info;
   }
-  RealTableResult& result() { return result_; }
 
  private:
   RealTableResult Fail() {
@@ -923,7 +925,7 @@ class Conversion {
       if (!text_columns.empty()) Notice(NoticeKind::kTextColumnsOut, false, text_columns);
       if (!empty_columns.empty()) Notice(NoticeKind::kEmptyColumnsOut, false, empty_columns);
     }
-    if (kept_.empty()) {
+    if (kept_.empty() && !describing_) {
       result_.failure = RealTableFailure::kNoColumns;
       return false;
     }
@@ -1297,6 +1299,66 @@ class Conversion {
     return request_.missing != MissingRule::kError;
   }
 
+  void DescribeRows(RealTableInfo& info) {
+    info.columns.resize(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      RealColumnInfo& c = info.columns[i];
+      c.name = columns_[i].name;
+      c.kind = columns_[i].type;
+      c.order = columns_[i].date.order;
+      c.kept = std::find(kept_.begin(), kept_.end(), i) != kept_.end();
+    }
+    Record record;
+    std::uint32_t data_row = 0;
+    while (records_->Next(record)) {
+      CheckBreak();
+      ++data_row;
+      if (request_.first_row != 0 && data_row < request_.first_row) continue;
+      if (request_.last_row != 0 && data_row > request_.last_row) break;
+      ++info.rows;
+      for (std::size_t f = header_width_; f < record.size; ++f) {
+        if (record.field(f).empty()) continue;
+        info.long_rows.Add({record.line, {}, std::to_string(record.size)});
+        break;
+      }
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        RealColumnInfo& c = info.columns[i];
+        const std::string_view text = i < record.size ? record.field(i) : std::string_view();
+        if (text.empty() || IsMissingCell(text)) {
+          c.missing.Add({record.line, c.name, {}});
+          continue;
+        }
+        if (c.kind == ColumnKind::kNumber) {
+          const CellNumber n = ReadNumber(text, record.quoted[i] != 0);
+          if (n.kind != CellNumberKind::kNumber && n.kind != CellNumberKind::kUnderflow) {
+            c.invalid.Add({record.line, c.name, std::string(text),
+                           n.kind == CellNumberKind::kOutOfRange});
+            continue;
+          }
+          const double v = Real6ToDouble(n.value);
+          if (!c.any || v < Real6ToDouble(c.min)) c.min = n.value;
+          if (!c.any || v > Real6ToDouble(c.max)) c.max = n.value;
+          c.any = true;
+        } else if (c.kind == ColumnKind::kDate) {
+          const DateRead d = ReadDateCell(text, columns_[i].date);
+          if (d.status != DateStatus::kOk) {
+            c.invalid.Add({record.line, c.name, std::string(text)});
+            continue;
+          }
+          const auto before = [](const DateTime& a, const DateTime& b) {
+            return a.days != b.days ? a.days < b.days : a.nanoseconds < b.nanoseconds;
+          };
+          if (!c.any) c.first_date = d.value;
+          if (!c.any || before(d.value, c.min_date)) c.min_date = d.value;
+          if (!c.any || before(c.max_date, d.value)) c.max_date = d.value;
+          c.any = true;
+        }
+        ++c.filled;
+      }
+    }
+    LinesFailed();
+  }
+
   // A row read whole goes out, or waits for the gaps in it to close. False (failure set) when
   // too many rows wait.
   bool Keep(std::uint32_t line) {
@@ -1409,6 +1471,7 @@ class Conversion {
   std::vector<std::string> given_;      // --names, split
   std::vector<std::size_t> empty_;      // the columns left out as empty
   std::uint64_t rows_read_ = 0;         // data rows in the slice read
+  bool describing_ = false;             // --info: nothing is written
   Dialect dialect_;
   bool header_ = false;
   std::size_t header_width_ = 0;
@@ -1437,6 +1500,11 @@ class Conversion {
 RealTableResult ConvertRealTable(const RealTableRequest& request, ByteSource& input) {
   Conversion conversion(request, input);
   return conversion.Run();
+}
+
+RealTableInfo DescribeRealTable(const RealTableRequest& request, ByteSource& input) {
+  Conversion conversion(request, input);
+  return conversion.Describe();
 }
 
 }  // namespace vamro
