@@ -42,7 +42,7 @@ inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"

@@ -113,8 +113,8 @@ constexpr OptionRow kOptions[] = {
      .help = "VamroI-modeller, der passer til M\x9dNSTER, til VamroII"},
     {.long_name = "info", .short_name = 'i', .command = Command::kInfo,
      .commands = kForInfo, .operands = "NAVN...",
-     .help = "antal, variabler og v\x91rdier i VamroII-tabeller; for\n"
-             "en anden fil, hvad --to-table ville l\x91se (intet skrives)"},
+     .help = "antal, variabler og v\x91rdier i VamroII-tabeller; for en\n"
+             "anden fil, hvad --to-table ville l\x91se (intet skrives)"},
     {.long_name = "plot", .command = Command::kPlot, .commands = kForPlot,
      .operands = "NAVN...", .beside = kForToTable,
      .help = "VamroII-tabeller tegnet som SVG-billeder (NAVN.svg), en\n"

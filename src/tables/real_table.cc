@@ -915,10 +915,13 @@ class Conversion {
       for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (columns_[i].type == ColumnKind::kText) {
           text_columns.push_back(columns_[i].name);
-        } else if (columns_[i].type == ColumnKind::kEmpty) {
+        } else if (columns_[i].type == ColumnKind::kEmpty && decision_.has_body) {
           empty_columns.push_back(columns_[i].name);
           empty_.push_back(i);
         } else {
+          // Under a header with nothing below it, a column is one of numbers: the file then
+          // fails for having no row.
+          if (columns_[i].type == ColumnKind::kEmpty) columns_[i].type = ColumnKind::kNumber;
           kept_.push_back(i);
         }
       }
