@@ -149,7 +149,8 @@ constexpr OptionRow kOptions[] = {
        return std::string();
      }},
     {.long_name = "decimal", .commands = kForReading,
-     .value = ValueKind::kChoice, .value_name = "D", .choices = "auto point comma",
+     .value = ValueKind::kChoice, .value_name = "D",
+     .choices = ChoiceNames<kDecimalChoices>::kText.data(),
      .help = "decimaltegnet: auto (findes ud fra tallene), point\neller comma",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        std::string refused = ApplyDecimal(o.reading, v);
@@ -157,7 +158,8 @@ constexpr OptionRow kOptions[] = {
        return refused;
      }},
     {.long_name = "thousands", .commands = kForReading,
-     .value = ValueKind::kChoice, .value_name = "T", .choices = "auto none . , space",
+     .value = ValueKind::kChoice, .value_name = "T",
+     .choices = ChoiceNames<kThousandsChoices>::kText.data(),
      .help = "tusindtalsskilletegn: auto, none, ., , eller space",
      .apply = Reading<ApplyThousands>},
     {.long_name = "utf8", .short_name = 'u', .commands = kForReading | kForToAscii,
@@ -169,7 +171,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {.long_name = "encoding", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "KODE",
-     .choices = "auto utf8 cp1252 latin1 cp865 utf16",
+     .choices = ChoiceNames<kEncodingChoices>::kText.data(),
      .help = "tegns\x91ttet i ASCII-filen: auto (findes ud fra\n"
              "filen), utf8, cp1252, latin1, cp865 eller utf16",
      .apply = Reading<ApplyEncoding>},
@@ -185,7 +187,7 @@ constexpr OptionRow kOptions[] = {
      .apply = Reading<ApplyColumns>},
     {.long_name = "missing", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "M",
-     .choices = "error zero previous interpolate skip-row",
+     .choices = ChoiceNames<kMissingChoices>::kText.data(),
      .help = "manglende celler: error (standard), zero, previous,\n"
              "interpolate eller skip-row",
      .apply = Reading<ApplyMissing>},
@@ -219,7 +221,8 @@ constexpr OptionRow kOptions[] = {
        return std::string();
      }},
     {.long_name = "time-unit", .commands = kForReading,
-     .value = ValueKind::kChoice, .value_name = "ENHED", .choices = "days hours minutes seconds",
+     .value = ValueKind::kChoice, .value_name = "ENHED",
+     .choices = ChoiceNames<kTimeUnitChoices>::kText.data(),
      .help = "datoer som days (standard), hours, minutes eller\nseconds",
      .apply = Reading<ApplyTimeUnit>},
     {.long_name = "time-origin", .commands = kForReading,

@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The records each candidate's score looks at.
 constexpr std::size_t kScoredRecords = 1000;
+// The lines on which the candidate dialects compete; the winner reads the whole sample.
+constexpr std::size_t kContestLines = 300;
+// The records whose numbers show the decimal mark and the thousands separator.
+constexpr std::size_t kEvidenceRecords = 250;
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -28,6 +32,30 @@ bool IsDate(std::string_view cell, std::string_view format) {
   return ClassifyDate(cell).form;
 }
 
+// The commonest number cell, "-123.456" (with the style's mark) or "12E-3": a number without
+// the full reading, which only the value needs.
+bool PlainNumber(std::string_view cell, char mark) {
+  std::size_t i = 0;
+  const std::size_t n = cell.size();
+  if (i < n && (cell[i] == '-' || cell[i] == '+')) ++i;
+  const std::size_t digits = i;
+  while (i < n && IsDigitChar(cell[i])) ++i;
+  if (i == digits) return false;
+  if (i < n && cell[i] == mark) {
+    const std::size_t fraction = ++i;
+    while (i < n && IsDigitChar(cell[i])) ++i;
+    if (i == fraction) return false;
+  }
+  if (i < n && (cell[i] == 'e' || cell[i] == 'E')) {
+    ++i;
+    if (i < n && (cell[i] == '-' || cell[i] == '+')) ++i;
+    const std::size_t exponent = i;
+    while (i < n && IsDigitChar(cell[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == n;
+}
+
 // How the cells of one candidate read.
 struct CellReader {
   NumberStyle style, quoted_style;
@@ -35,6 +63,7 @@ struct CellReader {
 
   bool Filled(std::string_view cell) const { return !cell.empty() && !IsMissingCell(cell); }
   bool Number(std::string_view cell, bool quoted) const {
+    if (PlainNumber(cell, style.decimal_mark)) return true;
     return ReadCellNumber(cell, quoted ? quoted_style : style).kind != CellNumberKind::kNotNumber;
   }
   bool Date(std::string_view cell) const { return IsDate(cell, date_format); }
@@ -51,7 +80,7 @@ struct CellReader {
 CellReader ReaderFor(const std::vector<SampleRecord>& records, char delimiter,
                      const SampleOptions& options) {
   NumberEvidence evidence;
-  const std::size_t n = std::min(records.size(), kScoredRecords);
+  const std::size_t n = std::min(records.size(), kEvidenceRecords);
   for (std::size_t r = 0; r < n; ++r) {
     for (const std::string& cell : records[r].fields) AddNumberEvidence(evidence, cell);
   }
@@ -303,12 +332,15 @@ std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
 SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOptions& options) {
   SampleDecision decision;
 
-  // The candidates, in the order that breaks ties.
+  // The candidates, in the order that breaks ties: a delimiter only where the sample holds it,
+  // blanks only where it holds some, and no quoting only where quotes could mislead (a line
+  // with an odd number of them).
   std::vector<SampleDialect> candidates;
-  bool has_quote = false;
+  bool odd_quotes = false, blanks = false;
   std::string present;
   for (const SampleLine& line : lines) {
-    has_quote = has_quote || line.text.find('"') != std::string::npos;
+    odd_quotes = odd_quotes || std::count(line.text.begin(), line.text.end(), '"') % 2 != 0;
+    blanks = blanks || line.text.find_first_of(" \t") != std::string::npos;
     for (const char c : {',', ';', '\t', '|'}) {
       if (present.find(c) == std::string::npos && line.text.find(c) != std::string::npos)
         present.push_back(c);
@@ -327,7 +359,7 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   const auto add_quotings = [&](SampleDialect d) {
     d.quoting = true;
     candidates.push_back(d);
-    if (has_quote) {
+    if (odd_quotes) {
       d.quoting = false;
       candidates.push_back(d);
     }
@@ -340,18 +372,23 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     for (const char c : {',', ';', '\t', '|'}) {
       if (present.find(c) != std::string::npos) add_quotings({c, false, true});
     }
-    add_quotings({' ', true, true});
+    if (blanks || candidates.empty()) add_quotings({' ', true, true});
   }
 
   SampleDialect best = candidates.back();
   double best_score = -1;
-  std::vector<SampleRecord> records;
-  CellReader reader;
   double best_regularity = 0;
+  const std::vector<SampleLine> contest(lines.begin(),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                            lines.size(), kContestLines)));
   for (const SampleDialect& d : candidates) {
-    std::vector<SampleRecord> split = SplitSample(lines, d, options.comment);
+    if (candidates.size() == 1) {
+      best = d;
+      break;
+    }
+    const std::vector<SampleRecord> split = SplitSample(contest, d, options.comment);
     const CellReader r = ReaderFor(split, d.whitespace ? ' ' : d.delimiter, options);
-    const Consistency c = candidates.size() == 1 ? Consistency{} : Score(lines, split, r, d);
+    const Consistency c = Score(contest, split, r, d);
     // Runs of blanks are the fallback: they beat a delimiter by regularity, or by typing when
     // as regular, so that a comma that splits every line alike is not lost to blanks inside
     // its fields.
@@ -364,16 +401,14 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
       best_score = c.score;
       best_regularity = c.regularity;
       best = d;
-      records = std::move(split);
-      reader = r;
     }
   }
   // Nothing splits into more than one field: a table of one column, read as blanks separate.
   if (best_score <= 0 && given == 0 && !given_whitespace && candidates.size() > 1) {
     best = {' ', true, true};
-    records = SplitSample(lines, best, options.comment);
-    reader = ReaderFor(records, ' ', options);
   }
+  const std::vector<SampleRecord> records = SplitSample(lines, best, options.comment);
+  const CellReader reader = ReaderFor(records, best.whitespace ? ' ' : best.delimiter, options);
   decision.delimiter = best.whitespace ? ' ' : best.delimiter;
   decision.whitespace = best.whitespace;
   decision.quoting = best.quoting;
@@ -394,7 +429,7 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   decision.has_body = first + 1 < records.size();
 
   // The first line against its columns' bodies.
-  std::vector<ColumnSample> body = TypeColumns(records, first + 1, widest, reader);
+  const std::vector<ColumnSample> body = TypeColumns(records, first + 1, widest, reader);
   if (!decision.has_body) {
     for (std::size_t c = 0; c < head.fields.size(); ++c) {
       if (reader.Text(head.fields[c], head.quoted[c] != 0)) {
@@ -414,7 +449,9 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     decision.header_line = head.line;
     decision.names = NamesFields(lines, head, best);
     decision.width = std::max<std::size_t>(decision.names.size(), 1);
-    decision.columns = TypeColumns(records, first + 1, decision.width, reader);
+    decision.columns = decision.width == widest
+                           ? body
+                           : TypeColumns(records, first + 1, decision.width, reader);
     return decision;
   }
 
