@@ -1,10 +1,6 @@
 #include "tables/real_table.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <deque>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,20 +11,20 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "tables/field_splitter.h"
+#include "tables/gap_filler.h"
+#include "tables/real_cells.h"
+#include "tables/real_lines.h"
+#include "tables/real_records.h"
 #include "tables/real_table_info.h"
 #include "tables/table_formats.h"
 #include "tables/table_sniffer.h"
+#include "tables/table_writer.h"
 #include "util/cell_number.h"
 #include "util/charset.h"
-#include "util/line_end.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/strings.h"
 #include "util/text_encoding.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace vamro {
 
@@ -39,367 +35,16 @@ namespace {
 constexpr std::size_t kSampleLines = 1000;
 constexpr std::size_t kSampleBytes = 64 * 1024;
 constexpr std::size_t kMaxSampleBytes = 1 << 20;
-// The longest line (or quoted record) the reader holds.
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
-// The bytes the encoding is guessed from.
-constexpr std::size_t kGuessBytes = 64 * 1024;
-// The memory of the rows held while a gap of missing cells waits for its next value.
-constexpr std::size_t kMaxPendingBytes = 2 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
-TextEncoding ChosenEncoding(EncodingChoice choice, std::string_view start) {
-  switch (choice) {
-    case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
-    case EncodingChoice::kCp1252: return TextEncoding::kWindows1252;
-    case EncodingChoice::kLatin1: return TextEncoding::kLatin1;
-    case EncodingChoice::kCp865: return TextEncoding::kCp865;
-    case EncodingChoice::kUtf16:
-      // Big-endian only when the file says so; spreadsheet programs write little-endian.
-      return GuessEncoding(start).encoding == TextEncoding::kUtf16Be ? TextEncoding::kUtf16Be
-                                                                     : TextEncoding::kUtf16Le;
-    case EncodingChoice::kAuto: break;
-  }
-  return GuessEncoding(start).encoding;
-}
 
 bool ToCp865Strict(std::string_view utf8, std::string& out) {
   Cp865Conversion converted = Utf8ToCp865Strict(utf8);
   out = std::move(converted.text);
   return converted.ok;
 }
-
-// Dates: how a date column is read, in the order its cells show or in a given format.
-struct DateReading {
-  DateOrder order = DateOrder::kDayFirst;
-  std::string format;
-};
-
-DateRead ReadDateCell(std::string_view cell, const DateReading& reading) {
-  if (!reading.format.empty()) return ReadDateWithFormat(cell, reading.format);
-  return ReadDate(cell, reading.order);
-}
-
-// The commonest cell, "-123.456" (with the file's decimal mark), read by the program's own
-// number reader at the speed of the blank dialect; the value is the one ReadCellNumber gives.
-// False for any other shape, which ReadCellNumber then reads.
-constexpr std::ptrdiff_t kMaxSimpleNumber = 38;  // "0." and 36 digits is still 1e-37
-
-bool SimpleNumber(std::string_view cell, char decimal_mark, Real6& value) {
-  constexpr std::size_t kMaxSimple = static_cast<std::size_t>(kMaxSimpleNumber);
-  if (cell.empty() || cell.size() > kMaxSimple) return false;
-  char text[kMaxSimple];
-  std::size_t i = cell[0] == '-' ? 1 : 0;
-  text[0] = cell[0];
-  if (i == cell.size() || !IsDigitChar(cell[i])) return false;
-  bool mark = false;
-  for (; i < cell.size(); ++i) {
-    const char c = cell[i];
-    if (IsDigitChar(c)) {
-      text[i] = c;
-    } else if (c == decimal_mark && !mark && i + 1 < cell.size() && IsDigitChar(cell[i + 1])) {
-      mark = true;
-      text[i] = '.';
-    } else {
-      return false;
-    }
-  }
-  std::string_view rest(text, cell.size());
-  return NextNumber(rest, value) && rest.empty();
-}
-
-// Makes a row of plain numbers in the file's dialect a line of the blank dialect: each
-// delimiter and quote a blank, the decimal mark a point. Sixteen characters at a time where
-// SSE2 is there.
-void ToBlankDialect(char* text, std::size_t size, char delimiter, char mark) {
-  std::size_t i = 0;
-#ifdef __SSE2__
-  const __m128i d = _mm_set1_epi8(delimiter), quote = _mm_set1_epi8('"'),
-                m = _mm_set1_epi8(mark), blank = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
-  for (; i + 16 <= size; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i to_blank = _mm_or_si128(_mm_cmpeq_epi8(x, d), _mm_cmpeq_epi8(x, quote));
-    const __m128i to_point = _mm_cmpeq_epi8(x, m);
-    x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
-    x = _mm_or_si128(_mm_andnot_si128(to_point, x), _mm_and_si128(to_point, point));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), x);
-  }
-#endif
-  for (; i < size; ++i) {
-    const char c = text[i];
-    text[i] = c == delimiter || c == '"' ? ' ' : c == mark ? '.' : c;
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Lines: the bytes decoded to UTF-8 and cut at CR, LF and CR LF. A Ctrl-Z ends the text, as
-// the program's own text files have it.
-
-class LineReader {
- public:
-  LineReader(ByteSource& source, EncodingChoice choice) : source_(source), choice_(choice) {}
-
-  // The next line into `line`; false at the end or on a failure (failed() tells).
-  bool Next(std::string& line) {
-    for (;;) {
-      const std::size_t end = LineEnd();
-      if (end != std::string::npos) {
-        if (text_[end] == '\x1a') {
-          ended_ = true;
-          text_.resize(end);
-          continue;
-        }
-        // A CR at the very end of what is decoded may be followed by its LF.
-        if (text_[end] == '\r' && end + 1 == text_.size() && !ended_) {
-          if (!Fill()) return false;
-          continue;
-        }
-        line.assign(text_, pos_, end - pos_);
-        pos_ = end + 1;
-        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-        ++number_;
-        return true;
-      }
-      if (ended_) {
-        if (pos_ >= text_.size()) return false;
-        line.assign(text_, pos_);
-        pos_ = text_.size();
-        ++number_;
-        return true;
-      }
-      if (text_.size() - pos_ > kMaxRecordBytes) {
-        failure_ = RealTableFailure::kLineTooLong;
-        failure_line_ = number_ + 1;
-        return false;
-      }
-      if (!Fill()) return false;
-    }
-  }
-
-  std::uint32_t number() const { return number_; }
-  RealTableFailure failure() const { return failure_; }
-  std::uint32_t failure_line() const { return failure_line_; }
-  std::string_view encoding_name() const {
-    return decoder_ ? TextEncodingName(decoder_->encoding())
-                    : TextEncodingName(TextEncoding::kAscii);
-  }
-  bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
-  TextEncoding encoding() const {
-    return decoder_ ? decoder_->encoding() : TextEncoding::kAscii;
-  }
-
- private:
-  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos.
-  std::size_t LineEnd() const {
-    const char* const begin = text_.data() + pos_;
-    const char* const stop = text_.data() + text_.size();
-    const char* const at = FindLineEnd(begin, stop);
-    return at == stop ? std::string::npos : static_cast<std::size_t>(at - text_.data());
-  }
-
-  // Decodes more of the input behind what is left; false on a failure.
-  bool Fill() {
-    text_.erase(0, pos_);
-    pos_ = 0;
-    if (!decoder_) {
-      // The encoding is judged from the first bytes.
-      std::string start;
-      while (start.size() < kGuessBytes) {
-        const std::string_view piece = source_.ReadPiece();
-        if (piece.empty()) break;
-        start.append(piece);
-      }
-      decoder_ = std::make_unique<TextDecoder>(ChosenEncoding(choice_, start));
-      if (!Decode(start)) return false;
-      if (start.size() < kGuessBytes) return Finish();
-      return true;
-    }
-    const std::string_view piece = source_.ReadPiece();
-    if (piece.empty()) return Finish();
-    return Decode(piece);
-  }
-
-  bool Decode(std::string_view bytes) {
-    if (decoder_->Decode(bytes, text_)) return true;
-    return Fail();
-  }
-
-  bool Finish() {
-    ended_ = true;
-    if (decoder_->Finish(text_)) return true;
-    return Fail();
-  }
-
-  bool Fail() {
-    // The line of the first byte that is not of the encoding: the lines before it, and the
-    // line ends in what was decoded of it.
-    failure_ = RealTableFailure::kEncoding;
-    std::uint32_t line = number_ + 1;
-    for (std::size_t i = pos_; i < text_.size(); ++i) {
-      if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n')))
-        ++line;
-    }
-    failure_line_ = line;
-    return false;
-  }
-
-  ByteSource& source_;
-  const EncodingChoice choice_;
-  std::unique_ptr<TextDecoder> decoder_;
-  std::string text_;
-  std::size_t pos_ = 0;
-  bool ended_ = false;
-  std::uint32_t number_ = 0;
-  RealTableFailure failure_ = RealTableFailure::kNone;
-  std::uint32_t failure_line_ = 0;
-};
-
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// ---------------------------------------------------------------------------------------
-// Records: the fields of a line, or of several when a quoted field holds line ends.
-
-struct Dialect {
-  char delimiter = ',';
-  bool whitespace = false;  // runs of blanks and tabs separate
-  bool quoting = true;      // double quotes enclose fields
-};
-
-struct Record {
-  std::uint32_t line = 0;  // where it begins
-  std::size_t size = 0;    // fields
-  // The fields' texts one after another, each followed by a blank (so that a row of numbers
-  // can be read as the blank dialect reads a line); begin[i] is where field i starts.
-  std::vector<char> text;
-  std::vector<std::uint32_t> begin;
-  std::vector<char> quoted;
-  std::size_t used = 0;  // bytes of text in use
-
-  void Clear() { size = used = 0; }
-  void Add(const SplitField& f) {
-    if (size == begin.size()) {
-      begin.push_back(0);
-      quoted.push_back(0);
-    }
-    const std::size_t n = f.text.size();
-    if (used + n + 1 > text.size()) text.resize(std::max(text.size() * 2, used + n + 1 + 256));
-    begin[size] = static_cast<std::uint32_t>(used);
-    if (n > 0) std::memcpy(text.data() + used, f.text.data(), n);
-    used += n;
-    text[used++] = ' ';
-    quoted[size] = f.quoted ? 1 : 0;
-    ++size;
-  }
-  std::string_view field(std::size_t i) const {
-    const std::size_t end = i + 1 < size ? begin[i + 1] - 1 : used - 1;
-    return std::string_view(text.data() + begin[i], end - begin[i]);
-  }
-};
-
-// The records of the data lines, from the held first lines and then from the reader.
-class RecordReader {
- public:
-  RecordReader(LineReader& lines, std::vector<SampleLine> held, const Dialect& dialect,
-               char comment)
-      : lines_(lines),
-        held_(std::move(held)),
-        dialect_(dialect),
-        comment_(comment),
-        splitter_(dialect.whitespace ? ' ' : dialect.delimiter, dialect.quoting, kMaxRecordBytes,
-                  dialect.whitespace),
-        header_splitter_(dialect.whitespace ? ' ' : dialect.delimiter, dialect.quoting,
-                         kMaxRecordBytes, dialect.whitespace, ',') {}
-
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
-
-  // The next record; false at the end (or a failure of the lines).
-  bool Next(Record& record) {
-    return Next(record, [](std::string&) { return false; }) != kEnd;
-  }
-
-  // The next record as a header: blank-separated, its names are separated by blanks and commas
-  // alike, as a names line has them (" A,B,C" is the header that --to-ascii writes).
-  bool NextHeader(Record& record) {
-    active_ = &header_splitter_;
-    const bool got = Next(record);
-    active_ = &splitter_;
-    return got;
-  }
-
-  // The same, offering each line that begins a record to `fast` first (a callable taking the
-  // line, which it may change only when it takes it, and returning true when it took the line
-  // as a whole row): kFast when it did.
-  enum Got { kEnd, kRecord, kFast };
-  template <typename Fast>
-  Got Next(Record& record, Fast&& fast) {
-    record.Clear();
-    const auto add = [&](const SplitField& f) {
-      record.Add(f);
-      return true;
-    };
-    bool started = false;
-    std::size_t bytes = 0;
-    for (;;) {
-      std::uint32_t number = 0;
-      if (!NextLine(number)) {
-        if (!started) return kEnd;
-        active_->End({}, add);  // a quote never closed ends with the file
-        return kRecord;
-      }
-      if (!started) {
-        if (IsBlankLine(line_) || (comment_ != 0 && line_.front() == comment_)) continue;
-        started = true;
-        record.line = number;
-        if (fast(line_)) return kFast;
-      } else {
-        active_->Feed("\n", add);
-      }
-      if (dialect_.whitespace) std::replace(line_.begin(), line_.end(), '\t', ' ');
-      bytes += line_.size();
-      active_->Feed(line_, add);
-      if (!active_->InQuotes()) {
-        active_->End({}, add);
-        return kRecord;
-      }
-      if (bytes > kMaxRecordBytes) {
-        active_->End({}, add);
-        return kRecord;
-      }
-    }
-  }
-
- private:
-  bool NextLine(std::uint32_t& number) {
-    if (next_held_ < held_.size()) {
-      number = held_[next_held_].number;
-      line_ = std::move(held_[next_held_].text);
-      ++next_held_;
-      if (next_held_ == held_.size()) {
-        held_.clear();
-        held_.shrink_to_fit();
-        next_held_ = 0;
-      }
-      return true;
-    }
-    if (!lines_.Next(line_)) return false;
-    number = lines_.number();
-    return true;
-  }
-
-  LineReader& lines_;
-  std::vector<SampleLine> held_;
-  std::size_t next_held_ = 0;
-  const Dialect dialect_;
-  const char comment_;
-  FieldSplitter splitter_, header_splitter_;
-  FieldSplitter* active_ = &splitter_;
-  std::string line_;
-};
 
 // ---------------------------------------------------------------------------------------
 // Names.
@@ -493,185 +138,8 @@ bool ChooseColumns(const std::vector<std::string>& entries, const std::vector<Co
 }
 
 // ---------------------------------------------------------------------------------------
-// Outputs: one table, or one per part of a split, each a pair of temporary files.
 
-class TablePair {
- public:
-  TablePair(std::string definition, std::string data, std::vector<std::size_t> columns,
-            std::string names_line)
-      : definition_name_(std::move(definition)),
-        data_name_(std::move(data)),
-        columns_(std::move(columns)),
-        names_line_(std::move(names_line)),
-        values_(columns_.size()) {
-    whole_row_ = true;
-    for (std::size_t i = 0; i < columns_.size(); ++i) whole_row_ &= columns_[i] == i;
-  }
-
-  void Open() {
-    definition_.CreateTemporary(definition_name_);
-    data_.CreateTemporary(data_name_, kRecordSize);
-  }
-  void Put(const std::vector<Real6>& row) {
-    static_assert(sizeof(Real6) == kRecordSize);
-    if (whole_row_ && row.size() == columns_.size()) {
-      data_.WriteMany(row.front().bytes.data(), row.size());
-      return;
-    }
-    for (std::size_t i = 0; i < columns_.size(); ++i) values_[i] = row[columns_[i]];
-    data_.WriteMany(values_.front().bytes.data(), values_.size());
-  }
-  // Completes the definition file; the pair's two files, data first, go to `files`, to be
-  // put in place with those of every other table as one.
-  void Finish(std::uint16_t points, std::vector<OutFileBase*>& files) {
-    definition_.WriteLine(CountLine(points));
-    definition_.WriteLine(names_line_);
-    files.push_back(&data_);
-    files.push_back(&definition_);
-  }
-  const std::string& definition_name() const { return definition_name_; }
-  // The name under which a file is there now, or "".
-  std::string Taken() const {
-    FileId id;
-    if (GetFileId(definition_name_, id)) return definition_name_;
-    if (GetFileId(data_name_, id)) return data_name_;
-    return {};
-  }
-
- private:
-  std::string definition_name_, data_name_;
-  std::vector<std::size_t> columns_;  // indexes into the kept row
-  bool whole_row_ = false;            // columns_ is 0, 1, 2, ...: a row is written as it is
-  std::string names_line_;
-  std::vector<Real6> values_;
-  TextOutFile definition_;
-  RecordOutFile data_;
-};
-
-// ---------------------------------------------------------------------------------------
-// Missing cells filled from their neighbours: rows wait while a gap in one of their
-// columns is open, and go out in order once it closes.
-
-class GapFiller {
- public:
-  GapFiller(MissingRule rule, std::size_t columns) : rule_(rule), known_(columns) {}
-
-  struct Row {
-    std::vector<Real6> values;
-    std::vector<char> missing;
-    std::size_t open = 0;  // missing cells not yet filled
-  };
-
-  // Adds a row in order; false when too many rows wait.
-  bool Add(Row row) {
-    const std::uint64_t position = next_position_++;
-    for (std::size_t c = 0; c < known_.size(); ++c) {
-      Known& k = known_[c];
-      if (row.missing[c]) {
-        if (rule_ == MissingRule::kPrevious && k.any) {
-          row.values[c] = k.value;
-          row.missing[c] = 0;
-          ++filled_;
-        } else {
-          ++row.open;
-        }
-        continue;
-      }
-      // A value closes the gap before it.
-      if (k.gap) Close(c, position, row.values[c]);
-      k.any = true;
-      k.value = row.values[c];
-      k.position = position;
-    }
-    for (std::size_t c = 0; c < known_.size(); ++c) {
-      if (row.missing[c] && row.open > 0 && !known_[c].gap) {
-        known_[c].gap = true;
-        known_[c].gap_from = position;
-      }
-    }
-    rows_.push_back(std::move(row));
-    // A row costs its values, its marks and the two vectors that hold them.
-    const std::size_t row_bytes =
-        known_.size() * (sizeof(Real6) + 1) + 2 * sizeof(std::vector<char>) + 16;
-    return rows_.size() * row_bytes <= kMaxPendingBytes;
-  }
-
-  // The rows whose cells are all filled, in order, while the first waiting row is complete.
-  template <typename Out>
-  void Drain(Out&& out) {
-    while (!rows_.empty() && rows_.front().open == 0) {
-      out(rows_.front().values);
-      rows_.pop_front();
-      ++drained_;
-    }
-  }
-
-  // The end of the rows: gaps at the end take the last value. False with `column` set when a
-  // column has no value at all.
-  bool Finish(std::size_t& column) {
-    for (std::size_t c = 0; c < known_.size(); ++c) {
-      if (!known_[c].gap) continue;
-      if (!known_[c].any) {
-        column = c;
-        return false;
-      }
-      Fill(c, known_[c].gap_from, next_position_, [&](std::uint64_t) { return known_[c].value; });
-      known_[c].gap = false;
-    }
-    return true;
-  }
-
-  std::uint64_t filled() const { return filled_; }
-
- private:
-  struct Known {
-    bool any = false;
-    Real6 value;
-    std::uint64_t position = 0;
-    bool gap = false;
-    std::uint64_t gap_from = 0;
-  };
-
-  template <typename ValueAt>
-  void Fill(std::size_t c, std::uint64_t from, std::uint64_t to, ValueAt&& value_at) {
-    for (std::uint64_t p = from; p < to; ++p) {
-      Row& row = rows_[static_cast<std::size_t>(p - drained_)];
-      if (!row.missing[c]) continue;
-      row.values[c] = value_at(p);
-      row.missing[c] = 0;
-      --row.open;
-      ++filled_;
-    }
-  }
-
-  void Close(std::size_t c, std::uint64_t position, const Real6& value) {
-    Known& k = known_[c];
-    if (!k.any || rule_ == MissingRule::kPrevious) {
-      // Before the first value, the nearest value is the first one.
-      const Real6 fill = k.any ? k.value : value;
-      Fill(c, k.gap_from, position, [&](std::uint64_t) { return fill; });
-    } else {
-      const double a = Real6ToDouble(k.value), b = Real6ToDouble(value);
-      const double span = static_cast<double>(position - k.position);
-      Fill(c, k.gap_from, position, [&](std::uint64_t p) {
-        const double t = static_cast<double>(p - k.position) / span;
-        Real6 r;
-        if (!DoubleToReal6(a + (b - a) * t, r)) r = value;
-        return r;
-      });
-    }
-    k.gap = false;
-  }
-
-  const MissingRule rule_;
-  std::vector<Known> known_;
-  std::deque<Row> rows_;
-  std::uint64_t next_position_ = 0, drained_ = 0, filled_ = 0;
-};
-
-// ---------------------------------------------------------------------------------------
-
-class Conversion {
+class Conversion : private CellConverter {
  public:
   Conversion(const RealTableRequest& request, ByteSource& input)
       : request_(request), lines_(input, request.encoding) {}
@@ -1068,11 +536,6 @@ class Conversion {
     return true;
   }
 
-  CellNumber ReadNumber(std::string_view text, bool quoted) const {
-    Real6 value;
-    if (SimpleNumber(text, style_.decimal_mark, value)) return {CellNumberKind::kNumber, value};
-    return ReadCellNumber(text, quoted ? quoted_style_ : style_);
-  }
   Cell ReadCell(const Record& record, std::size_t field, Real6& value) {
     if (field >= record.size) return Cell::kMissing;
     const std::string_view text = record.field(field);
@@ -1101,111 +564,6 @@ class Conversion {
       case CellNumberKind::kNotNumber: break;
     }
     return Cell::kInvalid;
-  }
-
-  // A row whose kept cells are all numbers of the commonest shape ("-123.456") in number
-  // columns, read in one call of the program's own row reader, as the blank dialect reads a
-  // line. False (and `row` then unused) for any other row.
-  bool SimpleRow(Record& record, std::vector<Real6>& row) {
-    if (!all_numbers_) return false;
-    if (all_in_order_ && record.size == kept_.size()) return SimpleWholeRow(record, row);
-    std::size_t room = 0;
-    for (const std::size_t field : kept_) {
-      if (field >= record.size || record.field(field).size() > kMaxSimpleNumber) return false;
-      room += record.field(field).size() + 1;
-    }
-    if (batch_.size() < room) batch_.resize(room * 2);
-    char* o = batch_.data();
-    const char mark = style_.decimal_mark;
-    for (const std::size_t field : kept_) {
-      const std::string_view cell = record.field(field);
-      const char* c = cell.data();
-      const char* const end = c + cell.size();
-      if (c != end && *c == '-') *o++ = *c++;
-      if (c == end || !IsDigitChar(*c)) return false;
-      while (c != end && IsDigitChar(*c)) *o++ = *c++;
-      if (c != end) {
-        if (*c != mark || c + 1 == end) return false;
-        *o++ = '.';
-        ++c;
-        while (c != end && IsDigitChar(*c)) *o++ = *c++;
-        if (c != end) return false;
-      }
-      *o++ = ' ';
-    }
-    std::string_view rest(batch_.data(), static_cast<std::size_t>(o - batch_.data()));
-    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
-    return taken.count == kept_.size() && !taken.failed;
-  }
-
-  // A whole line whose fields are the kept columns in order, each a number of the commonest
-  // shape, quoted or not: rewritten as a line of the blank dialect and read as it reads one,
-  // without splitting it into fields first. False for any other line, which is then read as
-  // a record.
-  bool FastRow(std::string& line, std::vector<Real6>& row) {
-    const char d = dialect_.delimiter, mark = style_.decimal_mark;
-    if (!all_numbers_ || !all_in_order_ || dialect_.whitespace || mark == d) return false;
-    // First only looked at: a line that is not of this shape is read as a record, unchanged.
-    // The string's closing NUL ends every run of digits.
-    const char* c = line.c_str();
-    const char* const end = c + line.size();
-    std::size_t fields = 0;
-    for (;;) {
-      const bool quote = *c == '"';
-      c += quote ? 1 : 0;
-      const char* const start = c;
-      c += *c == '-' ? 1 : 0;
-      if (!IsDigitChar(*c)) return false;
-      do ++c;
-      while (IsDigitChar(*c));
-      if (*c == mark) {
-        if (!IsDigitChar(*++c)) return false;
-        do ++c;
-        while (IsDigitChar(*c));
-      }
-      // Short enough that no value is too small to hold (the reader would give 0 silently).
-      if (c - start > kMaxSimpleNumber) return false;
-      if (quote && *c++ != '"') return false;
-      ++fields;
-      if (c == end) break;
-      if (*c != d || ++c == end) return false;
-    }
-    if (fields != kept_.size()) return false;
-    // Then made a line of the blank dialect in place, and read as it reads one.
-    ToBlankDialect(line.data(), line.size(), d, mark);
-    std::string_view rest(line);
-    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
-    return taken.count == kept_.size() && !taken.failed;
-  }
-
-  // SimpleRow for a row whose fields are the kept columns in order: read where it stands.
-  bool SimpleWholeRow(Record& record, std::vector<Real6>& row) {
-    const char mark = style_.decimal_mark;
-    const char* c = record.text.data();
-    const char* const end = c + record.used;
-    std::size_t fields = 0;
-    while (c != end) {
-      ++fields;
-      if (*c == '-') ++c;
-      if (c == end || !IsDigitChar(*c)) return false;
-      const char* const start = c;
-      while (IsDigitChar(*c)) ++c;  // the field ends at its blank
-      if (*c == mark) {
-        ++c;
-        if (!IsDigitChar(*c)) return false;
-        while (IsDigitChar(*c)) ++c;
-      }
-      if (*c != ' ' || c - start > kMaxSimpleNumber) return false;
-      ++c;
-    }
-    // A blank inside a quoted field would make two numbers of it.
-    if (fields != record.size) return false;
-    if (mark != '.')
-      std::replace(record.text.begin(),
-                   record.text.begin() + static_cast<std::ptrdiff_t>(record.used), mark, '.');
-    std::string_view rest(record.text.data(), record.used);
-    const NumbersTaken taken = NextNumbers(rest, row.data(), kept_.size());
-    return taken.count == kept_.size() && !taken.failed;
   }
 
   void Emit(const std::vector<Real6>& row) {
@@ -1475,13 +833,10 @@ class Conversion {
   std::vector<std::size_t> empty_;      // the columns left out as empty
   std::uint64_t rows_read_ = 0;         // data rows in the slice read
   bool describing_ = false;             // --info: nothing is written
-  Dialect dialect_;
   bool header_ = false;
   std::size_t header_width_ = 0;
-  NumberStyle style_, quoted_style_;
   std::unique_ptr<RecordReader> records_;
   std::vector<Column> columns_;
-  std::vector<std::size_t> kept_;
   std::optional<DateTime> origin_;
   std::vector<std::optional<DateTime>> origins_;
   std::vector<std::unique_ptr<TablePair>> pairs_;
@@ -1492,9 +847,6 @@ class Conversion {
   PlaceTally invalid_, missing_, invalid_rows_, missing_rows_, filled_;
   std::optional<GapFiller> gaps_;  // --missing previous and interpolate
   std::vector<Real6> row_;
-  bool all_numbers_ = false;   // every kept column is a number column
-  bool all_in_order_ = false;  // the kept columns are the fields, in order
-  std::vector<char> batch_;
   std::vector<char> missing_cells_;
 };
 
