@@ -13,9 +13,7 @@
 // read as a data row are a preamble (a title, key;value lines), skipped. The first table line
 // is the header when, in some column whose body is numbers or dates, it holds text; else the
 // last comment line before it is, when it has the table's field count and names such a column
-// so; else there is none. A column is a number column when more than half of its filled cells
-// (those that only begin like a number, such as "12abc", left aside) are numbers, a date column
-// when more than half are dates, empty when no cell of it is filled, else a text column.
+// so; else there is none. The columns are typed on the body (tables/column_types.h).
 #ifndef VAMRO_TABLES_TABLE_SNIFFER_H_
 #define VAMRO_TABLES_TABLE_SNIFFER_H_
 
@@ -25,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/column_types.h"
 #include "tables/real_table.h"
 #include "util/cell_number.h"
 #include "util/date_text.h"
@@ -46,19 +45,6 @@ struct SampleOptions {
   char comment = '#';            // 0: no comment lines
   bool find_preamble = true;     // false: --skip-lines said where the table begins
   std::string date_format;       // --date-format, "" for the known forms
-};
-
-enum class ColumnKind { kNumber, kDate, kText, kEmpty };
-
-// What the sample's body shows of one column.
-struct ColumnSample {
-  ColumnKind kind = ColumnKind::kEmpty;
-  std::size_t filled = 0;   // cells neither empty nor a missing marker
-  std::size_t numbers = 0;  // cells that read as numbers in the decided style
-  std::size_t dates = 0;    // cells in a date form
-  std::size_t junk = 0;     // cells that only begin like a number: "12abc"
-  // The first lines whose date reads in one order only (0 for none).
-  std::uint32_t day_first_line = 0, month_first_line = 0;
 };
 
 enum class HeaderReason {
@@ -97,11 +83,6 @@ struct SampleDialect {
 
 // The records of `lines` under `dialect`: blank and comment lines skipped, a record going on
 // over line ends inside quotes. Each is its first line's number and its fields.
-struct SampleRecord {
-  std::uint32_t line = 0;
-  std::vector<std::string> fields;
-  std::vector<char> quoted;
-};
 // `also` (whitespace only) separates as a blank does: a names line's commas.
 std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
                                       const SampleDialect& dialect, char comment,
@@ -114,10 +95,6 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
 // --decimal and --thousands leave or fix it.
 NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter,
                               DecimalChoice decimal, ThousandsChoice thousands);
-
-// True when a cell begins like a number but is none: a sign or not, then a digit ("12abc",
-// "4219 2nd Road"). Such a cell counts as an invalid number, never as text.
-bool BeginsLikeNumber(std::string_view cell);
 
 }  // namespace vamro
 
