@@ -634,7 +634,7 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
     }
   }
   Hold(fd);
-  if (!unnamed) ::fchmod(fd, S_IRUSR | S_IWUSR);
+  ::fchmod(fd, S_IRUSR | S_IWUSR);  // exactly 0600 whatever the umask: a later run checks it
   if (const Status written = Write(fd, text.data(), text.size(), true); written.code != 0) {
     if (!unnamed) ::unlink(path.c_str());
     CloseQuietly(fd);
@@ -679,7 +679,68 @@ bool TakeAbandoned(const std::string& path, int& fd) {
 
 }  // namespace
 
-bool TakeStaleJournal(const std::string& path, int& fd) { return TakeAbandoned(path, fd); }
+JournalTake TakeJournal(const std::string& path, int& fd) {
+  fd = -1;
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_uid != ::geteuid() || named.st_nlink != 1)
+    return JournalTake::kForeign;
+  if ((named.st_mode & 07777) == 0) {
+    // Made, not yet held and written: its writer is at work for a while, else it died before
+    // it wrote anything, and the empty file goes.
+    if (::time(nullptr) - named.st_ctim.tv_sec < kBeingMadeSeconds) return JournalTake::kHeld;
+    if (named.st_size == 0) Unlink(path);
+    return JournalTake::kForeign;
+  }
+  if ((named.st_mode & 07777) != 0600) return JournalTake::kForeign;
+  fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return JournalTake::kForeign;
+  const auto give_up = [&](JournalTake take) {
+    ::close(fd);
+    fd = -1;
+    return take;
+  };
+  // The file opened is the one looked at, and still of one link.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
+      st.st_nlink != 1 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600)
+    return give_up(JournalTake::kForeign);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return give_up(JournalTake::kHeld);
+  return JournalTake::kTaken;
+}
+
+bool OpenOwnFile(const std::string& path, int& fd, std::uint64_t& size) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    fd = -1;
+    return false;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+// The directory's own lock: an exclusive flock of the directory itself, so that no lock file
+// is left behind and none can be planted.
+std::intptr_t LockDirectory(const std::string& directory) {
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void UnlockDirectory(std::intptr_t& lock) {
+  if (lock >= 0) ::close(static_cast<int>(lock));  // the lock goes with the descriptor
+  lock = -1;
+}
 
 void SyncDirectory(const std::string& directory) {
   const int fd =
