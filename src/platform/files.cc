@@ -409,11 +409,17 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   // named temporaries (else a later run could not finish or undo the renames). The writes
   // were all started already, so the waits overlap, and one sync of the directory covers
   // every name.
-  for (std::size_t k = 0; k < order.size() && status.code == 0; ++k) {
-    status = SyncFile(outputs[order[k]].fd);
-    if (status.code != 0) outcome.failed = order[k];
+  // The fault seam first, an output at a time, then every output and the journal at once.
+  for (std::size_t k = 0; k < order.size() && status.code == 0; ++k)
+    if (Faulted(FileOp::kWrite, true, status)) outcome.failed = order[k];
+  if (status.code == 0) {
+    std::vector<int> fds;
+    for (const std::size_t i : order) fds.push_back(outputs[i].fd);
+    fds.push_back(journal_fd);
+    std::size_t failed_sync = 0;
+    status = os::SyncAll(fds, failed_sync);
+    if (status.code != 0) outcome.failed = order[std::min(failed_sync, order.size() - 1)];
   }
-  if (status.code == 0) status = os::Sync(journal_fd);
   if (status.code != 0) {
     os::Unlink(journal_path);
     os::CloseQuietly(journal_fd);

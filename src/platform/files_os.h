@@ -46,6 +46,10 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 // Writes what the system holds of an open file's contents out to the disk (its data and
 // what is needed to read it back; its name is the directory's).
 Status Sync(int fd);
+// Sync of several files at once, their waits overlapping (the file system can then make one
+// flush of the disk serve them all): 0, or the outcome of the first in `fds` order that
+// failed, whose index goes to `failed`.
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed);
 // Starts writing an open file's contents out without waiting, so that the Syncs of several
 // files that follow wait for one another's writes at once rather than in turn.
 void StartSync(int fd);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/dir_index.h"
@@ -532,6 +533,33 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 Status Sync(int fd) {
   if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS) return {};  // EINVAL: no disk
   return Failed(DosError(errno, true), errno);
+}
+
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
+  // A few threads, each syncing a share of the files: the file system joins waits that come
+  // together into one commit and one flush of the disk, where one at a time each waits for
+  // its own.
+  constexpr std::size_t kThreads = 8, kFilesPerThread = 16;
+  const std::size_t threads = std::min(kThreads, (fds.size() + kFilesPerThread - 1) / kFilesPerThread);
+  std::vector<Status> outcomes(fds.size());
+  const auto sync_share = [&](std::size_t first) {
+    for (std::size_t i = first; i < fds.size(); i += std::max<std::size_t>(threads, 1))
+      outcomes[i] = Sync(fds[i]);
+  };
+  if (threads <= 1) {
+    sync_share(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(sync_share, t);
+    sync_share(0);
+    for (std::thread& thread : pool) thread.join();
+  }
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (outcomes[i].code == 0) continue;
+    failed = i;
+    return outcomes[i];
+  }
+  return {};
 }
 
 void StartSync(int fd) {

@@ -322,6 +322,16 @@ Status Sync(int fd) {
   return LastError(true);
 }
 
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    const Status status = Sync(fds[i]);
+    if (status.code == 0) continue;
+    failed = i;
+    return status;
+  }
+  return {};
+}
+
 Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
 
 void StartSync(int) {}
