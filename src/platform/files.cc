@@ -226,28 +226,35 @@ void ReportStuck(const std::string& journal_path) {
             " bliver liggende skjult, og n\x91ste k\x9Brsel i mappen g\x9Br det f\x91rdigt");
 }
 
-// Finishes or undoes a journal that no live process holds (taken as `fd`).
-void RecoverJournal(const std::string& dir, const std::string& name, int fd) {
+// Finishes or undoes a journal that no live process holds (taken as `fd`). True when it is
+// left in place still needing the hidden files it names: one that could not be made whole,
+// or one of the program's whose layout this version does not read.
+bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
   const std::string journal_path = dir + name;
   std::string text;
   std::vector<char> block(64 * 1024);
   for (;;) {
     std::size_t got = 0;
-    if (os::Read(fd, block.data(), block.size(), got).code != 0) return;
+    if (os::Read(fd, block.data(), block.size(), got).code != 0) return true;
     if (got == 0) break;
     text.append(block.data(), got);
-    if (!journal::LooksLikeJournal(text)) return;  // not the program's: left alone
+    if (!journal::LooksLikeJournal(text)) return text.starts_with("vamrokonv journal ");
   }
   journal::Plan plan;
   if (!journal::ParsePlan(text, plan)) {
     // Cut short while it was written: nothing was renamed, and the temporaries it named go
     // as abandoned ones.
     if (text.find("\nend\n") == std::string::npos) os::Unlink(journal_path);
-    return;
+    return false;
   }
   OsDirectory directory(dir, journal_path, fd, false);
-  if (journal::Recover(plan, journal::TagOfJournal(name), directory) == journal::Recovery::kStuck)
-    ReportStuck(journal_path);
+  switch (journal::Recover(plan, journal::TagOfJournal(name), directory)) {
+    case journal::Recovery::kStuck:
+      ReportStuck(journal_path);
+      return true;
+    case journal::Recovery::kIgnored: return false;
+    default: return false;
+  }
 }
 
 struct TidiedDirectory {
@@ -286,10 +293,7 @@ void TidyDirectory(const std::string& dir) {
         case os::JournalTake::kForeign:
           break;  // not acted on, and no reason to keep this user's temporaries
         case os::JournalTake::kTaken:
-          RecoverJournal(dir, name, fd);
-          // A journal left in place still needs what it names.
-          if (std::uint64_t device, inode; os::PathId(dir + name, device, inode))
-            keep_temporaries = true;
+          if (RecoverJournal(dir, name, fd)) keep_temporaries = true;
           os::CloseQuietly(fd);
           break;
       }
