@@ -19,7 +19,7 @@ std::vector<std::string> TypedParameters(const std::vector<std::string>& args,
 }
 
 std::string TakeTypedNames(CommandLineOptions& options, const std::vector<std::string>& typed) {
-  if (options.command != Command::kToTable) return {};
+  if (options.command != Command::kToTable && options.command != Command::kInfo) return {};
   // The same parameters parse alike but for the text of the values. They may fail only where a
   // value of another option is checked byte by byte (a --comment letter beyond ASCII): the
   // code page 865 values are then all there is.
@@ -33,7 +33,7 @@ std::string TakeTypedNames(CommandLineOptions& options, const std::vector<std::s
     for (std::string& entry : options.reading.columns) entry = Cp865ToUtf8(entry);
   }
   if (!options.has_names || options.auto_names) return {};
-  if (!options.blank_rule) {
+  if (!options.blank_rule || options.command != Command::kToTable) {
     options.reading.names = std::move(names);
     return {};
   }

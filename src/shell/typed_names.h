@@ -22,10 +22,10 @@ std::vector<std::string> TypedParameters(const std::vector<std::string>& args,
                                          const std::vector<std::string>& exact,
                                          OutputEncoding locale);
 
-// For --to-table, puts the names of --names and the entries of --columns, read from `typed`
-// (the same parameters as TypedParameters gives them), into options.reading as UTF-8. The
-// plain form's rule (--delimiter blank) takes --names as code page 865: its names then
-// replace options.names. Returns "", or the refusal (behind "--names: ") of names that code
+// For --to-table and --info, puts the names of --names and the entries of --columns, read
+// from `typed` (the same parameters as TypedParameters gives them), into options.reading as
+// UTF-8. The plain form's rule (--to-table --delimiter blank) takes --names as code page 865:
+// its names then replace options.names. Returns "", or the refusal (behind "--names: ") of names that code
 // page 865 cannot hold, for that rule, which has no check of its own.
 std::string TakeTypedNames(CommandLineOptions& options, const std::vector<std::string>& typed);
 

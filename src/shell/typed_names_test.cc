@@ -60,6 +60,10 @@ TEST(TakeTypedNames, NamesAndColumnsComeAsTypedInUtf8) {
       {"--columns in ISO-8859-1", {"-t", "--columns=l\xE6ngde", "a.csv"}, kLatin1, std::nullopt,
        {"l\xC3\xA6ngde"}},
       {"--names auto", {"-t", "-n", "auto", "a.csv"}, kUtf8, std::nullopt, {}},
+      {"--info reads as --to-table does", {"-i", "-n", "\xE6", "--columns", "\xF8", "a.csv"},
+       kLatin1, "\xC3\xA6", {"\xC3\xB8"}},
+      {"--info with --delimiter blank", {"-i", "-d", "blank", "-n", "\xE6", "a.csv"}, kLatin1,
+       "\xC3\xA6", {}},
       {"an operand that looks like the value", {"-t", "-n", "\xC3\xA6", "\xC3\xA6"}, kUtf8,
        "\xC3\xA6", {}},
       // --comment is checked byte by byte: the code page 865 values are all there is.

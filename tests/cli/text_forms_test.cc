@@ -100,6 +100,31 @@ TEST(TextForms, EachFormBecomesTheTableItHolds) {
   }
 }
 
+TEST(TextForms, InfoReadsTypedNamesAsTheReaderDoes) {
+  static const struct {
+    Args options;
+    const char* locale;
+    std::string line;  // a line of standard output, UTF-8
+  } kCases[] = {
+      {{"--columns", "l\xC3\xA6ngde"}, kUtf8, "  2. L\xC3\x86NGDE: tal;"},
+      {{"--names", "\xE6" "ble,\xF8l,x"}, kLatin1, "  2. \xD8L: tal;"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    if (SkippedUnderWine(c.locale)) continue;
+    TempDir dir;
+    WriteFileBytes(dir.File("in.csv"), "x;l\xC3\xA6ngde;y\n1;2;3\n");
+    Args args{"--info"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.csv");
+    CliOptions in;
+    in.locale = c.locale;
+    const CliResult r = RunCli(dir.path(), args, in);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  }
+}
+
 TEST(TextForms, ABinaryFileIsNoTextTableAndLeavesNothing) {
   // A VamroII data file of the values 0 and 1.5: six-byte reals, with NUL bytes.
   TempDir made;
