@@ -465,6 +465,10 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
     case TableToSvgOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
       return false;
+    case TableToSvgOutcome::kRecordsMismatch:
+      Report(data, RecordMismatchText(result.records, result.partial_bytes, result.expected) +
+                       text::kNothingWritten);
+      return false;
   }
   return false;
 }

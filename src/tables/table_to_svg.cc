@@ -71,6 +71,17 @@ TableToSvgResult ConvertTableToSvg(const TableToSvgRequest& request) {
   table.ReadDefinition();
   result.points = table.points();
   result.columns = table.columns();
+  if (request.exact_records) {
+    const DataFileSize size = table.DataSize();
+    if (size.error == 0 && (size.records != table.ExpectedRecords() || size.partial_bytes != 0)) {
+      table.Close();
+      result.outcome = TableToSvgOutcome::kRecordsMismatch;
+      result.records = size.records;
+      result.partial_bytes = size.partial_bytes;
+      result.expected = table.ExpectedRecords();
+      return result;
+    }
+  }
   const PlotTable plot{request.title, table.Names(), table.points(), request.axis};
   TextOutFile svg;
   svg.CreateTemporary(request.svg);

@@ -18,6 +18,9 @@ struct TableToSvgRequest {
   std::string title;  // the file name the picture shows (code page 865)
   PlotAxis axis = PlotAxis::kFirstVariable;
   CommitMode commit = CommitMode::kMayReplace;  // whether the picture may replace a file there
+  // A data file that does not hold exactly points x variables records is refused
+  // (kRecordsMismatch) before anything is drawn.
+  bool exact_records = true;
 };
 
 enum class TableToSvgOutcome {
@@ -25,6 +28,7 @@ enum class TableToSvgOutcome {
   kInputMissing,   // definition_error / data_error say which; nothing created
   kInputIsOutput,  // same_file is the input that is also the output; nothing created
   kOutputExists,   // CommitMode::kNeverReplace found a file under the output's name: kept
+  kRecordsMismatch,  // records, partial_bytes and expected say how; nothing created
 };
 
 struct TableToSvgResult {
@@ -34,12 +38,14 @@ struct TableToSvgResult {
   std::string same_file;
   std::uint16_t points = 0;
   std::uint16_t columns = 0;
+  std::uint64_t records = 0, partial_bytes = 0, expected = 0;  // kRecordsMismatch
 };
 
 // Draws request.definition and request.data into request.svg. Both opens are tried, so that
 // one refusal names whichever is missing; the output must be neither input. The data file is
-// read once with the point number as the axis and twice with the first variable. A data file
-// shorter than the definition file says stops the program with run-time error 100, a break
+// read once with the point number as the axis and twice with a variable. A data file that
+// ends early while it is read (it shrank, or exact_records is off) stops the program with
+// run-time error 100, a break
 // (CheckBreak, between points) with 255; no output is left then, and no file stays open on
 // any path.
 TableToSvgResult ConvertTableToSvg(const TableToSvgRequest& request);

@@ -93,17 +93,53 @@ TEST(Plot, DrawsEveryTableOfASplitInput) {
   EXPECT_EQ(charts, 30u);  // every variable once, the time in neither
 }
 
-TEST(Plot, AFailedPictureLeavesTheOldOneAndNoTemporaryFile) {
+TEST(Plot, ADataFileOfTheWrongSizeIsRefusedWithTheCountsAndLeavesTheOldPicture) {
+  static const struct {
+    std::size_t keep;      // bytes of the data file kept
+    std::string extra;     // bytes put behind them
+    const char* message;   // what --to-ascii says of the same file
+  } kCases[] = {
+      {6 * 70, "", "70 poster"},
+      {6 * 75, "abc", "75 poster"},
+      {6 * 75, std::string(6 * 3, '\0'), "78 poster"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    PutSteadyAndFalling(dir, "T1");
+    WriteFileBytes(dir.File("T1.TAB"), ReadFileBytes(dir.File("T1.TAB")).substr(0, c.keep) + c.extra);
+    WriteFileBytes(dir.File("T1.svg"), "old");
+    const CliResult r = RunCli(dir.path(), {"--plot", "--overwrite", "T1"});
+    EXPECT_EQ(r.exit_code, 1);
+    const CliResult ascii = RunCli(dir.path(), {"--to-ascii", "--stdout", "T1"});
+    EXPECT_EQ(ascii.exit_code, 1);
+    EXPECT_EQ(r.err, ascii.err);
+    EXPECT_NE(r.err.find("vamrokonv: T1.TAB: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.svg")), "old");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+  }
+}
+
+TEST(Plot, CommasBeforeTheKeywordAreVariablesForEveryReader) {
+  // "x,y,z,Variables A,B" is five variables: 2 points are 10 records, for --plot as for
+  // --to-ascii and --info.
   TempDir dir;
-  PutSteadyAndFalling(dir, "T1");
-  WriteFileBytes(dir.File("T1.TAB"), ReadFileBytes(dir.File("T1.TAB")).substr(0, 6 * 70));
-  WriteFileBytes(dir.File("T1.svg"), "old");
-  const CliResult r = RunCli(dir.path(), {"--plot", "--overwrite", "T1"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("vamrokonv: T1.TAB: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("100)"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("T1.svg")), "old");
-  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+  WriteFileBytes(dir.File("T.DEF"), "Points 2\r\nx,y,z,Variables A,B\r\n");
+  std::string data;
+  for (int i = 0; i < 10; ++i) data += Real6Bytes(i + 0.5);
+  WriteFileBytes(dir.File("T.TAB"), data.substr(0, 6 * 4));
+  for (const char* command : {"--plot", "--to-ascii", "--info"}) {
+    SCOPED_TRACE(command);
+    const CliResult r = RunCli(dir.path(), {command, "T"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("10"), std::string::npos) << r.err;
+  }
+  WriteFileBytes(dir.File("T.TAB"), data);
+  const CliResult r = RunCli(dir.path(), {"--plot", "T"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const XmlParse xml = ParseXml(ReadFileBytes(dir.File("T.svg")));
+  ASSERT_TRUE(xml.ok) << xml.error;
 }
 
 TEST(Plot, AnExistingPictureIsKeptWithoutOverwrite) {
