@@ -142,7 +142,7 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"--plot", "-a", "T"}, "-a: kan ikke bruges sammen med --plot"},
       {{"-a", "--plot", "T"}, "--plot: kan ikke bruges sammen med -a"},
       {{"-t", "--plot", "-a", "T"}, "-a: kan ikke bruges sammen med -t"},
-      {{"--plot", "--x", "y", "T"}, "--x: 'y' er ikke en akse (first eller index)"},
+      {{"--plot", "--x=", "T"}, "--x: '' er ikke en akse (first, index eller en variabel)"},
       {{"--plot", "--x", "index", "--x=first", "T"}, "--x: er givet to gange"},
       {{"--plot"}, "ingen filer er angivet"},
       {{"-t", "--"}, "ingen filer er angivet"},
