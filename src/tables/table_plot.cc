@@ -366,6 +366,7 @@ constexpr DateStep kDateSteps[] = {
     {DateStepKind::kSeconds, 10800},  {DateStepKind::kSeconds, 21600},
     {DateStepKind::kSeconds, 43200},  {DateStepKind::kSeconds, 86400},
     {DateStepKind::kSeconds, 172800}, {DateStepKind::kSeconds, 604800},
+    {DateStepKind::kSeconds, 1209600},
     {DateStepKind::kMonths, 1},       {DateStepKind::kMonths, 2},
     {DateStepKind::kMonths, 3},       {DateStepKind::kMonths, 6},
     {DateStepKind::kYears, 1},        {DateStepKind::kYears, 2},
@@ -413,7 +414,7 @@ std::vector<double> DateMoments(double t0, double t1, const DateStep& step, std:
   std::vector<double> out;
   if (step.kind == DateStepKind::kSeconds) {
     // Weeks begin on Monday (1970-01-05 is day 4).
-    const double offset = step.count == 604800 ? 4 * 86400.0 : 0;
+    const double offset = step.count % 604800 == 0 ? 4 * 86400.0 : 0;
     const auto s = static_cast<double>(step.count);
     for (double k = std::ceil((t0 - offset) / s - 1e-9); out.size() <= most; ++k) {
       const double t = k * s + offset;
