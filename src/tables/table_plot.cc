@@ -250,13 +250,14 @@ std::vector<TickMark> LogTicks(double lo, double hi, int max_ticks) {
   const auto e1 = static_cast<int>(std::floor(hi + 1e-9));
   std::vector<std::pair<int, int>> marks;  // mantissa, exponent
   if (e1 - e0 + 1 >= 3) {
+    // Every d-th power of ten, d the smallest of 1, 2, 5, 10, 20, ... that gives few enough.
     const auto count = [&](int d) {
       int n = 0;
       for (int e = e0; e <= e1; ++e) n += e % d == 0 ? 1 : 0;
       return n;
     };
     int d = 1;
-    while (count(d) > max_ticks) d = d == 1 ? 2 : d == 2 ? 5 : d * 2;
+    while (count(d) > max_ticks && count(d) > 2) d = d == 1 ? 2 : d == 2 ? 5 : d * 2;
     for (int e = e0; e <= e1; ++e) {
       if (e % d == 0) marks.push_back({1, e});
     }
@@ -271,10 +272,15 @@ std::vector<TickMark> LogTicks(double lo, double hi, int max_ticks) {
       marks.erase(std::remove_if(marks.begin(), marks.end(), [](auto m) { return m.first != 1; }),
                   marks.end());
     }
-  }
-  if (marks.size() < 3) {
-    const double a = std::pow(10.0, lo), b = std::pow(10.0, hi);
-    return LinearTicks(a, b, ChooseTickStep(a, b, max_ticks, false));
+    if (marks.size() < 3) {
+      // Inside a decade or two: linear ticks, all of them above zero.
+      const double a = std::pow(10.0, lo), b = std::pow(10.0, hi);
+      std::vector<TickMark> ticks = LinearTicks(a, b, ChooseTickStep(a, b, max_ticks, false));
+      ticks.erase(std::remove_if(ticks.begin(), ticks.end(),
+                                 [](const TickMark& t) { return !(t.value > 0); }),
+                  ticks.end());
+      return ticks;
+    }
   }
   bool exponent_form = false;
   for (const auto& [m, e] : marks) exponent_form |= e < -4 || e >= 9;
@@ -860,8 +866,12 @@ class Plotter {
     if (x_ == kNone) return kPointNumber;
     std::string caption = NameOf(x_);
     if (dates_) {
+      // "2020-03-26", or with a time of day "2020-03-26 14:30:05".
+      std::string origin = FormatDateTime(table_.dates->origin);
+      if (origin.size() > 10 && origin.substr(10) == "T00:00:00") origin.resize(10);
+      if (origin.size() > 10) origin[10] = ' ';
       caption += std::string(" (") + kUnitNames[static_cast<int>(table_.dates->unit)] + kFrom +
-                 FormatDateTime(table_.dates->origin) + ")";
+                 origin + ")";
     }
     return caption;
   }

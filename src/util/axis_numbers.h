@@ -18,8 +18,9 @@ struct TickStep {
 };
 
 // The smallest 1-2-5 step that cuts `range` (> 0) into at most `max_intervals` intervals.
-// Steps lie between 1e-52 (2,5e-52 as {25, -53}) and 1e40, which covers every difference of two six-byte reals (the
-// closest two, near 2^-128, are 2^-167, about 5e-51, apart).
+// Steps lie between 1e-52 (2,5e-52 as {25, -53}) and 1e40, which covers every difference of
+// two six-byte reals (the closest two, near 2^-128, are 2^-167, about 5e-51, apart); the
+// powers of ten of a logarithmic axis reach 1e45.
 TickStep NiceTickStep(double range, int max_intervals);
 
 // The next larger step of the sequence 1, 2, 2,5, 5, 10, 20, 25, 50, ...: 2,5 is {25, k - 1}.
