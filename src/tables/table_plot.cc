@@ -95,8 +95,12 @@ void ForEachCodePoint(std::string_view utf8, F f) {
     const auto b = static_cast<unsigned char>(utf8[i]);
     std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     n = std::min(n, utf8.size() - i);
-    std::uint32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (std::size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    const std::uint32_t lead = b;
+    std::uint32_t c = n == 1 ? lead : lead & (0x3Fu >> (n - 1));
+    for (std::size_t k = 1; k < n; ++k) {
+      const std::uint32_t next = static_cast<unsigned char>(utf8[i + k]);
+      c = c << 6 | (next & 0x3Fu);
+    }
     f(c, i, n);
     i += n;
   }

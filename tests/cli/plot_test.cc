@@ -245,7 +245,9 @@ TEST(Plot, TheChoicesOfThePicture) {
       {{"--plot", "--x", "index", "--size", "900x60", "T"}, 3, 3, {"Punkt nr."}, "", ""},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
     TempDir dir;
     PutCountTable(dir, "T");
     const CliResult r = RunCli(dir.path(), c.args);
