@@ -413,7 +413,9 @@ std::string DateLabel(double seconds, const DateStep& step) {
   if (step.kind == DateStepKind::kYears) return std::to_string(d.year);
   if (step.kind == DateStepKind::kMonths)
     return std::string(kMonthNames[d.month - 1]) + " " + std::to_string(d.year);
-  if (step.count >= 86400) return std::to_string(d.day) + ". " + kMonthNames[d.month - 1];
+  // A day, and at midnight the day of a step of hours or minutes too ("27. mar 00:00" would
+  // not fit): the times between say where in that day they are.
+  if (step.count >= 86400 || into == 0) return std::to_string(d.day) + ". " + kMonthNames[d.month - 1];
   std::string t = TwoDigits(into / 3600) + ":" + TwoDigits(into / 60 % 60);
   if (step.count < 60) t += ":" + TwoDigits(into % 60);
   return t;

@@ -372,6 +372,36 @@ TEST(DrawPlot, TheRangeTextReadsBackToTheExactSmallestAndLargestValue) {
   EXPECT_NE(svg.find(">min 5 \xC2\xB7 maks 66.116.589<"), std::string::npos) << svg;
 }
 
+TEST(DrawPlot, DateTicksFollowTheSpan) {
+  static const struct {
+    TimeUnit unit;
+    double step;
+    int count;
+    std::vector<std::string> labels;  // the horizontal labels, in order
+  } kCases[] = {
+      // Two days in hours from 2020-03-26 00:00: every twelve hours, the midnights by day.
+      {TimeUnit::kHours, 1, 49, {"26. mar", "12:00", "27. mar", "12:00", "28. mar"}},
+      // Two hours in minutes: every half hour (quarters would be nine ticks).
+      {TimeUnit::kMinutes, 1, 121, {"26. mar", "00:30", "01:00", "01:30", "02:00"}},
+      // Three years in days, from 2020-03-26: every half year.
+      {TimeUnit::kDays, 10, 110,
+       {"jul 2020", "jan 2021", "jul 2021", "jan 2022", "jul 2022", "jan 2023"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.labels.back());
+    PlotTable table{"D.TAB", {"DATO", "Y"}, static_cast<std::uint32_t>(c.count)};
+    table.dates = DatesFrom(2020, 3, 26, c.unit);
+    const testing::XmlParse xml = testing::ParseXml(Draw(table, Times(c.step, c.count)));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::vector<std::string> labels;
+    for (const testing::XmlElement* t : xml.root.All("text")) {
+      if (t->Attribute("text-anchor") == "middle" && t->text.rfind("DATO", 0) != 0)
+        labels.push_back(t->text);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
 TEST(DrawPlot, LogAxesAndTheChartsThatCannotHaveOne) {
   const std::string svg = Draw({"LOG.TAB", {"T", "VAEKST", "LINEAER"}, 50, PlotAxis::kAuto, 0,
                                 {}, true},
