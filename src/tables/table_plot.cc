@@ -65,7 +65,7 @@ constexpr const char* kMonthNames[] = {"jan", "feb", "mar", "apr", "maj", "jun",
                                    "jul", "aug", "sep", "okt", "nov", "dec"};
 
 // Advance widths of the sans-serif face (DejaVu Sans, the usual one), in 1/2048 em, for the
-// characters 0x20 to 0x7E.
+// characters 0x20 to 0x7E (checked against rsvg-convert's rendering).
 constexpr std::uint16_t kAdvance[95] = {
     651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,
     1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087,
@@ -1070,6 +1070,7 @@ double PlotTextWidth(std::string_view utf8, double size, bool bold) {
   double units = 0;
   ForEachCodePoint(utf8, [&](std::uint32_t c, std::size_t, std::size_t) {
     const double a = AdvanceOf(c);
+    // The bold face is wider by 5 to 25 percent: a bound for it.
     units += bold ? a * 1.1 + 130 : a;
   });
   return std::ceil(units / 2048 * size * 10) / 10;
