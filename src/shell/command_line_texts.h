@@ -42,7 +42,7 @@ inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
@@ -68,6 +68,8 @@ inline constexpr char kNotAnAxis[] = "er ikke en akse (first, index eller en var
 // "er ikke en størrelse (BREDDExHØJDE, bredde 360-4000, højde 40-2000)"
 inline constexpr char kNotASize[] =
     "er ikke en st\x9brrelse (BREDDExH\x9dJDE, bredde 360-4000, h\x9bjde 40-2000)";
+// "er ikke et antal linjer"
+inline constexpr char kNotALineCount[] = "er ikke et antal linjer";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"
