@@ -98,18 +98,31 @@ TEST(ParseCommandLine, EachCommandWithItsOptions) {
   EXPECT_EQ(ParseCommandLine({"-V"}).options.command, Command::kVersion);
 }
 
-TEST(WantsCommandLine, AnythingButTheInteractiveProgramsOneParameter) {
-  // The interactive program: nothing, one name, or "-NAME" whose "-NAME.SET" exists (none
-  // exists in the test's directory).
-  EXPECT_FALSE(WantsCommandLine({}));
-  EXPECT_FALSE(WantsCommandLine({"MYSET"}));
-  EXPECT_TRUE(WantsCommandLine({"-x"}));
-  EXPECT_TRUE(WantsCommandLine({"MYSET", "-t"}));
-  EXPECT_TRUE(WantsCommandLine({"m.txt", "-t"}));
-  EXPECT_TRUE(WantsCommandLine({"MYSET", "--to-table"}));
-  EXPECT_TRUE(WantsCommandLine({"-h"}));
-  EXPECT_TRUE(WantsCommandLine({"-tc", "r.csv"}));
-  EXPECT_TRUE(WantsCommandLine({"--help"}));
+TEST(WantsCommandLine, OnlyAParameterBeginningWithADash) {
+  // The interactive program: nothing, names only (the first is the settings file's, the rest
+  // are ignored), or "-NAME" whose "-NAME.SET" exists (none exists in the test's directory).
+  static const struct {
+    std::vector<std::string> args;
+    bool command_line;
+  } kCases[] = {
+      {{}, false},
+      {{"MYSET"}, false},
+      {{"MYSET", "OTHER"}, false},
+      {{"MYSET", "OTHER", "a.txt"}, false},
+      {{""}, false},
+      {{"-x"}, true},
+      {{"-"}, true},
+      {{"MYSET", "-t"}, true},
+      {{"m.txt", "-t"}, true},
+      {{"MYSET", "--to-table"}, true},
+      {{"-h"}, true},
+      {{"-tc", "r.csv"}, true},
+      {{"--help"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+    EXPECT_EQ(WantsCommandLine(c.args), c.command_line);
+  }
 }
 
 }  // namespace

@@ -620,10 +620,11 @@ std::string BashCompletion() {
 std::span<const OptionRow> OptionTable() { return kOptions; }
 
 bool WantsCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+  bool dashed = false;
+  for (const std::string& a : args) dashed |= !a.empty() && a[0] == '-';
+  if (!dashed) return false;  // a settings file's name, and parameters it ignores
   if (args.size() > 1) return true;
   const std::string& only = args.front();
-  if (only.empty() || only[0] != '-') return false;
   if (only.rfind("--", 0) == 0) return true;
   FileId id;
   return !GetFileId(only + ".SET", id);

@@ -106,9 +106,10 @@ struct OptionRow {
 std::span<const OptionRow> OptionTable();
 
 // True when the parameters ask for the command line rather than the interactive program. The
-// interactive program takes no parameter, or exactly one that does not begin with "-", or
-// exactly one "-NAME" (not "--...") for which a settings file "-NAME.SET" exists. Everything
-// else is the command line, whose mistakes are usage errors.
+// interactive program takes no parameter, or parameters none of which begins with "-" (the
+// first names its settings file, the others it ignores), or exactly one "-NAME" (not "--...")
+// for which a settings file "-NAME.SET" exists. Everything else is the command line, whose
+// mistakes are usage errors.
 bool WantsCommandLine(const std::vector<std::string>& args);
 
 struct ParsedCommandLine {
