@@ -469,6 +469,14 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
   return false;
 }
 
+// A pipe, a FIFO or a device (/dev/stdin, <(...)) has no place beside it for outputs: its
+// outputs need --output-name.
+bool NeedsOutputName(const Plan& plan, const CommandLineOptions& options) {
+  if (!options.output_name.empty() || plan.inputs.empty()) return false;
+  const std::string& file = plan.inputs[0];
+  return Exists(file) && !IsDirectory(file) && !IsRegularFile(file);
+}
+
 int RunToTable(const CommandLineOptions& options) {
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
@@ -486,6 +494,11 @@ int RunToTable(const CommandLineOptions& options) {
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
+    if (NeedsOutputName(plan, options)) {
+      Report(plan.input, text::kStreamNeedsName);
+      all = false;
+      continue;
+    }
     if (KeepsAnOutput(plan, options)) {
       all = false;
       continue;

@@ -119,6 +119,10 @@ inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun f
 inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
 // "standardinddata kræver --output-name NAVN"
 inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// An input that is no regular file (a pipe, a device): nothing is written beside it.
+// "er ikke en almindelig fil; dens uddata kræver --output-name NAVN"
+inline constexpr char kStreamNeedsName[] =
+    "er ikke en almindelig fil; dens uddata kr\x91ver --output-name NAVN";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"

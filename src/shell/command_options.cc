@@ -242,7 +242,7 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "output-name", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "NAVN",
      .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
-             "for -, standardinddata)",
+             "for -, standardinddata, og for et r\x9br eller en enhed)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
        o.output_name = v;

@@ -96,6 +96,64 @@ TEST(CommandLinePipes, StandardInputAndPipesAsInputs) {
   EXPECT_EQ(ListDir(dir.path()), (Names{"m.TAB"}));
 }
 
+// An input that is no regular file has no place beside it for its outputs: without
+// --output-name it fails naming that option, and nothing is written; with it, it converts.
+TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX devices and FIFOs";
+  const std::string text = "a b\n1 2\n";
+  static const struct {
+    const char* input;
+    bool fifo;
+    bool named;
+  } kCases[] = {
+      {"/dev/stdin", false, false}, {"/dev/fd/0", false, false}, {"fifo", true, false},
+      {"/dev/null", false, false},  {"/dev/fd/0", false, true},  {"fifo", true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.input) + (c.named ? " named" : ""));
+    TempDir dir;
+    std::thread writer;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+      writer = std::thread([&] {
+        const int fd = ::open(dir.File("fifo").c_str(), O_WRONLY);
+        if (fd < 0) return;
+        [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+        ::close(fd);
+      });
+    }
+    Names args{"-tq", c.input};
+    if (c.named) args.insert(args.end(), {"--output-name", "m"});
+    CliOptions options;
+    options.input = text;
+    const CliResult r = RunCli(dir.path(), args, options);
+    if (c.fifo) {
+      // A writer still waiting for a reader (the program never opened the FIFO) is let go.
+      const int fd = ::open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+      writer.join();
+      if (fd >= 0) ::close(fd);
+      ::unlink(dir.File("fifo").c_str());
+    }
+    if (c.named) {
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB"}));
+    } else {
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.err, "vamrokonv: " + std::string(c.input) +
+                           ": er ikke en almindelig fil; dens uddata kr\xc3\xa6ver "
+                           "--output-name NAVN\n");
+      EXPECT_EQ(ListDir(dir.path()), Names{});
+    }
+  }
+  // The other files go on.
+  TempDir dir;
+  WriteFileBytes(dir.File("m.txt"), text);
+  const CliResult r = RunCli(dir.path(), {"-tq", "/dev/null", "m.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB", "m.txt"}));
+}
+
 // Every line of `text` with `from` in it replaced by `to`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
