@@ -12,6 +12,14 @@
 
 namespace vamro {
 
+// The line end of text meant for the system's other tools (a pipe into cut, a log): LF on
+// POSIX, CR LF on Windows.
+#ifdef _WIN32
+inline constexpr std::string_view kSystemLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kSystemLineEnd = "\n";
+#endif
+
 // Decides once whether standard input and output are terminals and saves the terminal mode.
 void InitStdio();
 bool StdinIsTerminal();

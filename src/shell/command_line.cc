@@ -554,17 +554,34 @@ class AsciiObserver : public TableToAsciiObserver {
   ColumnFormat format_;
 };
 
-// --stdout: the lines of each table to standard output, as the file would hold them.
+// --stdout: the lines of each table to standard output in the habits of a pipe: the system's
+// line end, and the names in the locale's encoding (code page 865 text, as the file holds it,
+// is transcoded; with --utf8 the lines are UTF-8 already and go out as they are).
 class StdoutSink : public LineSink {
  public:
+  explicit StdoutSink(bool utf8) : utf8_(utf8) {}
   void WriteLine(std::string_view line) override {
-    StdoutWriteBytes(line);
-    StdoutWriteBytes("\r\n");
+    if (utf8_ || PlainAscii(line)) {
+      StdoutWriteBytes(line);
+    } else {
+      StdoutWrite(line);
+    }
+    StdoutWriteBytes(kSystemLineEnd);
   }
+
+ private:
+  // Printable ASCII and tabs read the same in every encoding (the lines of numbers).
+  static bool PlainAscii(std::string_view line) {
+    for (const char c : line) {
+      if ((c < 0x20 && c != '\t') || c > 0x7e) return false;
+    }
+    return true;
+  }
+  bool utf8_;
 };
 
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
-  StdoutSink stdout_sink;
+  StdoutSink stdout_sink(options.dialect.utf8);
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
                               options.dialect, OutputPolicy::kWhenComplete};

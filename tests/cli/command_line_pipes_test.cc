@@ -28,13 +28,22 @@ void PutTable(const TempDir& dir, const std::string& stem, int points) {
   WriteFileBytes(dir.File(stem + ".TAB"), data);
 }
 
+// Every line of `text` with `from` in it replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 TEST(CommandLinePipes, ToAsciiOnStandardOutputIsWhatTheFilesHold) {
   TempDir files;
   PutTable(files, "T1", 3);
   PutTable(files, "T2", 2);
   ASSERT_EQ(RunCli(files.path(), {"-a", "-dsemicolon", "T1", "T2"}).exit_code, 0);
-  const std::string expected =
-      ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT"));
+  // The same lines, ended as the system ends lines for its tools.
+  const std::string expected = Replaced(
+      ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT")), "\r\n",
+      ProgramRunsUnderWine() ? "\r\n" : "\n");
   for (const Names& form : {Names{"--stdout"}, Names{"-o", "-"}, Names{"-o-"}}) {
     SCOPED_TRACE(form.back());
     TempDir dir;
@@ -55,6 +64,44 @@ TEST(CommandLinePipes, ToAsciiOnStandardOutputIsWhatTheFilesHold) {
   EXPECT_EQ(table.exit_code, 2);
   EXPECT_EQ(table.err.substr(0, table.err.find('\n')),
             "vamrokonv: -o: - (standarduddata) g\xc3\xa6lder kun for --to-ascii");
+}
+
+// A table whose names hold a Danish letter, to standard output: the names in the locale's
+// encoding (UTF-8 with --utf8 whatever the locale), lines ended by the system's line end; the
+// file keeps code page 865 and CR LF.
+TEST(CommandLinePipes, StandardOutputInThePipesHabits) {
+  const std::string lf = ProgramRunsUnderWine() ? "\r\n" : "\n";
+  static const struct {
+    const char* locale;
+    Names options;
+    std::string names;  // the names line's bytes
+  } kCases[] = {
+      {"C.UTF-8", {}, "L\xc3\x86NGDE\tX"},
+      {"da_DK.ISO-8859-1", {}, "L\xc6NGDE\tX"},
+      {"da_DK.ISO-8859-15@euro", {}, "L\xc6NGDE\tX"},
+      {"C.UTF-8", {"-u"}, "L\xc3\x86NGDE\tX"},
+      {"da_DK.ISO-8859-1", {"-u"}, "L\xc3\x86NGDE\tX"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.locale) + (c.options.empty() ? "" : " -u"));
+    TempDir dir;
+    WriteFileBytes(dir.File("T1.DEF"), "Points      1\r\nVariables L\x92NGDE,X\r\n");
+    WriteFileBytes(dir.File("T1.TAB"), Real6Bytes(1) + Real6Bytes(0.5));
+    Names args{"-a", "--stdout", "-d", "tab", "T1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    CliOptions options;
+    options.locale = c.locale;
+    const CliResult r = RunCli(dir.path(), args, options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, c.names + lf + "1\t0.5" + lf);
+    EXPECT_EQ(ListDir(dir.path()), (Names{"T1.DEF", "T1.TAB"}));
+  }
+  TempDir dir;
+  WriteFileBytes(dir.File("T1.DEF"), "Points      1\r\nVariables L\x92NGDE,X\r\n");
+  WriteFileBytes(dir.File("T1.TAB"), Real6Bytes(1) + Real6Bytes(0.5));
+  ASSERT_EQ(RunCli(dir.path(), {"-a", "-d", "tab", "T1"}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("T1.TXT")),
+            "L\x92NGDE\tX\r\n1\t0.5\r\n");
 }
 
 // `producer | vamrokonv -t - --output-name X`, and a pipe named as a file: the same table as
@@ -152,13 +199,6 @@ TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
   const CliResult r = RunCli(dir.path(), {"-tq", "/dev/null", "m.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB", "m.txt"}));
-}
-
-// Every line of `text` with `from` in it replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-    text.replace(at, from.size(), to);
-  return text;
 }
 
 // The interactive program's rule (--delimiter blank) reads standard input, /dev/stdin and a
