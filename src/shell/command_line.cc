@@ -66,6 +66,11 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
   return name;
 }
 
+// The separator that joins `dir` and a name in it: none when `dir` ends in one.
+std::string SeparatorAfter(std::string_view dir) {
+  return dir.empty() || IsNameSeparator(dir.back()) ? "" : "/";
+}
+
 bool SameExtension(std::string_view a, std::string_view b) {
   return NatUpperString(a) == NatUpperString(b);
 }
@@ -710,16 +715,25 @@ class ModelListObserver : public ModelObserver {
     Report(source_name, text::kTargetIsSource);
     failed_ = true;
   }
+  // A kept model is a notice, named by its first file that is there.
   bool Overwrite(std::string_view model_name) override {
-    if (!overwrite_) Report(model_name, text::kModelKept);
+    if (!overwrite_ && Notices(options_)) {
+      for (const std::string_view ext : kVamroIIModelExtensions) {
+        if (!Exists(library_ + std::string(model_name) + std::string(ext))) continue;
+        Report(Shown(model_name, ext), text::kModelKept);
+        break;
+      }
+    }
     return overwrite_;
   }
   void Translated(std::string_view model_name) override {
-    std::vector<std::string> written;
+    if (options_.verbosity != Verbosity::kVerbose) return;
     for (const std::string_view ext : kVamroIIModelExtensions) {
-      written.push_back(library_ + std::string(model_name) + std::string(ext));
+      std::error_code ec;
+      const std::uintmax_t size =
+          std::filesystem::file_size(SystemPath(library_ + std::string(model_name) + std::string(ext)), ec);
+      if (!ec) Report(Shown(model_name, ext), text::kWritten + std::to_string(size) + text::kInfoBytes);
     }
-    ReportWritten(options_, written);
   }
   // A model that fails is that model's failure: the list goes on behind it.
   bool GoOnAfterFailure(std::string_view source_name, const ProgramStop& stop) override {
@@ -730,6 +744,11 @@ class ModelListObserver : public ModelObserver {
   bool failed() const { return failed_; }
 
  private:
+  // A file of the model as the user names it: in the library as given, not its absolute path.
+  std::string Shown(std::string_view model_name, std::string_view ext) const {
+    return PlaceOutput(options_.library + SeparatorAfter(options_.library) + std::string(model_name),
+                       ext.substr(1), {});
+  }
   const CommandLineOptions& options_;
   const std::string& library_;
   bool overwrite_;
@@ -755,6 +774,12 @@ std::string LibraryPath(const std::string& library) {
   return path;
 }
 
+// An operand that names one model file: its ".MOD" extension (any case) and no wildcard.
+bool IsModelFileName(std::string_view operand) {
+  return operand.find_first_of("*?") == std::string_view::npos &&
+         SameExtension(SplitLastExtension(operand).typed_ext, "MOD");
+}
+
 int RunModels(const CommandLineOptions& options) {
   const std::string library = LibraryPath(options.library);
   if (library.empty()) return kExitFailed;
@@ -762,6 +787,12 @@ int RunModels(const CommandLineOptions& options) {
   for (const std::string& pattern : options.files) {
     CheckBreak();
     const ModelSearch search = FindModelsNamed(pattern);
+    // A model file named as such (no wildcard, its .MOD extension) that is not there.
+    if (search.error == kErrNoMoreFiles && IsModelFileName(pattern) && !Exists(pattern)) {
+      ReportDosError(pattern, kErrFileNotFound);
+      all = false;
+      continue;
+    }
     if (search.error == kErrNoMoreFiles) {
       Report(pattern, text::kNoModels);
       all = false;

@@ -510,8 +510,8 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err,
-            "vamrokonv: ABD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
-            "erstatter den)\n");
+            "vamrokonv: lib/ABD.MOD: VamroII-modellen findes i forvejen og beholdes "
+            "(--overwrite erstatter den)\n");
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.MOD")), SampleModFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.VRD")), SampleVrdFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.PAR")), SampleParFile());
@@ -530,6 +530,49 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult nolib = RunCli(dir.path(), {"--models", "--library", "none", "old/ABC"});
   EXPECT_EQ(nolib.exit_code, 1);
   EXPECT_EQ(nolib.err, "vamrokonv: none: stien findes ikke (fejl 3)\n");
+}
+
+// What --models says: a kept model by its file (a notice, left out by -q), each file written
+// by the name the library is given by (-v), and an explicit model file that is not there.
+TEST(CommandLine, ModelNoticesNameTheFilesAsGiven) {
+  static const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* err;
+  } kCases[] = {
+      {{"-m", "-l", "lib", "old/AB*"},
+       0,
+       "vamrokonv: lib/ABD.VRD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
+       "erstatter den)\n"},
+      {{"-m", "-q", "-l", "lib", "old/AB*"}, 0, ""},
+      {{"-m", "-v", "-l", "lib/", "old/ABC"},
+       0,
+       "vamrokonv: lib/ABC.MOD: skrevet, 29 byte\n"
+       "vamrokonv: lib/ABC.VRD: skrevet, 21 byte\n"
+       "vamrokonv: lib/ABC.PAR: skrevet, 112 byte\n"},
+      {{"-m", "-l", "lib", "old/nonexist.MOD"},
+       1,
+       "vamrokonv: old/nonexist.MOD: filen findes ikke (fejl 2)\n"},
+      {{"-m", "-l", "lib", "old/nonexist"},
+       1,
+       "vamrokonv: old/nonexist: ingen VamroI-modeller passer til m\xc3\xb8nstret\n"},
+      {{"-m", "-q", "-l", "lib", "old/X*.MOD"},
+       1,
+       "vamrokonv: old/X*.MOD: ingen VamroI-modeller passer til m\xc3\xb8nstret\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back() + " " + c.args[1]);
+    TempDir dir;
+    ::mkdir(dir.File("old").c_str(), 0755);
+    ::mkdir(dir.File("lib").c_str(), 0755);
+    WriteFileBytes(dir.File("old/ABC.MOD"), AsText(SampleVamroIModel()));
+    WriteFileBytes(dir.File("old/ABD.MOD"), AsText(SampleVamroIModel()));
+    WriteFileBytes(dir.File("lib/ABD.VRD"), "kept");
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadFileBytes(dir.File("lib/ABD.VRD")), "kept");
+  }
 }
 
 TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
