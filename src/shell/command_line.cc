@@ -92,13 +92,21 @@ bool Exists(std::string_view name) {
   return GetFileId(name, id);
 }
 
+// An existing file as it is spelled in its directory (m.txt where the program asked for
+// m.TXT), behind the directory part as given.
+std::string ExistingSpelling(std::string_view name) {
+  const std::string resolved = ResolveName(name);
+  const std::string_view dir = name.substr(0, name.size() - LastComponent(name).size());
+  return std::string(dir) + NameFromSystem(LastComponent(resolved));
+}
+
 // ---------------------------------------------------------------------------------------
 // Messages
 
 void Report(std::string_view file, std::string_view what) {
   std::string line = text::kProgram;
   line += ": ";
-  line += ShownName(file);
+  line += ShownName(file, LocaleOutputEncoding());
   line += ": ";
   line += what;
   ErrorLine(line);
@@ -269,7 +277,7 @@ bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
     bool own_input = false;
     for (const std::string& in : plan.inputs) own_input |= SameFile(in, out);
     if (own_input) continue;
-    Report(out, text::kOutputKept);
+    Report(ExistingSpelling(out), text::kOutputKept);
     kept = true;
   }
   return kept;
@@ -450,7 +458,7 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
                   const CommandLineOptions& options) {
   // The pictures of a split table are not in the plan that KeepsAnOutput checked.
   if (!options.overwrite && Exists(svg)) {
-    Report(svg, text::kOutputKept);
+    Report(ExistingSpelling(svg), text::kOutputKept);
     return false;
   }
   const TableToSvgRequest request{
