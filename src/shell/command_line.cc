@@ -828,6 +828,14 @@ int RunModels(const CommandLineOptions& options) {
 
 // ---------------------------------------------------------------------------------------
 
+// --settings NAME reads NAME.SET, as the interactive first parameter does; a NAME that
+// already ends in ".SET" (any case) is the file's name itself.
+std::string CommandLineSettingsFile(const CommandLineOptions& options) {
+  if (!options.has_settings) return SettingsFileName({});
+  if (SameExtension(SplitLastExtension(options.settings).typed_ext, "SET")) return options.settings;
+  return SettingsFileName({options.settings});
+}
+
 int Dispatch(const CommandLineOptions& options) {
   switch (options.command) {
     case Command::kToTable: return RunToTable(options);
@@ -892,9 +900,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::
     InstallBreakHandlers();
     InitConsole();
     InitGraphics();
-    const std::string settings =
-        SettingsFileName(options.has_settings ? std::vector<std::string>{options.settings}
-                                              : std::vector<std::string>{});
+    const std::string settings = CommandLineSettingsFile(options);
     if (const int code = InitSettingsFromFile(settings, options.has_settings)) {
       ReportDosError(settings, code);
       status = kExitFailed;

@@ -118,7 +118,8 @@ constexpr OptionRow kOptions[] = {
 
     {.long_name = "settings", .short_name = 's', .commands = kForConversions,
      .value = ValueKind::kText, .value_name = "NAVN",
-     .help = "indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis\nden findes)",
+     .help = "indstillingsfilen NAVN.SET, eller NAVN, n\x86r det ender\n"
+             "p\x86 .SET (ellers VAMROII.SET, hvis den findes)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.settings = v;
        o.has_settings = true;

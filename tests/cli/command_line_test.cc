@@ -485,6 +485,16 @@ TEST(CommandLine, SettingsFileGivesTheExtensions) {
   const CliResult missing = RunCli(dir.path(), {"-s", "NONE", "--to-table", "a.txt"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "vamrokonv: NONE.SET: filen findes ikke (fejl 2)\n");
+  // A name that ends in .SET already is the file's name.
+  for (const char* name : {"MY.SET", "my.set", "MY.Set"}) {
+    SCOPED_TRACE(name);
+    const CliResult named = RunCli(dir.path(), {"-s", name, "-t", "--overwrite", "a.txt"});
+    EXPECT_EQ(named.exit_code, 0) << named.err;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"MY.SET", "a.DAT", "a.DFN", "a.txt"}));
+  }
+  const CliResult twice = RunCli(dir.path(), {"-s", "NONE.SET", "--to-table", "a.txt"});
+  EXPECT_EQ(twice.exit_code, 1);
+  EXPECT_EQ(twice.err, "vamrokonv: NONE.SET: filen findes ikke (fejl 2)\n");
 }
 
 TEST(CommandLine, AShortFormAloneSelectsTheCommandLineUnlessItNamesASettingsFile) {
