@@ -738,9 +738,10 @@ class ModelListObserver : public ModelObserver {
     if (options_.verbosity != Verbosity::kVerbose) return;
     for (const std::string_view ext : kVamroIIModelExtensions) {
       std::error_code ec;
-      const std::uintmax_t size =
-          std::filesystem::file_size(SystemPath(library_ + std::string(model_name) + std::string(ext)), ec);
-      if (!ec) Report(Shown(model_name, ext), text::kWritten + std::to_string(size) + text::kInfoBytes);
+      const std::uintmax_t size = std::filesystem::file_size(
+          SystemPath(library_ + std::string(model_name) + std::string(ext)), ec);
+      if (!ec)
+        Report(Shown(model_name, ext), text::kWritten + std::to_string(size) + text::kInfoBytes);
     }
   }
   // A model that fails is that model's failure: the list goes on behind it.
@@ -754,8 +755,9 @@ class ModelListObserver : public ModelObserver {
  private:
   // A file of the model as the user names it: in the library as given, not its absolute path.
   std::string Shown(std::string_view model_name, std::string_view ext) const {
-    return PlaceOutput(options_.library + SeparatorAfter(options_.library) + std::string(model_name),
-                       ext.substr(1), {});
+    return PlaceOutput(
+        options_.library + SeparatorAfter(options_.library) + std::string(model_name),
+        ext.substr(1), {});
   }
   const CommandLineOptions& options_;
   const std::string& library_;

@@ -29,6 +29,26 @@ TEST(ParseFormatOption, TakesWhatTheFormatQuestionTakes) {
   }
 }
 
+TEST(ParseCommandLine, FormatWithinTheColumnWritersRange) {
+  static const struct {
+    const char* format;
+    bool ok;
+  } kCases[] = {
+      {"255:38", true}, {"0", true},      {"12 :3", true},  {"$FF:3", true}, {":0", true},
+      {"256", false},   {"12:-1", false}, {"12:39", false}, {"-1", false},   {"300:3", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.format);
+    const ParsedCommandLine p = ParseCommandLine({"-a", "-f", c.format, "T1"});
+    EXPECT_EQ(p.ok, c.ok) << p.error;
+    if (!c.ok) {
+      EXPECT_EQ(p.error, std::string("-f: '") + c.format +
+                             "' er uden for omr\x86"
+                             "det (bredde 0 til 255, decimaler 0 til 38)");
+    }
+  }
+}
+
 TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
   static const struct {
     const char* input;

@@ -40,6 +40,10 @@ inline constexpr char kUsageStart[] = "Brug: ";
 inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 // "er ikke et format (bredde:decimaler, f.eks. 12:3)"
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
+// "er uden for området (bredde 0 til 255, decimaler 0 til 38)"
+inline constexpr char kFormatOutOfRange[] =
+    "er uden for omr\x86"
+    "det (bredde 0 til 255, decimaler 0 til 38)";
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";

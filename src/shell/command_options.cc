@@ -67,8 +67,27 @@ std::string Reading(CommandLineOptions& o, const std::string& value) {
   return Apply(o.reading, value);
 }
 
+// The widths the column writer honours (a wider one counts as 255) and the decimals it can
+// write in fixed form (from 39 on, every value is scientific).
+constexpr std::int32_t kMaxFormatWidth = 255;
+constexpr std::int32_t kMaxFormatDecimals = 38;
+
+// True when each part given of a --format text (already known to be integer texts) lies in
+// the range of the column writer.
+bool FormatInRange(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  std::string_view width_text = value.substr(0, colon);
+  while (!width_text.empty() && width_text.back() == ' ') width_text.remove_suffix(1);
+  const IntParse width = TextToInteger(width_text);
+  if (width.error_pos == 0 && (width.value < 0 || width.value > kMaxFormatWidth)) return false;
+  if (colon == std::string_view::npos) return true;
+  const IntParse decimals = TextToInteger(value.substr(colon + 1));
+  return decimals.error_pos != 0 || (decimals.value >= 0 && decimals.value <= kMaxFormatDecimals);
+}
+
 std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
   if (!ParseFormatOption(value, o.format)) return Quoted(value) + text::kNotAFormat;
+  if (!FormatInRange(value)) return Quoted(value) + text::kFormatOutOfRange;
   o.has_format = true;
   return {};
 }
@@ -451,6 +470,9 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     bool present = false;
     for (const GivenOption& g : given) present |= g.row == &row;
     if (!present) return LongForm(row) + " " + text::kIsMissing;
+  }
+  if (o.to_stdout && !o.output_dir.empty()) {
+    return "--output-dir: " + std::string(text::kTwoCommands) + " --stdout";
   }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
   if (!o.output_name.empty() && o.files.size() > 1) {

@@ -72,7 +72,8 @@ std::string ShownName(std::string_view name) {
     if (cp865 >= 0x20 && cp865 != 0x7F) {
       shown += static_cast<char>(cp865);
     } else {
-      for (std::size_t i = 0; i < taken; ++i) AppendHexByte(shown, static_cast<unsigned char>(rest[i]));
+      for (std::size_t i = 0; i < taken; ++i)
+        AppendHexByte(shown, static_cast<unsigned char>(rest[i]));
     }
     rest.remove_prefix(taken);
   }

@@ -49,8 +49,8 @@ TEST(SystemNames, SingleByteLocalesShowTheirLetters) {
       {"m\xe5ling", OutputEncoding::kLatin1, "m\x86ling"},
       {"m\xe5ling", OutputEncoding::kLatin9, "m\x86ling"},
       {"m\xe5ling", OutputEncoding::kUtf8, "m\\xE5ling"},
-      {"\xa4", OutputEncoding::kLatin1, "\xaf"},      // the currency sign, cp865's 0xAF
-      {"\xa4", OutputEncoding::kLatin9, "\\xA4"},    // the euro sign, which cp865 lacks
+      {"\xa4", OutputEncoding::kLatin1, "\xaf"},           // the currency sign, cp865's 0xAF
+      {"\xa4", OutputEncoding::kLatin9, "\\xA4"},          // the euro sign, which cp865 lacks
       {"\xe5\x01", OutputEncoding::kLatin1, "\x86\\x01"},  // a control byte stays escaped
   };
   for (const auto& c : kCases) {

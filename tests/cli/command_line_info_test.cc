@@ -124,9 +124,9 @@ TEST(CommandLineInfo, JsonNumbersAreTheShortestSixByteTexts) {
     const CliResult r = RunCli(dir.path(), {"--info", "--json", "T"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string x = c.json;
-    EXPECT_NE(r.out.find("\"min\":" + x + ",\"max\":" + x + ",\"first\":" + x +
-                         ",\"last\":" + x + "}"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"min\":" + x + ",\"max\":" + x + ",\"first\":" + x + ",\"last\":" + x + "}"),
+        std::string::npos)
         << r.out;
     // The text reads back to the same six bytes.
     WriteFileBytes(dir.File("B.txt"), "X\n" + x + "\n");

@@ -41,9 +41,9 @@ TEST(CommandLinePipes, ToAsciiOnStandardOutputIsWhatTheFilesHold) {
   PutTable(files, "T2", 2);
   ASSERT_EQ(RunCli(files.path(), {"-a", "-dsemicolon", "T1", "T2"}).exit_code, 0);
   // The same lines, ended as the system ends lines for its tools.
-  const std::string expected = Replaced(
-      ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT")), "\r\n",
-      ProgramRunsUnderWine() ? "\r\n" : "\n");
+  const std::string expected =
+      Replaced(ReadFileBytes(files.File("T1.TXT")) + ReadFileBytes(files.File("T2.TXT")), "\r\n",
+               ProgramRunsUnderWine() ? "\r\n" : "\n");
   for (const Names& form : {Names{"--stdout"}, Names{"-o", "-"}, Names{"-o-"}}) {
     SCOPED_TRACE(form.back());
     TempDir dir;
@@ -100,8 +100,7 @@ TEST(CommandLinePipes, StandardOutputInThePipesHabits) {
   WriteFileBytes(dir.File("T1.DEF"), "Points      1\r\nVariables L\x92NGDE,X\r\n");
   WriteFileBytes(dir.File("T1.TAB"), Real6Bytes(1) + Real6Bytes(0.5));
   ASSERT_EQ(RunCli(dir.path(), {"-a", "-d", "tab", "T1"}).exit_code, 0);
-  EXPECT_EQ(ReadFileBytes(dir.File("T1.TXT")),
-            "L\x92NGDE\tX\r\n1\t0.5\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("T1.TXT")), "L\x92NGDE\tX\r\n1\t0.5\r\n");
 }
 
 // `producer | vamrokonv -t - --output-name X`, and a pipe named as a file: the same table as

@@ -89,6 +89,16 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
        "vamrokonv: --format: 'abc' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
       {{"--to-ascii", "--format=12.3", "T1"},
        "vamrokonv: --format: '12.3' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
+      {{"--to-ascii", "-f", "12:-1", "T1"},
+       "vamrokonv: -f: '12:-1' er uden for omr\xc3\xa5"
+       "det (bredde 0 til 255, decimaler 0 til "
+       "38)\n"},
+      {{"--to-ascii", "-f", "300:3", "T1"},
+       "vamrokonv: -f: '300:3' er uden for omr\xc3\xa5"
+       "det (bredde 0 til 255, decimaler 0 til "
+       "38)\n"},
+      {{"--to-ascii", "--stdout", "-o", "x", "T1"},
+       "vamrokonv: --output-dir: kan ikke bruges sammen med --stdout\n"},
       {{"--to-table", "--delimiter", "pipe", "a.txt"},
        "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (auto, whitespace, blank, tab, "
        "comma eller semicolon)\n"},

@@ -23,7 +23,7 @@ TEST(ExactNames, AnOperandCodePage865CannotSpellIsConverted) {
   } kCases[] = {
       {"bad\xff\xfe", "C.UTF-8", "bad\\xFF\\xFE"},
       {"cp\xe2\x82\xac", "C.UTF-8", "cp\\xE2\\x82\\xAC"},  // cp€
-      {"m\xe5ling", "C.UTF-8", "m\\xE5ling"},  // Latin-1 "måling" under UTF-8
+      {"m\xe5ling", "C.UTF-8", "m\\xE5ling"},              // Latin-1 "måling" under UTF-8
       // A Latin-1 name under a Latin-1 locale is its letters; a byte whose character code
       // page 865 lacks stays escaped (ISO-8859-15 0xA4 is the euro sign).
       {"m\xe5ling", "da_DK.ISO-8859-1", "m\xe5ling"},
@@ -40,7 +40,8 @@ TEST(ExactNames, AnOperandCodePage865CannotSpellIsConverted) {
     EXPECT_EQ(to_table.exit_code, 0) << to_table.err;
     EXPECT_TRUE(FileExists(dir.File(stem + ".DEF")));
     EXPECT_TRUE(FileExists(dir.File(stem + ".TAB")));
-    const CliResult back = RunCli(dir.path(), {"--to-ascii", "--overwrite", stem + ".DEF"}, options);
+    const CliResult back =
+        RunCli(dir.path(), {"--to-ascii", "--overwrite", stem + ".DEF"}, options);
     EXPECT_EQ(back.exit_code, 0) << back.err;
     EXPECT_TRUE(FileExists(dir.File(stem + ".TXT")));
     // A name that is not there is said with its bytes escaped.
