@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -247,6 +248,44 @@ bool ReportClashes(const std::vector<Plan>& plans) {
     }
   }
   return clash;
+}
+
+// The text under which two names of one input meet: its identity when it exists, else its
+// name as FileKey compares names.
+std::string InputKey(const std::string& name, DirectoryIds& directories) {
+  if (FileId id; GetFileId(name, id)) {
+    return std::to_string(id.device) + ":" + std::to_string(id.inode);
+  }
+  return FileKey(name).Text(directories);
+}
+
+// True (after a notice) when `inputs` are those of an earlier operand: a file named twice, as
+// overlapping patterns give it, is taken once.
+class RepeatedInputs {
+ public:
+  explicit RepeatedInputs(const CommandLineOptions& options) : options_(options) {}
+  bool Repeated(std::string_view operand, const std::vector<std::string>& inputs) {
+    if (inputs.empty()) return false;  // standard input
+    std::string key;
+    for (const std::string& in : inputs) {
+      key += InputKey(in, directories_);
+      key += '\0';
+    }
+    if (seen_.insert(std::move(key)).second) return false;
+    if (Notices(options_)) Report(operand, text::kNamedAgain);
+    return true;
+  }
+
+ private:
+  const CommandLineOptions& options_;
+  DirectoryIds directories_;
+  std::set<std::string> seen_;
+};
+
+// Leaves out each plan whose inputs an earlier plan reads.
+void DropRepeatedInputs(std::vector<Plan>& plans, const CommandLineOptions& options) {
+  RepeatedInputs repeated(options);
+  std::erase_if(plans, [&](const Plan& p) { return repeated.Repeated(p.input, p.inputs); });
 }
 
 bool OutputDirUsable(const std::string& dir) {
@@ -504,6 +543,7 @@ int RunToTable(const CommandLineOptions& options) {
     if (options.plot)
       plans.back().outputs.push_back(OutputName(named, kPictureExt, options.output_dir));
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
@@ -637,6 +677,7 @@ int RunToAscii(const CommandLineOptions& options) {
     if (!options.to_stdout)
       plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
@@ -656,6 +697,7 @@ int RunPlot(const CommandLineOptions& options) {
     plans.push_back(
         {name, {t.definition, t.data}, {PlaceOutput(t.stem, kPictureExt, options.output_dir)}});
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
@@ -699,8 +741,10 @@ bool ShowTable(const TableNames& t, bool first_table, bool json) {
 int RunInfo(const CommandLineOptions& options) {
   bool all = true;
   bool first = true;
+  RepeatedInputs repeated(options);
   for (const std::string& name : options.files) {
     const TableNames t = NameTable(name);
+    if (repeated.Repeated(name, {t.definition, t.data})) continue;
     bool shown = false;
     const bool described = PerFile(name, [&] {
       shown = true;
@@ -794,8 +838,13 @@ int RunModels(const CommandLineOptions& options) {
   const std::string library = LibraryPath(options.library);
   if (library.empty()) return kExitFailed;
   bool all = true;
+  std::set<std::string> patterns;
   for (const std::string& pattern : options.files) {
     CheckBreak();
+    if (!patterns.insert(pattern).second) {
+      if (Notices(options)) Report(pattern, text::kNamedAgain);
+      continue;
+    }
     const ModelSearch search = FindModelsNamed(pattern);
     // A model file named as such (no wildcard, its .MOD extension) that is not there.
     if (search.error == kErrNoMoreFiles && IsModelFileName(pattern) && !Exists(pattern)) {

@@ -127,6 +127,8 @@ inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-na
 // "er ikke en almindelig fil; dens uddata kræver --output-name NAVN"
 inline constexpr char kStreamNeedsName[] =
     "er ikke en almindelig fil; dens uddata kr\x91ver --output-name NAVN";
+// One input named twice (overlapping patterns): "er angivet flere gange og tages kun én gang"
+inline constexpr char kNamedAgain[] = "er angivet flere gange og tages kun \x82n gang";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"

@@ -595,6 +595,50 @@ TEST(CommandLine, ModelNoticesNameTheFilesAsGiven) {
   }
 }
 
+// One input named twice (as overlapping patterns give it) is taken once, with a notice.
+TEST(CommandLine, AnInputNamedTwiceIsTakenOnce) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* again;  // the operand said to be named again; "" for none (-q)
+    std::vector<std::string> files;
+  } kCases[] = {
+      {{"-t", "a.txt", "a.txt"}, "a.txt", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-t", "a.txt", "./a.txt"}, "./a.txt", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-tq", "a.txt", "a.txt"}, "", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-a", "T1", "T1.DEF", "T1.TAB"}, "T1.DEF", {"T1.DEF", "T1.TAB", "T1.TXT", "a.txt"}},
+      {{"--plot", "T1.TAB", "T1"}, "T1", {"T1.DEF", "T1.TAB", "T1.svg", "a.txt"}},
+      {{"-i", "T1", "T1.DEF"}, "T1.DEF", {"T1.DEF", "T1.TAB", "a.txt"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    TempDir dir;
+    WriteFileBytes(dir.File("a.txt"), "a b\n1 2\n");
+    WriteFileBytes(dir.File("T1.DEF"), "Points      1\r\nVariables A\r\n");
+    WriteFileBytes(dir.File("T1.TAB"), std::string("\x81\0\0\0\0\0", 6));
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string notice = std::string(c.again).empty()
+                                   ? std::string()
+                                   : "vamrokonv: " + std::string(c.again) +
+                                         ": er angivet flere gange og tages kun \xc3\xa9n gang\n";
+    EXPECT_NE(r.err.find(notice), std::string::npos) << r.err;
+    if (notice.empty()) {
+      EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(ListDir(dir.path()), c.files);
+    if (c.args[0] == "-i") {
+      EXPECT_EQ(r.out.find("T1.DEF"), r.out.rfind("T1.DEF")) << r.out;  // described once
+    }
+  }
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/ABC.MOD"), AsText(SampleVamroIModel()));
+  const CliResult r = RunCli(dir.path(), {"-m", "-l", "lib", "old/A*", "old/A*"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vamrokonv: old/A*: er angivet flere gange og tages kun \xc3\xa9n gang\n");
+}
+
 TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {
   TempDir dir;
   ::mkdir(dir.File("old").c_str(), 0755);
