@@ -186,15 +186,15 @@ inline constexpr char kHelpInteractive[] =
     "  vamrokonv [NAVN]     det interaktive program (NAVN.SET er indstillingsfilen)\n";
 inline constexpr char kHelpConversions[] = "Konverteringer:\n";
 inline constexpr char kHelpOptions[] = "Tilvalg:\n";
-// "resten er filer, også hvis de begynder med -", "Det interaktive program ... alt andet er
-// kommandolinjen.", "Eksempler:", "Afslutningsstatus: 0 alt er konverteret, 1 mindst én fil
-// fejlede, 2 forkert kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter
-// ved signalet."
+// "resten er filer, også hvis de begynder med -", "Det interaktive program ... gør det
+// ellers til kommandolinjen.", the reading in short, "Eksempler:" and the exit status, each
+// as the system it is built for has them (its names, its wildcards, its breaks).
 inline constexpr char kHelpEnd[] =
     "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
     "\n"
-    "Det interaktive program startes uden argumenter eller med \x82t NAVN, der ikke\n"
-    "begynder med - (eller med -NAVN, n\x86r -NAVN.SET findes); alt andet er\n"
+    "Det interaktive program startes uden argumenter, med navne, hvoraf intet\n"
+    "begynder med - (det f\x9brste er indstillingsfilens), eller med -NAVN, n\x86r\n"
+    "-NAVN.SET findes; et argument, der begynder med -, g\x9br det ellers til\n"
     "kommandolinjen.\n"
     "\n"
     "ASCII-filer l\x91ses kolonne for kolonne: skilletegn, decimaltegn, tegns\x91t og\n"
@@ -206,17 +206,28 @@ inline constexpr char kHelpEnd[] =
     "  vamrokonv --to-table --skip-invalid-rows eksport.csv   (et dansk regneark)\n"
     "  vamrokonv --to-table --missing interpolate --columns tid,temp log.tsv\n"
     "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
+#ifdef _WIN32
+    "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data\\*.txt\n"
+    "  vamrokonv --to-ascii --format 12:3 T1\n"
+    "  vamrokonv --models --library C:\\data\\vamro2 gamle\\*\n"
+#else
     "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data/*.txt\n"
     "  vamrokonv --to-ascii --format 12:3 T1\n"
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
+#endif
     "  vamrokonv --info T1.DEF\n"
     "  vamrokonv --info --json T1.DEF\n"
     "  vamrokonv --plot T1 --x index\n"
     "  vamrokonv --to-table --plot maaling.txt\n"
     "\n"
     "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
+#ifdef _WIN32
+    "kald. Afbrudt (Ctrl-C, Ctrl-Break) rydder programmet op og slutter med\n"
+    "STATUS_CONTROL_C_EXIT.\n";
+#else
     "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"
     "signalet.\n";
+#endif
 
 }  // namespace vamro::cli_text
 

@@ -151,9 +151,10 @@ constexpr OptionRow kOptions[] = {
      .apply = ApplyNames},
     {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
      .value = ValueKind::kChoice, .value_name = "T",
-     .choices = "blank tab comma semicolon auto",
-     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
-             "eller auto (v\x91lges ud fra de f\x9brste linjer)",
+     .choices = "blank whitespace tab comma semicolon auto",
+     .help = "skilletegn i ASCII-filen: blank, whitespace, tab,\n"
+             "comma, semicolon eller auto (v\x91lges ud fra de f\x9brste\n"
+             "linjer)",
      .apply = ApplyDelimiter},
     {.long_name = "decimal-comma", .short_name = 'c', .commands = kForToTable | kForToAscii,
      .help = "decimalkomma (som --decimal comma)",
