@@ -17,4 +17,7 @@ std::vector<std::string> ExactProgramArguments(int argc, char** argv) {
   return args;
 }
 
+// The shell has expanded the operand's wildcards; what is left is a name.
+OperandNames ExpandOperand(const std::string& operand) { return {0, {operand}}; }
+
 }  // namespace vamro

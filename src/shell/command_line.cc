@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "models/model_conversion.h"
 #include "models/model_translation.h"
+#include "platform/arguments.h"
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
@@ -59,7 +60,7 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
     name.assign(stem);
   } else {
     name.assign(output_dir);
-    if (!IsNameSeparator(name.back())) name += '/';
+    if (!IsNameSeparator(name.back())) name += kSystemSeparator;
     name += LastComponent(stem);
   }
   name += '.';
@@ -69,7 +70,7 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
 
 // The separator that joins `dir` and a name in it: none when `dir` ends in one.
 std::string SeparatorAfter(std::string_view dir) {
-  return dir.empty() || IsNameSeparator(dir.back()) ? "" : "/";
+  return dir.empty() || IsNameSeparator(dir.back()) ? "" : std::string(1, kSystemSeparator);
 }
 
 bool SameExtension(std::string_view a, std::string_view b) {
@@ -887,6 +888,32 @@ std::string CommandLineSettingsFile(const CommandLineOptions& options) {
   return SettingsFileName({options.settings});
 }
 
+// Where no shell expands wildcards (Windows), the program expands them in the operands of
+// the table commands itself; a --models operand is a pattern of its own. False when an
+// operand matched nothing or could not be searched (after a report): that is a failure,
+// and the other operands go on.
+bool ExpandOperands(CommandLineOptions& options) {
+  if (!kWindowsParameters || options.command == Command::kModels) return true;
+  bool all = true;
+  std::vector<std::string> files;
+  for (const std::string& operand : options.files) {
+    if (operand == "-") {
+      files.push_back(operand);
+      continue;
+    }
+    OperandNames names = ExpandOperand(operand);
+    if (names.error == kErrNoMoreFiles) {
+      Report(operand, text::kNoFilesMatch);
+    } else if (names.error != 0) {
+      ReportDosError(operand, names.error);
+    }
+    all &= names.error == 0;
+    for (std::string& name : names.names) files.push_back(std::move(name));
+  }
+  options.files = std::move(files);
+  return all;
+}
+
 int Dispatch(const CommandLineOptions& options) {
   switch (options.command) {
     case Command::kToTable: return RunToTable(options);
@@ -956,7 +983,9 @@ int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::
       ReportDosError(settings, code);
       status = kExitFailed;
     } else {
+      const bool expanded = ExpandOperands(options);
       status = Dispatch(options);
+      if (!expanded && status == kExitConverted) status = kExitFailed;
       StdoutFlush();
     }
   } catch (const ProgramStop& stop) {

@@ -49,6 +49,32 @@ TEST(ParseCommandLine, FormatWithinTheColumnWritersRange) {
   }
 }
 
+// Under the Windows rules -o "ud mappe\" a.txt arrives as one parameter, «ud mappe" a.txt»:
+// a usage error that says why, never a directory of that name.
+TEST(ParseCommandLine, AQuoteThatSwallowedTheNextParameter) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* error;  // "" when accepted
+  } kCases[] = {
+      {{"-t", "-o", "ud mappe\" a.txt"}, "-o: 'ud mappe\" a.txt' holder et \""},
+      {{"-t", "--output-dir=ud mappe\" a.txt"}, "--output-dir: 'ud mappe\" a.txt' holder"},
+      {{"-t", "C:\\data\" b.txt"}, "'C:\\data\" b.txt' holder et \""},
+      {{"-t", "--names", "a,b\"", "x.txt"}, ""},  // a quote at the end swallowed nothing
+      {{"-t", "-o", "ud mappe", "a.txt"}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const ParsedCommandLine windows = ParseCommandLine(c.args, true);
+    EXPECT_EQ(windows.ok, *c.error == 0) << windows.error;
+    if (*c.error != 0) {
+      EXPECT_EQ(windows.error.rfind(c.error, 0), 0u) << windows.error;
+      EXPECT_NE(windows.error.find("(\"ud mappe\\\\\")"), std::string::npos) << windows.error;
+    }
+    // A POSIX name may hold a quote.
+    EXPECT_EQ(ParseCommandLine(c.args, false).error.find("holder et"), std::string::npos);
+  }
+}
+
 TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
   static const struct {
     const char* input;
@@ -60,7 +86,7 @@ TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
       {"data", "", "data.DEF"},
       {"my.dir/data", "", "my.dir/data.DEF"},
       {"in\\t1.prn", "", "in\\t1.DEF"},
-      {"in/t1.prn", "out", "out/t1.DEF"},
+      {"in/t1.prn", "out", kWindowsParameters ? "out\\t1.DEF" : "out/t1.DEF"},
       {"in/t1.prn", "out/", "out/t1.DEF"},
       {".hidden", "", ".hidden.DEF"},
   };

@@ -134,6 +134,16 @@ inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrit
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
 
+// A parameter that swallowed the next (Windows): «holder et " med mere tekst efter: et
+// backslash lige før et afsluttende " gør anførselstegnet til et tegn, så resten kom med;
+// skriv mappen uden det sidste backslash ("ud mappe") eller med to ("ud mappe\\")»
+inline constexpr char kSwallowedQuote[] =
+    "holder et \" med mere tekst efter: et \\ lige f\x9br et afsluttende \" g\x9br "
+    "anf\x9brselstegnet til et tegn, s\x86 resten kom med; skriv mappen uden det sidste \\ "
+    "(\"ud mappe\") eller med \\\\ (\"ud mappe\\\\\")";
+// An operand whose wildcards match nothing: "ingen filer passer til mønstret"
+inline constexpr char kNoFilesMatch[] = "ingen filer passer til m\x9bnstret";
+
 // Models.
 // "ingen VamroI-modeller passer til mønstret"
 inline constexpr char kNoModels[] = "ingen VamroI-modeller passer til m\x9bnstret";

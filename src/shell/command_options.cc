@@ -654,7 +654,14 @@ bool WantsCommandLine(const std::vector<std::string>& args) {
   return !GetFileId(only + ".SET", id);
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+// True when a parameter holds a '"' with more text behind it: under the Windows rules, one
+// that swallowed the next parameter.
+bool SwallowedByAQuote(std::string_view value) {
+  const std::size_t quote = value.find('"');
+  return quote != std::string_view::npos && quote + 1 < value.size();
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool windows_parameters) {
   ParsedCommandLine parsed;
   CommandLineOptions& o = parsed.options;
   const auto fail = [&parsed](std::string error) {
@@ -664,6 +671,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   Tokens t = Tokenize(args);
   if (!t.error.empty()) return fail(t.error);
+  if (windows_parameters) {
+    for (const GivenOption& g : t.options) {
+      if (SwallowedByAQuote(g.value)) {
+        return fail(g.form + ": " + Quoted(g.value) + text::kSwallowedQuote);
+      }
+    }
+    for (const std::string& operand : t.operands) {
+      if (SwallowedByAQuote(operand)) return fail(Quoted(operand) + text::kSwallowedQuote);
+    }
+  }
 
   // The command: a query (--help before --version before --completion) wins over the rest.
   const GivenOption* command = nullptr;
