@@ -3,6 +3,7 @@
 #define VAMRO_PLATFORM_ARGUMENTS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vamro {
@@ -39,6 +40,10 @@ inline constexpr char kSystemSeparator = kWindowsParameters ? '\\' : '/';
 // directory part as given; error 18 when none matches, or the error number of the
 // directory's search. Without a wildcard, and where a shell expands them (POSIX), the
 // operand alone.
+// An existing file's name as its directory spells it (m.txt where the program was given
+// m.TXT), behind the directory part as given; the name itself when it cannot be found.
+std::string ExistingSpelling(std::string_view name);
+
 struct OperandNames {
   int error = 0;
   std::vector<std::string> names;

@@ -64,6 +64,18 @@ std::u16string Upper(const wchar_t* text) {
 
 }  // namespace
 
+std::string ExistingSpelling(std::string_view name) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(Wide(ResolveName(name)).c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return std::string(name);
+  FindClose(search);
+  const std::u16string spelled(found.cFileName, found.cFileName + wcslen(found.cFileName));
+  const std::string_view dir = DirPart(name);
+  if (!HasExactPart(dir)) return std::string(dir) + NameFromSystem(Utf16ToUtf8(spelled));
+  return NameFromSystem(SystemBytesOf(dir) + Utf16ToUtf8(spelled));
+}
+
 OperandNames ExpandOperand(const std::string& operand) {
   const std::string utf8 = SystemBytesOf(operand);
   // The directory part ends at the last separator, or after a drive part ("C:*.txt").

@@ -94,14 +94,6 @@ bool Exists(std::string_view name) {
   return GetFileId(name, id);
 }
 
-// An existing file as it is spelled in its directory (m.txt where the program asked for
-// m.TXT), behind the directory part as given.
-std::string ExistingSpelling(std::string_view name) {
-  const std::string resolved = ResolveName(name);
-  const std::string_view dir = name.substr(0, name.size() - LastComponent(name).size());
-  return std::string(dir) + NameFromSystem(LastComponent(resolved));
-}
-
 // ---------------------------------------------------------------------------------------
 // Messages
 

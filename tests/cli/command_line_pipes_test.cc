@@ -93,7 +93,9 @@ TEST(CommandLinePipes, StandardOutputInThePipesHabits) {
     options.locale = c.locale;
     const CliResult r = RunCli(dir.path(), args, options);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.out, c.names + lf + "1\t0.5" + lf);
+    // Windows' locale is UTF-8 throughout.
+    const std::string names = ProgramRunsUnderWine() ? "L\xc3\x86NGDE\tX" : c.names;
+    EXPECT_EQ(r.out, names + lf + "1\t0.5" + lf);
     EXPECT_EQ(ListDir(dir.path()), (Names{"T1.DEF", "T1.TAB"}));
   }
   TempDir dir;

@@ -529,9 +529,9 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   WriteFileBytes(dir.File("lib/ABD.MOD"), "kept");
   const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "vamrokonv: lib/ABD.MOD: VamroII-modellen findes i forvejen og beholdes "
-            "(--overwrite erstatter den)\n");
+  EXPECT_EQ(r.err, "vamrokonv: lib" + kSep +
+                       "ABD.MOD: VamroII-modellen findes i forvejen og beholdes "
+                       "(--overwrite erstatter den)\n");
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.MOD")), SampleModFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.VRD")), SampleVrdFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.PAR")), SampleParFile());
@@ -555,15 +555,16 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
 // What --models says: a kept model by its file (a notice, left out by -q), each file written
 // by the name the library is given by (-v), and an explicit model file that is not there.
 TEST(CommandLine, ModelNoticesNameTheFilesAsGiven) {
-  static const struct {
+  const struct {
     std::vector<std::string> args;
     int exit_code;
-    const char* err;
+    std::string err;
   } kCases[] = {
       {{"-m", "-l", "lib", "old/AB*"},
        0,
-       "vamrokonv: lib/ABD.VRD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
-       "erstatter den)\n"},
+       "vamrokonv: lib" + kSep +
+           "ABD.VRD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
+           "erstatter den)\n"},
       {{"-m", "-q", "-l", "lib", "old/AB*"}, 0, ""},
       {{"-m", "-v", "-l", "lib/", "old/ABC"},
        0,

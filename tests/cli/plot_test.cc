@@ -61,7 +61,8 @@ TEST(Plot, ConvertsAndDrawsInOneRun) {
   // The file that does not convert gets no picture; the other gets both.
   EXPECT_EQ(ListDir(dir.File("out")),
             (std::vector<std::string>{"data.DEF", "data.TAB", "data.svg"}));
-  EXPECT_NE(r.err.find("vamrokonv: out/data.svg: skrevet, "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vamrokonv: out" + kSep + "data.svg: skrevet, "), std::string::npos)
+      << r.err;
   const XmlParse xml = ParseXml(ReadFileBytes(dir.File("out/data.svg")));
   ASSERT_TRUE(xml.ok) << xml.error;
   EXPECT_EQ(xml.root.All("g").size(), 2u);  // X and Y over the time TID
