@@ -279,8 +279,9 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
      .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
-             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
-             "l\x91ses tilbage til de samme seks byte)",
+             "(bredde 0 til 255, decimaler 0 til 38; uden --format:\n"
+             "hvert tal med de f\x91rreste cifre, der l\x91ses tilbage\n"
+             "til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
