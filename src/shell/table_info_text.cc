@@ -28,6 +28,8 @@ std::string PadLeft(std::string s, std::size_t width) {
   return s;
 }
 
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
   for (const char c : s) {
@@ -54,7 +56,6 @@ void AppendJsonString(std::string& out, std::string_view s) {
 // every form it takes ("-1.25E-4", "1E6", "0.5", "0").
 void AppendJsonNumber(std::string& out, const Real6& x) { out += ShortestRealText(x); }
 
-}  // namespace
 
 std::string TableInfoText(std::string_view definition, std::string_view data,
                           const TableDescription& d) {

@@ -99,9 +99,9 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
        "38)\n"},
       {{"--to-ascii", "--stdout", "-o", "x", "T1"},
        "vamrokonv: --output-dir: kan ikke bruges sammen med --stdout\n"},
-      {{"--to-table", "--delimiter", "pipe", "a.txt"},
-       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (auto, whitespace, blank, tab, "
-       "comma eller semicolon)\n"},
+      {{"--to-table", "--delimiter", "colon", "a.txt"},
+       "vamrokonv: --delimiter: 'colon' er ikke et skilletegn (auto, whitespace, blank, tab, "
+       "comma, semicolon eller pipe)\n"},
       {{"--to-ascii", "--delimiter", "auto", "T1"},
        "vamrokonv: --delimiter: auto g\xc3\xa6lder kun for --to-table\n"},
       {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},
