@@ -228,6 +228,7 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
   EXPECT_EQ(out_, "F\xc3\xa6rdig.\r\n");
 }
 
+#ifndef _WIN32  // the screen model is part of the POSIX test support
 // A line that runs past the last row: the editor scrolls the screen up before it writes, so
 // the line stays whole and the cursor where the text is edited.
 TEST_F(ConsoleTest, TheLineEditorScrollsWhenTheLineRunsPastTheLastRow) {
@@ -248,6 +249,7 @@ TEST_F(ConsoleTest, TheLineEditorScrollsWhenTheLineRunsPastTheLastRow) {
   EXPECT_EQ(screen.CursorLine(), 25);
   EXPECT_EQ(screen.CursorColumn(), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace vamro
