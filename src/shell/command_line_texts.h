@@ -195,7 +195,7 @@ inline constexpr char kVersionText[] = "vamrokonv ";
 // --help: the parts that are not made from the option table.
 inline constexpr char kHelpUsage[] = "Brug:\n";
 inline constexpr char kHelpInteractive[] =
-    "  vamrokonv [NAVN]     det interaktive program (NAVN.SET er indstillingsfilen)\n";
+    "  vamrokonv [NAVN]...  det interaktive program (NAVN.SET er indstillingsfilen)\n";
 inline constexpr char kHelpConversions[] = "Konverteringer:\n";
 inline constexpr char kHelpOptions[] = "Tilvalg:\n";
 // "resten er filer, også hvis de begynder med -", "Det interaktive program ... gør det
