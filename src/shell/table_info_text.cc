@@ -56,7 +56,6 @@ void AppendJsonString(std::string& out, std::string_view s) {
 // every form it takes ("-1.25E-4", "1E6", "0.5", "0").
 void AppendJsonNumber(std::string& out, const Real6& x) { out += ShortestRealText(x); }
 
-
 std::string TableInfoText(std::string_view definition, std::string_view data,
                           const TableDescription& d) {
   std::size_t name_width = kInfoNameWidth;

@@ -31,8 +31,8 @@ TEST(Wildcards, TheProgramExpandsThemWhereNoShellDoes) {
     const char* what;
     Names args;
     int exit_code;
-    std::string err;   // standard error, or what it holds in this order (-v: "\n" joins)
-    const char* dir;   // a directory, and what it holds afterwards
+    std::string err;  // standard error, or what it holds in this order (-v: "\n" joins)
+    const char* dir;  // a directory, and what it holds afterwards
     Names files;
   } kCases[] = {
       {"matches, whatever the case, in name order, no directory",
@@ -41,17 +41,35 @@ TEST(Wildcards, TheProgramExpandsThemWhereNoShellDoes) {
        "vamrokonv: out\\A.DEF: skrevet\nvamrokonv: out\\b.DEF: skrevet",
        "out",
        {"A.DEF", "A.TAB", "b.DEF", "b.TAB"}},
-      {"none matches", {"-tq", "data\\*.xyz"}, 1,
-       "vamrokonv: data\\*.xyz: ingen filer passer til m\xc3\xb8nstret\n", "data",
+      {"none matches",
+       {"-tq", "data\\*.xyz"},
+       1,
+       "vamrokonv: data\\*.xyz: ingen filer passer til m\xc3\xb8nstret\n",
+       "data",
        {"A.TXT", "b.txt", "c.csv", "sub.txt"}},
-      {"one of two matches nothing: the other goes on", {"-tq", "data\\?.csv", "data\\*.xyz"}, 1,
-       "vamrokonv: data\\*.xyz: ingen filer passer til m\xc3\xb8nstret\n", "data",
+      {"one of two matches nothing: the other goes on",
+       {"-tq", "data\\?.csv", "data\\*.xyz"},
+       1,
+       "vamrokonv: data\\*.xyz: ingen filer passer til m\xc3\xb8nstret\n",
+       "data",
        {"A.TXT", "b.txt", "c.DEF", "c.TAB", "c.csv", "sub.txt"}},
-      {"a directory and a pattern in other case", {"-tq", "DATA\\B*"}, 0, "", "data",
+      {"a directory and a pattern in other case",
+       {"-tq", "DATA\\B*"},
+       0,
+       "",
+       "data",
        {"A.TXT", "b.DEF", "b.TAB", "b.txt", "c.csv", "sub.txt"}},
-      {"quoted, with a blank", {"-tq", "mine data\\*.txt"}, 0, "", "mine data",
+      {"quoted, with a blank",
+       {"-tq", "mine data\\*.txt"},
+       0,
+       "",
+       "mine data",
        {"d.DEF", "d.TAB", "d.txt"}},
-      {"--models keeps its own pattern", {"-m", "-l", "lib", "gamle\\A?C"}, 0, "", "lib",
+      {"--models keeps its own pattern",
+       {"-m", "-l", "lib", "gamle\\A?C"},
+       0,
+       "",
+       "lib",
        {"ABC.MOD", "ABC.PAR", "ABC.VRD"}},
   };
   for (const auto& c : kCases) {
