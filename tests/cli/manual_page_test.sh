@@ -36,8 +36,9 @@ for command in '--to-table' '--to-ascii' '--models' '--info' '--help' '--version
 done
 # Words run together: an alternating macro (.BR, .IR, ...) joins its arguments without a
 # blank, so two neighbouring arguments that are both words ("name ." then more text on the
-# line) render as one ("--output-name.Definitionsfilenog...").
-joined=$(awk '
+# line) render as one ("--output-name.Definitionsfilenog..."); single letters joined on
+# purpose (.IR B x H for BxH) are no words.
+joined=$(LC_ALL=C awk '
   /^\.(BR|RB|IR|RI|BI|IB)[ \t]/ {
     line = substr($0, 5); n = 0
     while (length(line) > 0) {
@@ -55,7 +56,10 @@ joined=$(awk '
       args[++n] = arg
     }
     for (i = 1; i < n; i++)
-      if (args[i] ~ /[[:alnum:]]$/ && args[i + 1] ~ /^[[:alnum:]]/) { print NR ": " $0; break }
+      if (args[i] ~ /[A-Za-z0-9\200-\377][A-Za-z0-9\200-\377]$/ &&
+          args[i + 1] ~ /^[A-Za-z0-9\200-\377][A-Za-z0-9\200-\377]/) {
+        print NR ": " $0; break
+      }
   }' "$page")
 [[ -z $joined ]] || { echo "words run together:"; echo "$joined"; failed=1; }
 
