@@ -2,6 +2,7 @@
 // directory index (dir_index.h), errno turned into DOS error numbers.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -367,6 +368,31 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// ---- FIFOs opened for reading ----
+//
+// A FIFO opened without a writer reads as ended, blocking or not, until a writer comes. Its
+// open does not wait (the program must not hang there), so its first read waits instead:
+// poll reports it readable once a writer has written, or has come and gone.
+
+std::vector<int>& AwaitingWriter() {
+  static std::vector<int> fds;
+  return fds;
+}
+
+void StopAwaiting(int fd) {
+  std::vector<int>& fds = AwaitingWriter();
+  fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+}
+
+void WaitForWriter(int fd) {
+  std::vector<int>& fds = AwaitingWriter();
+  const auto it = std::find(fds.begin(), fds.end(), fd);
+  if (it == fds.end()) return;
+  fds.erase(it);
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) CheckBreak();
+}
+
 int PathError(int errno_value, const Resolved& r) {
   if (errno_value == ENOENT && r.parent_missing) return kErrPathNotFound;
   return DosError(errno_value);
@@ -414,12 +440,14 @@ Status Open(std::string_view name, bool writing, int& fd) {
   // that F_SETFL sets, so clearing them all clears just that one. A regular file's reads and
   // writes never heed it, so it needs no call.
   if (!known || !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, 0);
+  if (known && S_ISFIFO(st.st_mode) && !writing) AwaitingWriter().push_back(fd);
   if (writing && r.last_missing) dir_index::NoteCreated(r.path);
   return {};
 }
 
 Status Read(int fd, void* data, std::size_t size, std::size_t& got) {
   got = 0;
+  if (!AwaitingWriter().empty()) WaitForWriter(fd);
   for (;;) {
     const ssize_t n = ::read(fd, data, size);
     if (n >= 0) {
@@ -450,6 +478,7 @@ Status Write(int fd, const void* data, std::size_t size, bool quiet) {
 // close() exactly once: after EINTR the descriptor is already released, so a retry could
 // close a descriptor that another open has just been given.
 Status Close(int& fd, bool writing) {
+  StopAwaiting(fd);
   if (KeepUnnamedOpen(fd)) {
     fd = -1;
     return {};
@@ -461,6 +490,7 @@ Status Close(int& fd, bool writing) {
 }
 
 void CloseQuietly(int& fd) {
+  StopAwaiting(fd);
   if (fd >= 0 && !KeepUnnamedOpen(fd)) ::close(fd);
   fd = -1;
 }
