@@ -336,6 +336,14 @@ bool GetFileId(std::string_view name, FileId& id);
 // and directories are not: a FIFO would read as empty or wait for a writer without end.
 bool IsRegularFile(std::string_view name);
 
+// True when the name resolves to a directory (through symbolic links).
+bool IsDirectory(std::string_view name);
+
+// The size in bytes of the regular file that `name` resolves to (through symbolic links).
+// Returns 0 or the error number: 5 for a directory, 162 for anything else that is not a
+// regular file (a device, a FIFO), else that of the look-up that failed.
+int FileSize(std::string_view name, std::uint64_t& bytes);
+
 // True when a temporary output can stand in for `name`: nothing is there, or a regular file
 // that may be written (not a device, a directory or a read-only file).
 bool TemporaryCanReplace(std::string_view name);

@@ -893,4 +893,24 @@ bool IsRegularFile(std::string_view name) {
   return StatOf(Resolve(name), st) && S_ISREG(st.st_mode);
 }
 
+bool IsDirectory(std::string_view name) {
+  if (NameError(name) != 0) return false;
+  os::TidyDirectoryOf(name);
+  struct stat st;
+  return StatOf(Resolve(name), st) && S_ISDIR(st.st_mode);
+}
+
+int FileSize(std::string_view name, std::uint64_t& bytes) {
+  bytes = 0;
+  if (const int code = NameError(name)) return code;
+  os::TidyDirectoryOf(name);
+  const Resolved r = Resolve(name);
+  struct stat st;
+  if (!StatOf(r, st)) return r.last_missing || r.parent_missing ? kErrFileNotFound : DosError(errno);
+  if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (!S_ISREG(st.st_mode)) return kErrGeneralFailure;
+  bytes = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
 }  // namespace vamro

@@ -600,6 +600,39 @@ bool TemporaryCanReplace(std::string_view name) {
   return disk;
 }
 
+bool IsDirectory(std::string_view name) {
+  if (CheckName(name) == 0) os::TidyDirectoryOf(name);
+  const HANDLE h = OpenForQuery(name);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0 &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+int FileSize(std::string_view name, std::uint64_t& bytes) {
+  bytes = 0;
+  if (const int code = CheckName(name)) return code;
+  os::TidyDirectoryOf(name);
+  const HANDLE h = OpenForQuery(name);
+  if (h == INVALID_HANDLE_VALUE) return DosErrorFromWin32(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  int code = 0;
+  if (GetFileInformationByHandle(h, &info) == 0) {
+    code = DosErrorFromWin32(GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    code = kErrAccessDenied;
+  } else if (GetFileType(h) != FILE_TYPE_DISK ||
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    code = kErrGeneralFailure;
+  } else {
+    bytes = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  }
+  CloseHandle(h);
+  return code;
+}
+
 bool IsRegularFile(std::string_view name) {
   if (CheckName(name) == 0) os::TidyDirectoryOf(name);
   const HANDLE h = OpenForQuery(name);
