@@ -862,7 +862,10 @@ int SetCurrentDir(std::string_view target) {
   if (target.empty()) return 0;
   if (const int code = NameError(target)) return code;
   const Resolved r = Resolve(target);
-  if (::chdir(r.path.c_str()) == 0) return 0;
+  if (::chdir(r.path.c_str()) == 0) {
+    dir_index::ForgetPaths();
+    return 0;
+  }
   // A missing directory is "path not found" for a change of directory, whichever
   // component is missing.
   return errno == ENOENT ? kErrPathNotFound : DosError(errno);
