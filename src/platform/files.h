@@ -63,8 +63,9 @@ class FileBase {
   ~FileBase();  // closes silently
   // Opens `name` for reading, or for writing without emptying (created when missing), after
   // closing what was open. Returns the outcome as `mode` delivers it.
+  // `created`, when given, receives the path of a file that an open for writing made.
   int OpenNamed(std::string_view name, bool writing, IoMode mode,
-                const std::source_location& where);
+                const std::source_location& where, std::string* created = nullptr);
   // The outcome of an operation on this file: returned, or in checked mode a failure stops
   // the program naming the file.
   int Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;
@@ -140,6 +141,10 @@ class OutFileBase : public FileBase {
   // output is never put in place by a close: it is removed, and the name left untouched.
   int Close(IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
+  // Ends an output that is not to be kept: as Close(kPending), except that a file that an
+  // open in place made (nothing was under the name, or a symbolic link there led nowhere)
+  // is removed, with nothing more written, so that it is as if it had never been opened.
+  void Discard();
 
  protected:
   OutFileBase() = default;
@@ -157,6 +162,7 @@ class OutFileBase : public FileBase {
   std::size_t capacity_ = 0;  // buf_ is written out when it holds this many bytes
   std::string temporary_;     // the temporary file's path while CreateTemporary is in force
   std::string final_;         // the path it replaces on Commit
+  std::string created_;       // the path of the file that an open in place made, or ""
 };
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical

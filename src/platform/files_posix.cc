@@ -393,6 +393,33 @@ void WaitForWriter(int fd) {
   while (::poll(&p, 1, -1) < 0 && errno == EINTR) CheckBreak();
 }
 
+// True when an open for writing of `r` would make a new file: nothing is under the name, or
+// a symbolic link there (through others) leads to a name where nothing is. `target` is then
+// that name.
+bool NothingBehind(const Resolved& r, std::string& target) {
+  if (r.parent_missing) return false;
+  if (r.last_missing) {
+    target = r.path;
+    return true;
+  }
+  if (!r.have_status || !S_ISLNK(r.status.st_mode)) return false;
+  target = r.path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char buf[4096];
+    const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof buf) return false;
+    const std::string link(buf, static_cast<std::size_t>(n));
+    const std::size_t slash = target.rfind('/');
+    target = link.front() == '/' || slash == std::string::npos
+                 ? link
+                 : target.substr(0, slash + 1) + link;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return false;
+  }
+  return false;
+}
+
 int PathError(int errno_value, const Resolved& r) {
   if (errno_value == ENOENT && r.parent_missing) return kErrPathNotFound;
   return DosError(errno_value);
@@ -417,11 +444,26 @@ Status OpenStandardInput(int& fd) {
   return {};
 }
 
-Status Open(std::string_view name, bool writing, int& fd) {
+Status Open(std::string_view name, bool writing, int& fd, std::string* created) {
   fd = -1;
+  if (created != nullptr) created->clear();
   if (const int code = NameError(name)) return Failed(code);
   const Resolved r = Resolve(name);
   const int flags = writing ? O_WRONLY | O_CREAT : O_RDONLY;
+  // Where nothing is behind the name, the file is made with O_EXCL, so that it is known to
+  // be the program's own; one that another process makes in between is opened as it is.
+  if (std::string target; created != nullptr && writing && NothingBehind(r, target)) {
+    for (;;) {
+      fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0 || errno != EINTR) break;
+      CheckBreak();
+    }
+    if (fd >= 0) {
+      *created = std::move(target);
+      dir_index::NoteCreated(*created);
+      return {};
+    }
+  }
   // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
   for (;;) {
     fd = ::open(r.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);

@@ -659,5 +659,34 @@ TEST_F(FilesTest, IsDirectoryAndFileSizeFollowTheName) {
   }
 }
 
+// An output opened in place and discarded: a file that its open made goes again (through
+// links too), with nothing written; a file that was there stays, and gets what a Close
+// would give it.
+TEST_F(FilesTest, DiscardRemovesOnlyWhatTheOpenMade) {
+  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("missing.TAB", Path("dangling.TAB").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/../dangling.TAB", Path("chain.TAB").c_str()), 0);
+  ASSERT_EQ(::symlink("Old.TAB", Path("toold.TAB").c_str()), 0);
+  const struct {
+    const char* name;
+    bool there;
+  } kCases[] = {
+      {"new.TAB", false},   {"sub/new.TAB", false}, {"dangling.TAB", false},
+      {"chain.TAB", false}, {"toold.TAB", true},    {"OLD.tab", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(Path("Old.TAB"), "old!");
+    const std::vector<std::string> before = ListDir(dir_.path());
+    TextOutFile out;
+    ASSERT_EQ(out.OpenForReplacing(c.name, IoMode::kPending), 0);
+    out.Write("half");
+    out.Discard();
+    EXPECT_EQ(ListDir(dir_.path()), before);
+    EXPECT_EQ(ListDir(Path("sub")), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(Path("Old.TAB")), c.there ? "half" : "old!");
+  }
+}
+
 }  // namespace
 }  // namespace vamro

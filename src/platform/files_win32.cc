@@ -191,8 +191,9 @@ Status OpenStandardInput(int& fd) {
   return Failed(AdoptHandle(h, fd));
 }
 
-Status Open(std::string_view name, bool writing, int& fd) {
+Status Open(std::string_view name, bool writing, int& fd, std::string* created) {
   fd = -1;
+  if (created != nullptr) created->clear();
   if (const int code = CheckName(name)) return Failed(code);
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: it is access denied.
   const HANDLE h =
@@ -205,6 +206,9 @@ Status Open(std::string_view name, bool writing, int& fd) {
       return Failed(kErrAccessDenied, EISDIR);
     return failed;
   }
+  // OPEN_ALWAYS tells whether the file was there.
+  if (writing && created != nullptr && GetLastError() != ERROR_ALREADY_EXISTS)
+    *created = Utf8FromWide(SystemName(name));
   return Failed(AdoptHandle(h, fd));
 }
 
