@@ -23,9 +23,11 @@
 //     milliseconds, more than a small run spends on its scans;
 //   - elsewhere (another system, a network file system, no notices to be had) the index
 //     trusts its own records from then on: the time that the program's own last change gave
-//     the directory counts as known, and only another time means a new scan. A change of
-//     another process within the same grain as one of the program's own is then seen at the
-//     next change of the time, or when an entry the index names has gone.
+//     the directory counts as known, and only another time means a new scan, or as many own
+//     changes as the directory holds entries (so the scans cost in all a few times the
+//     entries made). A change of another process that comes between the program's last look
+//     at the directory and its next change there is then seen at the next change of the time,
+//     or when an entry the index names has gone, or at that later scan.
 #ifndef VAMRO_PLATFORM_DIR_INDEX_H_
 #define VAMRO_PLATFORM_DIR_INDEX_H_
 

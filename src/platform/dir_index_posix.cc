@@ -62,13 +62,15 @@ struct DirIndex {
   int watch = -1;
   std::int64_t changed = 0;  // the directory's modification time when the scan began
   bool settled = false;      // no later change can leave that time as it was
-  // The program has changed the directory since the scan.
-  bool own_changes = false;
+  // The program's own changes to the directory since the scan.
+  std::size_t own_changes = 0;
   // Left of kRescanBudget; once it is spent the index is kept by notices where there are
   // any, else it trusts the program's own records (`trusting`).
   std::int64_t budget = kRescanBudget;
   // The time that the program's own last change gave the directory counts as known: only
-  // a time the program did not give it (another process's change) means a new scan.
+  // a time the program did not give it (another process's change) means a new scan, and so
+  // do as many own changes as the directory held entries, so that a change of another
+  // process that the time hides is seen in the end, at a cost that grows with the changes.
   bool trusting = false;
   std::uint64_t used = 0;
   std::unordered_map<std::string, Entry> entries;  // by the exact name
@@ -230,11 +232,11 @@ bool Watch(const std::string& dir, DirIndex& index) {
 bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
   // A rescan after the program's own changes: once they have cost enough, the directory is
   // watched, or where it cannot be, the index trusts its own records.
-  if (index.own_changes && index.watch < 0 && !index.trusting) {
+  if (index.own_changes > 0 && index.watch < 0 && !index.trusting) {
     index.budget -= kScanCost + static_cast<std::int64_t>(index.entries.size());
     if (index.budget < 0 && !Watch(dir, index)) index.trusting = true;
   }
-  index.own_changes = false;
+  index.own_changes = 0;
   // The clock is read before the first entry: what changes after it moves the time.
   const std::int64_t began = Now();
   DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
@@ -273,9 +275,12 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan, const struct sta
   TakeNotices();
   IndexCache& cache = Cache();
   DirIndex* index = FindIndex(st);
-  const bool current = index != nullptr && !force_scan &&
-                       (index->watch >= 0 || (index->changed == Nanoseconds(st.st_mtim) &&
-                                              (index->settled || index->trusting)));
+  const bool current =
+      index != nullptr && !force_scan &&
+      (index->watch >= 0 ||
+       (index->changed == Nanoseconds(st.st_mtim) &&
+        (index->settled ||
+         (index->trusting && index->own_changes <= index->entries.size() + kScanCost))));
   if (!current) {
     if (index == nullptr) {
       if (cache.dirs.size() >= kIndexedDirectories) {
@@ -317,7 +322,7 @@ DirIndex* IndexOfDirectoryOf(const std::string& path, std::string& base) {
     index = FindIndex(st);
     if (index != nullptr && index->trusting) index->changed = Nanoseconds(st.st_mtim);
   }
-  if (index != nullptr) index->own_changes = true;
+  if (index != nullptr) ++index->own_changes;
   return index;
 }
 
