@@ -608,7 +608,11 @@ TEST(AsciiToTable, ALinkThatLeadsNowhereGetsNoHalfTable) {
       EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{c.link, "T1.TXT"}));
       continue;
     }
-    EXPECT_EQ(ReadFileBytes(dir.File("target")), DataBytes({0, 1, 2, 1, 3, 0}));
+    // Through the link, into its target (Windows puts a new file in place of the link).
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.TAB")), DataBytes({0, 1, 2, 1, 3, 0}));
+    if (!ProgramRunsUnderWine()) {
+      EXPECT_EQ(ReadFileBytes(dir.File("target")), DataBytes({0, 1, 2, 1, 3, 0}));
+    }
     EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), Definition(2, "Variables T,X,Y"));
   }
 }
