@@ -46,8 +46,7 @@ inline bool Faulted(FileOp op, bool writing, os::Status& status) {
 }
 
 // The system's operations as the file objects use them, each open to the fault seam.
-os::Status OpenFile(std::string_view name, bool writing, int& fd,
-                    std::string* created = nullptr) {
+os::Status OpenFile(std::string_view name, bool writing, int& fd, std::string* created = nullptr) {
   os::Status status;
   fd = -1;
   if (created != nullptr) created->clear();

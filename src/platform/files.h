@@ -64,8 +64,8 @@ class FileBase {
   // Opens `name` for reading, or for writing without emptying (created when missing), after
   // closing what was open. Returns the outcome as `mode` delivers it.
   // `created`, when given, receives the path of a file that an open for writing made.
-  int OpenNamed(std::string_view name, bool writing, IoMode mode,
-                const std::source_location& where, std::string* created = nullptr);
+  int OpenNamed(std::string_view name, bool writing, IoMode mode, const std::source_location& where,
+                std::string* created = nullptr);
   // The outcome of an operation on this file: returned, or in checked mode a failure stops
   // the program naming the file.
   int Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;

@@ -410,9 +410,8 @@ bool NothingBehind(const Resolved& r, std::string& target) {
     if (n <= 0 || static_cast<std::size_t>(n) == sizeof buf) return false;
     const std::string link(buf, static_cast<std::size_t>(n));
     const std::size_t slash = target.rfind('/');
-    target = link.front() == '/' || slash == std::string::npos
-                 ? link
-                 : target.substr(0, slash + 1) + link;
+    target = link.front() == '/' || slash == std::string::npos ? link
+                                                               : target.substr(0, slash + 1) + link;
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
     if (!S_ISLNK(st.st_mode)) return false;
@@ -951,7 +950,8 @@ int FileSize(std::string_view name, std::uint64_t& bytes) {
   os::TidyDirectoryOf(name);
   const Resolved r = Resolve(name);
   struct stat st;
-  if (!StatOf(r, st)) return r.last_missing || r.parent_missing ? kErrFileNotFound : DosError(errno);
+  if (!StatOf(r, st))
+    return r.last_missing || r.parent_missing ? kErrFileNotFound : DosError(errno);
   if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
   if (!S_ISREG(st.st_mode)) return kErrGeneralFailure;
   bytes = static_cast<std::uint64_t>(st.st_size);

@@ -1,6 +1,5 @@
 #include "tables/vamro_table.h"
 
-
 #include "platform/runtime.h"
 #include "tables/table_formats.h"
 #include "util/strings.h"

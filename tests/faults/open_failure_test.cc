@@ -54,11 +54,8 @@ Outcome RunWithOpenFault(const std::string& dir, const std::vector<std::string>&
 
 TEST(OpenFailure, EveryFailedOpenIsToldWhy) {
   static const std::vector<std::string> kCommands[] = {
-      {"--to-ascii", "T"},
-      {"--to-ascii", "--stdout", "T"},
-      {"--plot", "T"},
-      {"--info", "T"},
-      {"--to-table", "S.txt"},
+      {"--to-ascii", "T"}, {"--to-ascii", "--stdout", "T"}, {"--plot", "T"},
+      {"--info", "T"},     {"--to-table", "S.txt"},
   };
   for (const std::vector<std::string>& args : kCommands) {
     SCOPED_TRACE(args[0] + " " + args[1]);
