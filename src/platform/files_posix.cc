@@ -1039,8 +1039,9 @@ int FileSize(std::string_view name, std::uint64_t& bytes) {
   os::TidyDirectoryOf(name);
   const Resolved r = Resolve(name);
   struct stat st;
-  if (!StatOf(r, st))
-    return r.last_missing || r.parent_missing ? kErrFileNotFound : DosError(errno);
+  // A name the resolution found missing is asked of the system, for its reason (a directory
+  // that may not be searched is access denied, not a missing file).
+  if (!StatOf(r, st) && ::stat(r.path.c_str(), &st) != 0) return DosError(errno);
   if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
   if (!S_ISREG(st.st_mode)) return kErrGeneralFailure;
   bytes = static_cast<std::uint64_t>(st.st_size);
