@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
 #include <set>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "console/console.h"
@@ -76,18 +74,6 @@ std::string SeparatorAfter(std::string_view dir) {
 
 bool SameExtension(std::string_view a, std::string_view b) {
   return NatUpperString(a) == NatUpperString(b);
-}
-
-// The system's path of a program name. ResolveName gives UTF-8, which a plain std::string
-// would be read as in the ANSI code page on Windows.
-std::filesystem::path SystemPath(std::string_view name) {
-  const std::string utf8 = ResolveName(name);
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool IsDirectory(std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(SystemPath(name), ec);
 }
 
 bool Exists(std::string_view name) {
@@ -320,9 +306,8 @@ bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
 void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
   if (options.verbosity != Verbosity::kVerbose) return;
   for (const std::string& name : outputs) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(SystemPath(name), ec);
-    if (!ec) Report(name, text::kWritten + std::to_string(size) + text::kInfoBytes);
+    if (std::uint64_t size = 0; FileSize(name, size) == 0)
+      Report(name, text::kWritten + std::to_string(size) + text::kInfoBytes);
   }
 }
 
@@ -539,8 +524,9 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
     case TableToSvgOutcome::kOutputExists: Report(svg, text::kOutputKept); return false;
     case TableToSvgOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
-      if (result.definition_error != 0) ReportInput(definition, CheckInput(definition));
-      if (result.data_error != 0) ReportInput(data, CheckInput(data));
+      if (result.definition_error != 0)
+        ReportInput(definition, CheckFailedInput(definition, result.definition_error));
+      if (result.data_error != 0) ReportInput(data, CheckFailedInput(data, result.data_error));
       return false;
     case TableToSvgOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
@@ -693,8 +679,10 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing)
-        ReportInput(request.definition, CheckInput(request.definition));
-      if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
+        ReportInput(request.definition,
+                    CheckFailedInput(request.definition, result.definition_error));
+      if (result.data_missing)
+        ReportInput(request.data, CheckFailedInput(request.data, result.data_error));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);

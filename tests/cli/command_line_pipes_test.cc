@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,6 +273,63 @@ TEST(CommandLinePipes, TheBlankRuleReadsPipesAsFiles) {
       EXPECT_EQ(ReadFileBytes(dir.File("m.DEF")), ReadFileBytes(reference.File("m.DEF")));
       EXPECT_EQ(ReadFileBytes(dir.File("m.TAB")), ReadFileBytes(reference.File("m.TAB")));
     }
+  }
+}
+
+// A FIFO whose writer comes only after the program has opened it (`mkfifo f; vamrokonv -t f &`,
+// then `printf ... > f`) is read whole by either reader: the first read waits for the writer
+// instead of taking a FIFO without one for an ended file.
+TEST(CommandLinePipes, AFifoWhoseWriterComesLaterIsReadWhole) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a POSIX FIFO";
+  static const struct {
+    const char* what;
+    Names reader;
+    std::string text;
+  } kCases[] = {
+      {"blank rule, names given", {"-d", "blank", "--names", "a,b"}, "1 2\n3 4\n"},
+      {"blank rule, header", {"-d", "blank"}, "t x\r\n0 1.5\r\n1 2.25\r\n"},
+      {"default reader, names given", {"--names", "a,b"}, "1 2\n3 4\n"},
+      {"default reader, CSV", {}, "tid;x\r\n0;1,5\r\n1;2,25\r\n"},
+      {"nothing written", {"-d", "blank", "--names", "a,b"}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir reference;
+    WriteFileBytes(reference.File("m.txt"), c.text);
+    Names file_args{"-t", "m.txt"};
+    file_args.insert(file_args.end(), c.reader.begin(), c.reader.end());
+    const CliResult expected = RunCli(reference.path(), file_args);
+
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The program's open of the FIFO is an event of its own (IN_OPEN), seen without being a
+    // writer: a writer waiting in its open would already count as one.
+    const int notices = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(notices, 0);
+    ASSERT_GE(::inotify_add_watch(notices, fifo.c_str(), IN_OPEN), 0);
+    std::thread writer([&] {
+      alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+      if (::read(notices, event, sizeof event) <= 0) return;
+      const int fd = ::open(fifo.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      [[maybe_unused]] const ssize_t n = ::write(fd, c.text.data(), c.text.size());
+      ::close(fd);
+    });
+    Names args{"-t", "fifo", "--output-name", "m"};
+    args.insert(args.end(), c.reader.begin(), c.reader.end());
+    const CliResult r = RunCli(dir.path(), args);
+    // A writer still waiting for a reader (the program is gone) is let go.
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (fd >= 0) ::close(fd);
+    ::close(notices);
+    ::unlink(fifo.c_str());
+    EXPECT_EQ(r.exit_code, expected.exit_code) << r.err;
+    EXPECT_EQ(r.err, Replaced(expected.err, "m.txt", "fifo"));
+    if (expected.exit_code != 0) continue;
+    EXPECT_EQ(ReadFileBytes(dir.File("m.DEF")), ReadFileBytes(reference.File("m.DEF")));
+    EXPECT_EQ(ReadFileBytes(dir.File("m.TAB")), ReadFileBytes(reference.File("m.TAB")));
   }
 }
 
