@@ -865,10 +865,8 @@ class ModelListObserver : public ModelObserver {
   void Translated(std::string_view model_name) override {
     if (options_.verbosity != Verbosity::kVerbose) return;
     for (const std::string_view ext : kVamroIIModelExtensions) {
-      std::error_code ec;
-      const std::uintmax_t size = std::filesystem::file_size(
-          SystemPath(library_ + std::string(model_name) + std::string(ext)), ec);
-      if (!ec)
+      std::uint64_t size = 0;
+      if (FileSize(library_ + std::string(model_name) + std::string(ext), size) == 0)
         Report(Shown(model_name, ext), text::kWritten + std::to_string(size) + text::kInfoBytes);
     }
   }
