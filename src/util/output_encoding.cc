@@ -39,21 +39,6 @@ int Latin9Byte(char32_t c) {
   }
 }
 
-// The character of an ISO-8859-15 byte: ISO-8859-1 but for the eight places Latin9Byte knows.
-char32_t Latin9Char(std::uint8_t b) {
-  switch (b) {
-    case 0xA4: return U'\u20AC';
-    case 0xA6: return U'\u0160';
-    case 0xA8: return U'\u0161';
-    case 0xB4: return U'\u017D';
-    case 0xB8: return U'\u017E';
-    case 0xBC: return U'\u0152';
-    case 0xBD: return U'\u0153';
-    case 0xBE: return U'\u0178';
-    default: return b;
-  }
-}
-
 }  // namespace
 
 OutputEncoding OutputEncodingOfCodeset(std::string_view codeset) {
@@ -69,6 +54,21 @@ OutputEncoding OutputEncodingOfLocaleName(std::string_view name) {
   std::string_view codeset = name.substr(dot + 1);
   codeset = codeset.substr(0, codeset.find('@'));
   return OutputEncodingOfCodeset(codeset);
+}
+
+char32_t SingleByteCharacter(unsigned char byte, OutputEncoding encoding) {
+  if (encoding != OutputEncoding::kLatin9) return byte;
+  switch (byte) {
+    case 0xA4: return U'\u20AC';
+    case 0xA6: return U'\u0160';
+    case 0xA8: return U'\u0161';
+    case 0xB4: return U'\u017D';
+    case 0xB8: return U'\u017E';
+    case 0xBC: return U'\u0152';
+    case 0xBD: return U'\u0153';
+    case 0xBE: return U'\u0178';
+    default: return byte;
+  }
 }
 
 void AppendCp865In(std::string& out, std::string_view cp865, OutputEncoding encoding,
@@ -110,7 +110,7 @@ std::string TypedTextToUtf8(std::string_view bytes, OutputEncoding encoding) {
   out.reserve(bytes.size() * 2);
   for (const char ch : bytes) {
     const auto b = static_cast<std::uint8_t>(ch);
-    AppendUtf8(out, encoding == OutputEncoding::kLatin9 ? Latin9Char(b) : char32_t{b});
+    AppendUtf8(out, SingleByteCharacter(b, encoding));
   }
   return out;
 }
