@@ -1,0 +1,321 @@
+#include "tables/fast_rows.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "util/number_text.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vamro {
+namespace {
+
+// A plain number without an exponent of at most this many characters is 0 only when all its
+// digits are ("0." and 36 digits is still 1e-37), so reading it as the blank rule does gives
+// what the cell reader gives; a longer one, or one in E-form, may be a value too small to
+// hold, which the cell reader reports instead of storing 0.
+constexpr std::ptrdiff_t kLongNumber = 38;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number at `c`, copied to `o` as the blank rule reads it (the decimal mark a point);
+// the position behind it, or nullptr when none begins there. `c` runs up to a character that
+// cannot continue a number (a blank, a quote, a NUL at the end), so no end is checked.
+// `doubtful` is set for a number that may be read as 0 without being 0.
+const char* TakeNumber(const char* c, char mark, char*& o, bool& doubtful) {
+  const char* const start = c;
+  if (*c == '+' || *c == '-') *o++ = *c++;
+  const char* const digits = c;
+  while (IsDigit(*c)) *o++ = *c++;
+  bool any = c != digits;
+  if (*c == mark) {
+    *o++ = '.';
+    const char* const fraction = ++c;
+    while (IsDigit(*c)) *o++ = *c++;
+    any = any || c != fraction;
+  }
+  if (!any) return nullptr;
+  if (*c == 'e' || *c == 'E') {
+    *o++ = *c++;
+    if (*c == '+' || *c == '-') *o++ = *c++;
+    if (!IsDigit(*c)) return nullptr;
+    while (IsDigit(*c)) *o++ = *c++;
+    doubtful = true;
+  }
+  if (c - start > kLongNumber) doubtful = true;
+  return c;
+}
+
+// Reads the blank-separated numbers of [begin, end), `count` of them, as the blank rule reads
+// a line; false when one fails (beyond the largest value) or, in a doubtful row, is 0.
+bool ReadTranslated(const char* begin, const char* end, std::size_t count, bool doubtful,
+                    Real6* values) {
+  std::string_view rest(begin, static_cast<std::size_t>(end - begin));
+  const NumbersTaken taken = NextNumbers(rest, values, count);
+  if (taken.count != count || taken.failed) return false;
+  if (doubtful) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (values[i].bytes[0] == 0) return false;
+    }
+  }
+  return true;
+}
+
+// Room for the text and a blank behind each field, and for the NUL that ends the scan.
+char* Room(std::vector<char>& scratch, std::size_t size) {
+  if (scratch.size() < size + 2) scratch.resize(size + 2 + size / 2);
+  return scratch.data();
+}
+
+// The line field by field, each number checked against the plain form as it is copied: the
+// reading of the rows that the block reading leaves in doubt (a 0 among the values).
+bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect, Real6* values,
+                           std::size_t count, std::vector<char>& scratch) {
+  const char mark = dialect.decimal_mark == ',' ? ',' : '.';
+  const bool runs = dialect.whitespace;
+  const char delimiter = dialect.delimiter;
+  if ((!runs && (delimiter == mark || delimiter == ' ' || delimiter == '"')) || count == 0)
+    return false;
+  // The line goes behind the translated text's room with a NUL after it: the scan then needs
+  // no check of the end inside a field. The translation never overtakes the reading.
+  char* const room = Room(scratch, 2 * line.size() + count);
+  char* const copy = room + line.size() + count;
+  line.copy(copy, line.size());
+  copy[line.size()] = '\0';
+  const char* c = copy;
+  const char* const end = copy + line.size();
+  char* o = room;
+  std::size_t fields = 0;
+  bool doubtful = false;
+  for (;;) {
+    if (runs) {
+      while (*c == ' ' || *c == '\t') ++c;
+      if (c == end) break;  // blanks at the end make no field
+    } else {
+      while (*c == ' ') ++c;
+    }
+    const bool quoted = *c == '"';
+    c += quoted ? 1 : 0;
+    c = TakeNumber(c, mark, o, doubtful);
+    if (c == nullptr) return false;
+    if (quoted && *c++ != '"') return false;
+    *o++ = ' ';
+    if (++fields > count) return false;
+    if (runs) {
+      if (c == end) break;
+      if (*c != ' ' && *c != '\t') return false;
+    } else {
+      while (*c == ' ') ++c;
+      if (c == end) break;
+      if (*c++ != delimiter) return false;  // a field follows, perhaps empty (refused)
+    }
+  }
+  return fields == count && ReadTranslated(room, o, count, doubtful, values);
+}
+
+// The block reading: the line copied into 64-byte blocks (blanks behind it) and looked at a
+// block at a time through bit masks, one bit a character: blanks (and tabs where runs of them
+// separate), delimiters, quotes, and the characters that refuse the line ("$", which only a
+// hexadecimal exponent has; a "." beside a decimal comma, which separates thousands; a tab
+// beside another delimiter). Every other character belongs to a token. The shape of the line
+// is checked on the masks:
+// - in the delimited form, tokens and delimiters alternate, from a token to a token, so that
+//   each field holds exactly one token;
+// - in the form of runs, the tokens are the fields;
+// - a quote opens right behind a separator (or the line's start) and before a token
+//   character, and closes right behind a token character and before a separator (or the end),
+//   with token characters alone between: "1,5" or "1 5" inside quotes are refused.
+// Then the separators and quotes become blanks and the decimal mark a point, in place, and
+// the numbers are read as the blank rule reads them, `count` of them with nothing left. A
+// token that is not one number makes the reading fail, or gives more numbers than tokens
+// ("1-2" is 1 and -2). What is left in doubt is a 0 among the values: a value too small to
+// hold, or a token without digits ("."), reads as 0; such a row is read field by field.
+enum class BlockReading { kTaken, kRefused, kInDoubt };
+
+constexpr std::size_t kBlock = 64;
+
+struct BlockMasks {
+  std::uint64_t blank = 0, delimiter = 0, quote = 0, refuse = 0;
+};
+
+// The bits of `m` shifted one place up, the top bit of the block before coming in at bit 0:
+// bit i then tells about the character before i.
+std::uint64_t Before(std::uint64_t m, std::uint64_t& carry) {
+  const std::uint64_t shifted = (m << 1) | carry;
+  carry = m >> 63;
+  return shifted;
+}
+
+// Bit i: the parity of the bits 0..i of m, continued from `carry` (0 or all ones).
+std::uint64_t PrefixParity(std::uint64_t m, std::uint64_t& carry) {
+  m ^= m << 1;
+  m ^= m << 2;
+  m ^= m << 4;
+  m ^= m << 8;
+  m ^= m << 16;
+  m ^= m << 32;
+  m ^= carry;
+  carry = static_cast<std::uint64_t>(0) - (m >> 63);
+  return m;
+}
+
+struct BlockRules {
+  bool runs;       // runs of blanks and tabs separate
+  char delimiter;  // unused with runs
+  char mark;       // ',' or '.'
+};
+
+// Classifies one block and translates it in place.
+BlockMasks Classify(char* p, const BlockRules& rules) {
+  BlockMasks m;
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
+                delimiter = _mm_set1_epi8(rules.runs ? ' ' : rules.delimiter),
+                quote = _mm_set1_epi8('"'), dollar = _mm_set1_epi8('$'),
+                comma = _mm_set1_epi8(','), point = _mm_set1_epi8('.');
+  const bool tab_separates = rules.runs || rules.delimiter == '\t';
+  const bool comma_mark = rules.mark == ',';
+  for (std::size_t i = 0; i < kBlock; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i is_tab = _mm_cmpeq_epi8(x, tab);
+    __m128i is_blank = _mm_cmpeq_epi8(x, blank);
+    __m128i is_delimiter = _mm_cmpeq_epi8(x, delimiter);
+    __m128i refuse = _mm_cmpeq_epi8(x, dollar);
+    if (rules.runs) {
+      is_blank = _mm_or_si128(is_blank, is_tab);
+      is_delimiter = _mm_setzero_si128();
+    } else if (!tab_separates) {
+      refuse = _mm_or_si128(refuse, is_tab);
+    }
+    const __m128i is_quote = _mm_cmpeq_epi8(x, quote);
+    if (comma_mark) refuse = _mm_or_si128(refuse, _mm_cmpeq_epi8(x, point));
+    const auto bits = [i](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))) << i;
+    };
+    m.blank |= bits(is_blank);
+    m.delimiter |= bits(is_delimiter);
+    m.quote |= bits(is_quote);
+    m.refuse |= bits(refuse);
+    // Separators and quotes to blanks, a decimal comma to a point.
+    const __m128i to_blank = _mm_or_si128(_mm_or_si128(is_blank, is_delimiter), is_quote);
+    x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
+    if (comma_mark) {
+      const __m128i to_point = _mm_cmpeq_epi8(x, comma);
+      x = _mm_or_si128(_mm_andnot_si128(to_point, x), _mm_and_si128(to_point, point));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+  }
+#else
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const char c = p[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    const bool is_tab = c == '\t';
+    const bool is_blank = c == ' ' || (rules.runs && is_tab);
+    const bool is_delimiter = !rules.runs && c == rules.delimiter;
+    const bool is_quote = c == '"';
+    if (is_blank) m.blank |= bit;
+    if (is_delimiter) m.delimiter |= bit;
+    if (is_quote) m.quote |= bit;
+    if (c == '$' || (rules.mark == ',' && c == '.') ||
+        (is_tab && !rules.runs && rules.delimiter != '\t'))
+      m.refuse |= bit;
+    if (is_blank || is_delimiter || is_quote) {
+      p[i] = ' ';
+    } else if (rules.mark == ',' && c == ',') {
+      p[i] = '.';
+    }
+  }
+#endif
+  return m;
+}
+
+BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect& dialect,
+                                    Real6* values, std::size_t count, std::vector<char>& scratch) {
+  const BlockRules rules{dialect.whitespace, dialect.delimiter,
+                         dialect.decimal_mark == ',' ? ',' : '.'};
+  if ((!rules.runs && (rules.delimiter == rules.mark || rules.delimiter == ' ' ||
+                       rules.delimiter == '"' || rules.delimiter == '$')) ||
+      count == 0)
+    return BlockReading::kRefused;
+  // At least one blank behind the line, so that its end is a separator.
+  const std::size_t size = (line.size() / kBlock + 1) * kBlock;
+  if (scratch.size() < size) scratch.resize(size + size / 2);
+  char* const text = scratch.data();
+  line.copy(text, line.size());
+  std::memset(text + line.size(), ' ', size - line.size());
+  std::uint64_t token_carry = 0, quote_carry = 0, open_carry = 0, close_carry = 0;
+  std::uint64_t inside_carry = 0, parity_carry = 0;
+  std::size_t tokens = 0, delimiters = 0;
+  for (std::size_t at = 0; at < size; at += kBlock) {
+    const BlockMasks m = Classify(text + at, rules);
+    if (m.refuse != 0) return BlockReading::kRefused;
+    const std::uint64_t token = ~(m.blank | m.delimiter | m.quote);
+    const std::uint64_t token_before = Before(token, token_carry);
+    const std::uint64_t starts = token & ~token_before;
+    tokens += static_cast<std::size_t>(std::popcount(starts));
+    if ((m.quote | inside_carry | open_carry | close_carry) != 0) {
+      const std::uint64_t inside = PrefixParity(m.quote, inside_carry);  // opening quote on
+      const std::uint64_t open = m.quote & inside;
+      const std::uint64_t close = m.quote & ~inside;
+      const std::uint64_t quote_before = Before(m.quote, quote_carry);
+      if ((inside & ~m.quote & ~token) != 0 || (open & (token_before | quote_before)) != 0 ||
+          (close & ~token_before) != 0 || (Before(open, open_carry) & ~token) != 0 ||
+          (Before(close, close_carry) & (token | m.quote)) != 0)
+        return BlockReading::kRefused;
+    } else {
+      quote_carry = 0;
+    }
+    if (!rules.runs) {
+      const std::uint64_t events = starts | m.delimiter;
+      const std::uint64_t parity = PrefixParity(events, parity_carry);
+      if ((starts & ~parity) != 0 || (m.delimiter & parity) != 0) return BlockReading::kRefused;
+      delimiters += static_cast<std::size_t>(std::popcount(m.delimiter));
+    }
+  }
+  if (tokens != count || (!rules.runs && delimiters + 1 != count)) return BlockReading::kRefused;
+  std::string_view rest(text, size);
+  const NumbersTaken taken = NextNumbers(rest, values, count);
+  if (taken.count != count || taken.failed || !rest.empty()) return BlockReading::kRefused;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (values[i].bytes[0] == 0) return BlockReading::kInDoubt;
+  }
+  return BlockReading::kTaken;
+}
+
+}  // namespace
+
+bool ReadNumberLine(std::string_view line, const FastRowDialect& dialect, Real6* values,
+                    std::size_t count, std::vector<char>& scratch) {
+  switch (ReadNumberLineByBlocks(line, dialect, values, count, scratch)) {
+    case BlockReading::kTaken: return true;
+    case BlockReading::kRefused: return false;
+    case BlockReading::kInDoubt: break;
+  }
+  return ReadNumberLineByField(line, dialect, values, count, scratch);
+}
+
+bool ReadNumberFields(std::string_view text, std::size_t count, char decimal_mark,
+                      Real6* values, std::vector<char>& scratch) {
+  const char mark = decimal_mark == ',' ? ',' : '.';
+  if (text.empty() || text.back() != ' ' || count == 0) return false;
+  char* const room = Room(scratch, text.size());
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  char* o = room;
+  std::size_t fields = 0;
+  bool doubtful = false;
+  while (c != end) {
+    c = TakeNumber(c, mark, o, doubtful);
+    // Each field is followed by exactly one blank: an empty field shows as a second one.
+    if (c == nullptr || *c++ != ' ') return false;
+    *o++ = ' ';
+    if (++fields > count) return false;
+  }
+  return fields == count && ReadTranslated(room, o, count, doubtful, values);
+}
+
+}  // namespace vamro
