@@ -25,7 +25,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The number at `c`, copied to `o` as the blank rule reads it (the decimal mark a point);
 // the position behind it, or nullptr when none begins there. `c` runs up to a character that
 // cannot continue a number (a blank, a quote, a NUL at the end), so no end is checked.
-// `doubtful` is set for a number that may be read as 0 without being 0.
+// `doubtful` is set for a number that may be read as 0 without being 0 (long, or in E-form).
 const char* TakeNumber(const char* c, char mark, char*& o, bool& doubtful) {
   const char* const start = c;
   if (*c == '+' || *c == '-') *o++ = *c++;
@@ -51,23 +51,21 @@ const char* TakeNumber(const char* c, char mark, char*& o, bool& doubtful) {
 }
 
 // Reads the blank-separated numbers of [begin, end), `count` of them, as the blank rule reads
-// a line; false when one fails (beyond the largest value) or, in a doubtful row, is 0.
-bool ReadTranslated(const char* begin, const char* end, std::size_t count, bool doubtful,
-                    Real6* values) {
+// a line; false when one fails (beyond the largest value) or is 0 where its field is doubtful.
+bool ReadTranslated(const char* begin, const char* end, std::size_t count,
+                    const char* doubtful, Real6* values) {
   std::string_view rest(begin, static_cast<std::size_t>(end - begin));
   const NumbersTaken taken = NextNumbers(rest, values, count);
   if (taken.count != count || taken.failed) return false;
-  if (doubtful) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (values[i].bytes[0] == 0) return false;
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (values[i].bytes[0] == 0 && doubtful[i] != 0) return false;
   }
   return true;
 }
 
-// Room for the text and a blank behind each field, and for the NUL that ends the scan.
-char* Room(std::vector<char>& scratch, std::size_t size) {
-  if (scratch.size() < size + 2) scratch.resize(size + 2 + size / 2);
+// `size` bytes of room, and behind them one flag a field for the doubtful ones.
+char* Room(std::vector<char>& scratch, std::size_t size, std::size_t count) {
+  if (scratch.size() < size + count) scratch.resize(size + count + size / 2);
   return scratch.data();
 }
 
@@ -82,15 +80,15 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
     return false;
   // The line goes behind the translated text's room with a NUL after it: the scan then needs
   // no check of the end inside a field. The translation never overtakes the reading.
-  char* const room = Room(scratch, 2 * line.size() + count);
+  char* const room = Room(scratch, 2 * line.size() + count + 1, count);
   char* const copy = room + line.size() + count;
   line.copy(copy, line.size());
   copy[line.size()] = '\0';
+  char* const doubtful = copy + line.size() + 1;
   const char* c = copy;
   const char* const end = copy + line.size();
   char* o = room;
   std::size_t fields = 0;
-  bool doubtful = false;
   for (;;) {
     if (runs) {
       while (*c == ' ' || *c == '\t') ++c;
@@ -100,11 +98,13 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
     }
     const bool quoted = *c == '"';
     c += quoted ? 1 : 0;
-    c = TakeNumber(c, mark, o, doubtful);
+    if (fields == count) return false;
+    bool in_doubt = false;
+    c = TakeNumber(c, mark, o, in_doubt);
     if (c == nullptr) return false;
     if (quoted && *c++ != '"') return false;
     *o++ = ' ';
-    if (++fields > count) return false;
+    doubtful[fields++] = in_doubt ? 1 : 0;
     if (runs) {
       if (c == end) break;
       if (*c != ' ' && *c != '\t') return false;
@@ -302,18 +302,20 @@ bool ReadNumberFields(std::string_view text, std::size_t count, char decimal_mar
                       Real6* values, std::vector<char>& scratch) {
   const char mark = decimal_mark == ',' ? ',' : '.';
   if (text.empty() || text.back() != ' ' || count == 0) return false;
-  char* const room = Room(scratch, text.size());
+  char* const room = Room(scratch, text.size(), count);
+  char* const doubtful = room + text.size();
   const char* c = text.data();
   const char* const end = c + text.size();
   char* o = room;
   std::size_t fields = 0;
-  bool doubtful = false;
   while (c != end) {
-    c = TakeNumber(c, mark, o, doubtful);
+    if (fields == count) return false;
+    bool in_doubt = false;
+    c = TakeNumber(c, mark, o, in_doubt);
     // Each field is followed by exactly one blank: an empty field shows as a second one.
     if (c == nullptr || *c++ != ' ') return false;
     *o++ = ' ';
-    if (++fields > count) return false;
+    doubtful[fields++] = in_doubt ? 1 : 0;
   }
   return fields == count && ReadTranslated(room, o, count, doubtful, values);
 }
