@@ -72,7 +72,8 @@ char* Room(std::vector<char>& scratch, std::size_t size, std::size_t count) {
 // The line field by field, each number checked against the plain form as it is copied: the
 // reading of the rows that the block reading leaves in doubt (a 0 among the values).
 bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect, Real6* values,
-                           std::size_t count, std::vector<char>& scratch) {
+                           std::size_t count, std::vector<char>& scratch,
+                           const OtherFields* other) {
   const char mark = dialect.decimal_mark == ',' ? ',' : '.';
   const bool runs = dialect.whitespace;
   const char delimiter = dialect.delimiter;
@@ -89,6 +90,8 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
   const char* const end = copy + line.size();
   char* o = room;
   std::size_t fields = 0;
+  std::string_view other_text[kMaxOtherFields];
+  std::size_t next_other = 0;
   for (;;) {
     if (runs) {
       while (*c == ' ' || *c == '\t') ++c;
@@ -99,12 +102,35 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
     const bool quoted = *c == '"';
     c += quoted ? 1 : 0;
     if (fields == count) return false;
-    bool in_doubt = false;
-    c = TakeNumber(c, mark, o, in_doubt);
-    if (c == nullptr) return false;
-    if (quoted && *c++ != '"') return false;
-    *o++ = ' ';
-    doubtful[fields++] = in_doubt ? 1 : 0;
+    if (other != nullptr && next_other < other->fields.size() &&
+        other->fields[next_other] == fields) {
+      // Its text, read as a 0 here; tabs are left to the cells (runs make them blanks).
+      const char* const start = c;
+      if (quoted) {
+        while (c != end && *c != '"' && *c != '\t') ++c;
+        if (c == end || *c != '"' || c[1] == '"') return false;
+        other_text[next_other] = std::string_view(start, static_cast<std::size_t>(c - start));
+        ++c;
+      } else {
+        while (c != end && *c != '\t' && *c != (runs ? ' ' : delimiter)) ++c;
+        const char* last = c;
+        while (last != start && last[-1] == ' ') --last;
+        if (last == start || (c != end && *c == '\t' && !(runs || delimiter == '\t')))
+          return false;
+        other_text[next_other] = std::string_view(start, static_cast<std::size_t>(last - start));
+      }
+      ++next_other;
+      *o++ = '0';
+      *o++ = ' ';
+      doubtful[fields++] = 0;
+    } else {
+      bool in_doubt = false;
+      c = TakeNumber(c, mark, o, in_doubt);
+      if (c == nullptr) return false;
+      if (quoted && *c++ != '"') return false;
+      *o++ = ' ';
+      doubtful[fields++] = in_doubt ? 1 : 0;
+    }
     if (runs) {
       if (c == end) break;
       if (*c != ' ' && *c != '\t') return false;
@@ -114,7 +140,12 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
       if (*c++ != delimiter) return false;  // a field follows, perhaps empty (refused)
     }
   }
-  return fields == count && ReadTranslated(room, o, count, doubtful, values);
+  if (fields != count || !ReadTranslated(room, o, count, doubtful, values)) return false;
+  for (std::size_t k = 0; k < next_other; ++k) {
+    const std::size_t field = other->fields[k];
+    if (!other->read(field, other_text[k], values[field])) return false;
+  }
+  return true;
 }
 
 // The block reading: the line copied into 64-byte blocks (blanks behind it) and looked at a
@@ -133,7 +164,8 @@ bool ReadNumberLineByField(std::string_view line, const FastRowDialect& dialect,
 // the numbers are read as the blank rule reads them, `count` of them with nothing left. A
 // token that is not one number makes the reading fail, or gives more numbers than tokens
 // ("1-2" is 1 and -2). What is left in doubt is a 0 among the values: a value too small to
-// hold, or a token without digits ("."), reads as 0; such a row is read field by field.
+// hold, or a token without digits ("."), reads as 0; such a row is read field by field, and
+// so is a row with other fields whose shape the blocks do not take.
 enum class BlockReading { kTaken, kRefused, kInDoubt };
 
 constexpr std::size_t kBlock = 64;
@@ -234,7 +266,8 @@ BlockMasks Classify(char* p, const BlockRules& rules) {
 }
 
 BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect& dialect,
-                                    Real6* values, std::size_t count, std::vector<char>& scratch) {
+                                    Real6* values, std::size_t count, std::vector<char>& scratch,
+                                    const OtherFields* other) {
   const BlockRules rules{dialect.whitespace, dialect.delimiter,
                          dialect.decimal_mark == ',' ? ',' : '.'};
   if ((!rules.runs && (rules.delimiter == rules.mark || rules.delimiter == ' ' ||
@@ -250,13 +283,27 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
   std::uint64_t token_carry = 0, quote_carry = 0, open_carry = 0, close_carry = 0;
   std::uint64_t inside_carry = 0, parity_carry = 0;
   std::size_t tokens = 0, delimiters = 0;
+  // A shape the blocks do not take may still be one that the field by field reading takes
+  // when the other fields hold blanks, delimiters inside quotes or any other characters.
+  const std::size_t others = other != nullptr ? other->fields.size() : 0;
+  const BlockReading shape_refused = others != 0 ? BlockReading::kInDoubt : BlockReading::kRefused;
+  // Where the other fields' tokens begin: each field is one token, so field k begins at the
+  // k-th token's start.
+  std::size_t other_at[kMaxOtherFields];
+  std::size_t next_other = 0;
   for (std::size_t at = 0; at < size; at += kBlock) {
     const BlockMasks m = Classify(text + at, rules);
-    if (m.refuse != 0) return BlockReading::kRefused;
+    if (m.refuse != 0) return shape_refused;
     const std::uint64_t token = ~(m.blank | m.delimiter | m.quote);
     const std::uint64_t token_before = Before(token, token_carry);
     const std::uint64_t starts = token & ~token_before;
-    tokens += static_cast<std::size_t>(std::popcount(starts));
+    const auto in_block = static_cast<std::size_t>(std::popcount(starts));
+    for (; next_other < others && other->fields[next_other] < tokens + in_block; ++next_other) {
+      std::uint64_t bits = starts;
+      for (std::size_t k = tokens; k < other->fields[next_other]; ++k) bits &= bits - 1;
+      other_at[next_other] = at + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+    tokens += in_block;
     if ((m.quote | inside_carry | open_carry | close_carry) != 0) {
       const std::uint64_t inside = PrefixParity(m.quote, inside_carry);  // opening quote on
       const std::uint64_t open = m.quote & inside;
@@ -265,23 +312,40 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
       if ((inside & ~m.quote & ~token) != 0 || (open & (token_before | quote_before)) != 0 ||
           (close & ~token_before) != 0 || (Before(open, open_carry) & ~token) != 0 ||
           (Before(close, close_carry) & (token | m.quote)) != 0)
-        return BlockReading::kRefused;
+        return shape_refused;
     } else {
       quote_carry = 0;
     }
     if (!rules.runs) {
       const std::uint64_t events = starts | m.delimiter;
       const std::uint64_t parity = PrefixParity(events, parity_carry);
-      if ((starts & ~parity) != 0 || (m.delimiter & parity) != 0) return BlockReading::kRefused;
+      if ((starts & ~parity) != 0 || (m.delimiter & parity) != 0) return shape_refused;
       delimiters += static_cast<std::size_t>(std::popcount(m.delimiter));
     }
   }
-  if (tokens != count || (!rules.runs && delimiters + 1 != count)) return BlockReading::kRefused;
+  if (tokens != count || (!rules.runs && delimiters + 1 != count) || next_other != others)
+    return shape_refused;
+  // The other fields' texts from the line (the copy is translated), each read as a 0 here.
+  std::string_view other_text[kMaxOtherFields];
+  for (std::size_t k = 0; k < others; ++k) {
+    std::size_t end = other_at[k];
+    while (text[end] != ' ') text[end++] = ' ';  // the blanks behind the line stop it
+    other_text[k] = line.substr(other_at[k], end - other_at[k]);
+    text[other_at[k]] = '0';
+  }
   std::string_view rest(text, size);
   const NumbersTaken taken = NextNumbers(rest, values, count);
   if (taken.count != count || taken.failed || !rest.empty()) return BlockReading::kRefused;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (values[i].bytes[0] == 0) return BlockReading::kInDoubt;
+  for (std::size_t i = 0, k = 0; i < count; ++i) {
+    if (k < others && other->fields[k] == i) {
+      ++k;
+    } else if (values[i].bytes[0] == 0) {
+      return BlockReading::kInDoubt;
+    }
+  }
+  for (std::size_t k = 0; k < others; ++k) {
+    const std::size_t field = other->fields[k];
+    if (!other->read(field, other_text[k], values[field])) return BlockReading::kRefused;
   }
   return BlockReading::kTaken;
 }
@@ -289,13 +353,16 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
 }  // namespace
 
 bool ReadNumberLine(std::string_view line, const FastRowDialect& dialect, Real6* values,
-                    std::size_t count, std::vector<char>& scratch) {
-  switch (ReadNumberLineByBlocks(line, dialect, values, count, scratch)) {
+                    std::size_t count, std::vector<char>& scratch, const OtherFields* other) {
+  if (other != nullptr && (other->fields.size() > kMaxOtherFields ||
+                           (!other->fields.empty() && other->fields.back() >= count)))
+    return false;
+  switch (ReadNumberLineByBlocks(line, dialect, values, count, scratch, other)) {
     case BlockReading::kTaken: return true;
     case BlockReading::kRefused: return false;
     case BlockReading::kInDoubt: break;
   }
-  return ReadNumberLineByField(line, dialect, values, count, scratch);
+  return ReadNumberLineByField(line, dialect, values, count, scratch, other);
 }
 
 bool ReadNumberFields(std::string_view text, std::size_t count, char decimal_mark,

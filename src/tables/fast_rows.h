@@ -2,7 +2,7 @@
 // dialects, read straight into values as the blank rule reads a line, without splitting it
 // into fields. Each function either takes the whole row, with exactly the values that the
 // cell by cell reading (ReadCellNumber) gives, or refuses it and changes nothing, so that the
-// row is read cell by cell. A row is refused when a cell
+// row is read cell by cell. A row is refused when a cell of a number column
 // - is not a number of the plain form: an optional "+" or "-", digits with at most one
 //   decimal mark (at least one digit), an optional "E" or "e" with an optional sign and
 //   digits; so thousands separators, "$", missing marks, dates and text are refused;
@@ -15,6 +15,7 @@
 #define VAMRO_TABLES_FAST_ROWS_H_
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +29,24 @@ struct FastRowDialect {
   char decimal_mark = '.';  // ',' or (any other) '.'
 };
 
+// The fields of a row that are not numbers (dates), read by the caller: `fields` in
+// ascending order, at most kMaxOtherFields of them; `read` gets a field's text as the cells
+// have it (inside its quotes; unquoted, without the blanks around it) and gives its value,
+// or false to leave the row to the cell by cell reading. Such a field may hold anything but
+// quotes and tabs inside its quotes, and, unquoted, anything but separators and tabs.
+struct OtherFields {
+  std::vector<std::size_t> fields;
+  std::function<bool(std::size_t field, std::string_view text, Real6& value)> read;
+};
+inline constexpr std::size_t kMaxOtherFields = 8;
+
 // A line of the file as `count` fields, each a number, plain or double-quoted, with blanks
-// around it (and between fields: the delimiter, or a run of blanks and tabs). `scratch` is
-// reused between calls. A delimiter equal to the decimal mark refuses every line.
+// around it (and between fields: the delimiter, or a run of blanks and tabs), but the
+// `other` fields. `scratch` is reused between calls. A delimiter equal to the decimal mark
+// refuses every line.
 bool ReadNumberLine(std::string_view line, const FastRowDialect& dialect, Real6* values,
-                    std::size_t count, std::vector<char>& scratch);
+                    std::size_t count, std::vector<char>& scratch,
+                    const OtherFields* other = nullptr);
 
 // Fields already split: `text` holds `count` fields, each followed by one blank (a record's
 // text), each a plain number with nothing around it.

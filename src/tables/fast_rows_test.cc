@@ -13,6 +13,7 @@
 #include "tables/field_splitter.h"
 #include "tables/real_table.h"
 #include "util/cell_number.h"
+#include "util/number_text.h"
 
 namespace vamro {
 namespace {
@@ -183,6 +184,50 @@ TEST(ReadNumberFields, ReadsARecordsFields) {
   }
 }
 
+TEST(ReadNumberLine, GivesTheOtherFieldsTextsAsTheCellsHaveThem) {
+  static const struct {
+    FastRowDialect dialect;
+    const char* line;
+    std::size_t count;
+    std::vector<std::size_t> fields;
+    std::vector<std::string> texts;  // empty: refused
+  } kCases[] = {
+      {kComma, "2000-01-01,1.5,\"2\"", 3, {0}, {"2000-01-01"}},
+      {kComma, " \"2000-01-01\" , 1.5 ,2000-01-02", 3, {0, 2}, {"2000-01-01", "2000-01-02"}},
+      {kRuns, "1.5 01/02/2020\t2", 3, {1}, {"01/02/2020"}},
+      {kSemicolon, "1,5;12:30;-2", 3, {1}, {"12:30"}},
+      // Read field by field: a quoted text may hold anything but quotes (and tabs), an
+      // unquoted one blanks.
+      {kComma, "\"1 Jan, 2000\",0,1", 3, {0}, {"1 Jan, 2000"}},
+      {kComma, "1 Jan 2000 ,0,1", 3, {0}, {"1 Jan 2000"}},
+      {kComma, "\"1 Jan, 2000\",7,1", 3, {0}, {"1 Jan, 2000"}},
+      {kSemicolon, "01.02.2020 10:30;1,5", 2, {0}, {"01.02.2020 10:30"}},
+      {kComma, "\"1\tJan\",0,1", 3, {0}, {}},
+      {kComma, "2000-01-01,abc,1", 3, {0}, {}},
+      {kComma, ",1,2", 3, {0}, {}},
+      {kComma, "\"a\"\"b\",0,2", 3, {0}, {}},
+      {kComma, "2000-01-01 ,1,2", 2, {0}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> texts;
+    OtherFields other;
+    other.fields = c.fields;
+    other.read = [&](std::size_t field, std::string_view text, Real6& value) {
+      texts.emplace_back(text);
+      value = TextToReal(std::to_string(field + 100)).value;
+      return true;
+    };
+    std::vector<Real6> values(c.count);
+    std::vector<char> scratch;
+    const bool taken = ReadNumberLine(c.line, c.dialect, values.data(), c.count, scratch, &other);
+    EXPECT_EQ(taken, !c.texts.empty());
+    if (!taken) continue;
+    EXPECT_EQ(texts, c.texts);
+    for (const std::size_t f : c.fields) EXPECT_EQ(values[f], TextToReal(std::to_string(f + 100)).value);
+  }
+}
+
 // Random cells: clean numbers in every form, and now and then one that the cells read
 // otherwise, or one that is too small to hold or beyond the range.
 struct RandomCell {
@@ -229,13 +274,23 @@ std::string Separator(std::mt19937& rng, const FastRowDialect& d) {
 
 // One row of `count` cells; `twin` gets the same row with a no-break space behind each field,
 // which the cells trim and the fast path refuses: the row read cell by cell.
+// With `dated`, the first cell is a date, the same in the twin.
 std::string MakeRow(std::mt19937& rng, const FastRowDialect& d, std::size_t count, int dirty_percent,
-                    bool& clean, std::string* twin = nullptr) {
+                    bool& clean, std::string* twin = nullptr, bool dated = false) {
   std::string line = rng() % 4 == 0 ? " " : "";
   if (twin != nullptr) *twin = line;
   clean = true;
   const char mark = d.decimal_mark;
   for (std::size_t i = 0; i < count; ++i) {
+    if (dated && i == 0) {
+      const std::string date = (rng() % 3 == 0 ? "\"" : "") + std::string("2001-0") +
+                               std::to_string(1 + rng() % 9) + "-1" + std::to_string(rng() % 10);
+      const std::string field = date.front() == '"' ? date + "\"" : date;
+      const std::string separator = Separator(rng, d);
+      line += field + separator;
+      if (twin != nullptr) *twin += field + separator;
+      continue;
+    }
     const RandomCell cell = MakeCell(rng, mark, static_cast<int>(rng() % 100) < dirty_percent);
     clean = clean && cell.clean;
     // An empty cell is quoted: runs of blanks would drop it, and its twin's no-break space not.
@@ -299,8 +354,9 @@ TEST(ReadNumberLine, RandomTablesAsTheCellByCellReading) {
       {kComma, DelimiterChoice::kComma},
   };
   for (const auto& f : kFiles) {
-    for (const int dirty : {0, 0, 1}) {
-      const std::size_t columns = 1 + rng() % 12;
+    for (const int dirty : {0, 0, 1, -1, -2}) {  // -1, -2: a date column, clean or not
+      const bool dated = dirty < 0;
+      const std::size_t columns = (dated ? 2 : 1) + rng() % 12;
       std::string fast, twin;
       for (std::size_t c = 0; c < columns; ++c) {
         const std::string name = "c" + std::to_string(c + 1);
@@ -313,10 +369,12 @@ TEST(ReadNumberLine, RandomTablesAsTheCellByCellReading) {
       for (int r = 0; r < 450; ++r) {  // beyond the rows held to decide the columns
         bool clean = false;
         std::string twin_row;
-        fast += MakeRow(rng, f.dialect, columns, dirty, clean, &twin_row) + "\n";
+        fast += MakeRow(rng, f.dialect, columns, dated ? -1 - dirty : dirty, clean, &twin_row,
+                        dated) +
+                "\n";
         twin += twin_row + "\n";
       }
-      const bool skip_invalid_rows = dirty != 0 && rng() % 2 == 0;
+      const bool skip_invalid_rows = (dirty == 1 || dirty == -2) && rng() % 2 == 0;
       RealTableResult results[2];
       std::string data[2];
       for (int k = 0; k < 2; ++k) {
@@ -341,7 +399,7 @@ TEST(ReadNumberLine, RandomTablesAsTheCellByCellReading) {
         EXPECT_EQ(results[0].notices[n].kind, results[1].notices[n].kind);
         EXPECT_EQ(results[0].notices[n].tally.count, results[1].notices[n].tally.count);
       }
-      if (dirty == 0) {
+      if (dirty == 0 || dirty == -1) {
         EXPECT_EQ(results[0].failure, RealTableFailure::kNone);
       }
     }

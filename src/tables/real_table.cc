@@ -1112,19 +1112,21 @@ class Conversion {
     if (SimpleNumber(text, style_.decimal_mark, value)) return {CellNumberKind::kNumber, value};
     return ReadCellNumber(text, quoted ? quoted_style_ : style_);
   }
+  // A date cell that is not missing: its time from the column's origin.
+  Cell ReadDateValue(std::size_t field, std::string_view text, Real6& value) {
+    const DateRead date = ReadDateCell(text, columns_[field].date);
+    if (date.status != DateStatus::kOk) return Cell::kInvalid;
+    std::optional<DateTime>& origin = origins_[field];
+    if (!origin) origin = origin_ ? *origin_ : date.value;
+    value = TimeBetween(*origin, date.value, request_.time_unit);
+    return Cell::kValue;
+  }
   Cell ReadCell(const Record& record, std::size_t field, Real6& value) {
     if (field >= record.size) return Cell::kMissing;
     const std::string_view text = record.field(field);
     if (text.empty() || (!IsDigitChar(text.back()) && IsMissingCell(text))) return Cell::kMissing;
     const Column& column = columns_[field];
-    if (column.type == ColumnType::kDate) {
-      const DateRead date = ReadDateCell(text, column.date);
-      if (date.status != DateStatus::kOk) return Cell::kInvalid;
-      std::optional<DateTime>& origin = origins_[field];
-      if (!origin) origin = origin_ ? *origin_ : date.value;
-      value = TimeBetween(*origin, date.value, request_.time_unit);
-      return Cell::kValue;
-    }
+    if (column.type == ColumnType::kDate) return ReadDateValue(field, text, value);
     const CellNumber number = ReadNumber(text, record.quoted[field] != 0);
     switch (number.kind) {
       case CellNumberKind::kNumber: value = number.value; return Cell::kValue;
@@ -1158,10 +1160,22 @@ class Conversion {
   // A whole line whose fields are the kept columns in order, each a number, quoted or not:
   // read without splitting it into fields first. False for any other line (left unchanged),
   // which is then read as a record.
+  // The date columns' cells are read as ReadCell reads them.
   bool FastRow(std::string& line, std::vector<Real6>& row) {
-    if (!all_numbers_ || !all_in_order_) return false;
+    if (!all_in_order_) return false;
     const FastRowDialect dialect{dialect_.delimiter, dialect_.whitespace, style_.decimal_mark};
-    return ReadNumberLine(line, dialect, row.data(), kept_.size(), fast_scratch_);
+    if (!all_numbers_ && !date_fields_) {
+      date_fields_.emplace();
+      for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (columns_[kept_[i]].type == ColumnType::kDate) date_fields_->fields.push_back(i);
+      }
+      date_fields_->read = [this](std::size_t field, std::string_view text, Real6& value) {
+        return !text.empty() && (IsDigitChar(text.back()) || !IsMissingCell(text)) &&
+               ReadDateValue(field, text, value) == Cell::kValue;
+      };
+    }
+    return ReadNumberLine(line, dialect, row.data(), kept_.size(), fast_scratch_,
+                          all_numbers_ ? nullptr : &*date_fields_);
   }
 
   // SimpleRow for a row whose fields are the kept columns in order: read where it stands.
@@ -1380,6 +1394,7 @@ class Conversion {
   bool all_numbers_ = false;   // every kept column is a number column
   bool all_in_order_ = false;  // the kept columns are the fields, in order
   std::vector<char> batch_, fast_scratch_;
+  std::optional<OtherFields> date_fields_;  // for FastRow, made on its first call
   std::vector<char> missing_cells_;
 };
 
