@@ -27,6 +27,7 @@
 #include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
 #include "tables/real_table.h"
+#include "tables/real_table_info.h"
 #include "tables/table_dialect.h"
 #include "tables/table_files.h"
 #include "tables/table_info.h"
@@ -653,10 +654,50 @@ bool ShowTable(const TableNames& t, bool first_table, bool json) {
   return false;
 }
 
+// A file that is not a VamroII table: an extension other than the definition and data files'.
+bool IsTextTableName(std::string_view name) {
+  const std::string_view ext = SplitLastExtension(name).typed_ext;
+  return !ext.empty() && !SameExtension(ext, Settings.ArrDefExt) &&
+         !SameExtension(ext, Settings.ArrFileExt) && IsRegularFile(name);
+}
+
+// --info on a text table: what --to-table would read, nothing written.
+bool ShowTextTable(const std::string& file, const CommandLineOptions& options, bool first_table) {
+  TableInput input;
+  Plan plan{file, {file}, {"", ""}};
+  if (!input.Open(plan)) return false;
+  RealTableRequest request = options.reading;
+  request.input_name = file;
+  if (options.has_names) {
+    if (options.auto_names) {
+      request.auto_names = true;
+    } else {
+      request.names = options.names;
+    }
+  }
+  const RealTableInfo info = DescribeRealTable(request, input.source());
+  const bool described = info.decision.table_line != 0 && !info.columns.empty();
+  if (described) {
+    StdoutWrite(options.json ? RealTableInfoJson(file, info)
+                             : (first_table ? "" : "\n") + RealTableInfoText(file, info));
+  }
+  if (info.result.failure != RealTableFailure::kNone) {
+    Report(file, RealTableFailureText(info.result));
+    return false;
+  }
+  return described;
+}
+
 int RunInfo(const CommandLineOptions& options) {
   bool all = true;
   bool first = true;
   for (const std::string& name : options.files) {
+    if (IsTextTableName(name)) {
+      const bool described = PerFile(name, [&] { return ShowTextTable(name, options, first); });
+      first = false;
+      all &= described;
+      continue;
+    }
     const TableNames t = NameTable(name);
     bool shown = false;
     const bool described = PerFile(name, [&] {

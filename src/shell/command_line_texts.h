@@ -42,7 +42,7 @@ inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
@@ -53,6 +53,8 @@ inline constexpr char kNotAColumnList[] =
 // "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
 inline constexpr char kNotARowRange[] =
     "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
+// "er ikke et antal linjer"
+inline constexpr char kNotALineCount[] = "er ikke et antal linjer";
 // "er ikke en akse (first eller index)"
 inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
 // "auto gælder kun for --to-table"

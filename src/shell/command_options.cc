@@ -28,7 +28,7 @@ constexpr DelimiterName kDelimiters[] = {
 std::string Quoted(const std::string& value) { return "'" + value + "' "; }
 
 std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
-  if (o.command == Command::kToTable) {
+  if (o.command == Command::kToTable || o.command == Command::kInfo) {
     if (value == "blank" || value == "space" || value == " ") {
       o.blank_rule = true;
       return {};
@@ -42,6 +42,7 @@ std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
       case DelimiterChoice::kTab: o.dialect.delimiter = '\t'; break;
       case DelimiterChoice::kSemicolon: o.dialect.delimiter = ';'; break;
       case DelimiterChoice::kComma: o.dialect.delimiter = ','; break;
+      case DelimiterChoice::kPipe: o.dialect.delimiter = '|'; break;
       case DelimiterChoice::kAuto:
       case DelimiterChoice::kWhitespace: o.dialect.delimiter = ' '; break;
     }
@@ -95,6 +96,9 @@ std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
 // ---------------------------------------------------------------------------------------
 // The table
 
+// The options of how a real table is read: --to-table, and --info on a text table.
+constexpr unsigned kForReading = kForToTable | kForInfo;
+
 // clang-format off
 constexpr OptionRow kOptions[] = {
     {.long_name = "to-table", .short_name = 't', .command = Command::kToTable,
@@ -109,7 +113,8 @@ constexpr OptionRow kOptions[] = {
      .help = "VamroI-modeller, der passer til M\x9dNSTER, til VamroII"},
     {.long_name = "info", .short_name = 'i', .command = Command::kInfo,
      .commands = kForInfo, .operands = "NAVN...",
-     .help = "antal, variabler og v\x91rdier i VamroII-tabeller"},
+     .help = "antal, variabler og v\x91rdier i VamroII-tabeller; for en\n"
+             "anden fil, hvad --to-table ville l\x91se (intet skrives)"},
     {.long_name = "plot", .command = Command::kPlot, .commands = kForPlot,
      .operands = "NAVN...", .beside = kForToTable,
      .help = "VamroII-tabeller tegnet som SVG-billeder (NAVN.svg), en\n"
@@ -124,72 +129,80 @@ constexpr OptionRow kOptions[] = {
        o.has_settings = true;
        return std::string();
      }},
-    {.long_name = "names", .short_name = 'n', .commands = kForToTable,
+    {.long_name = "names", .short_name = 'n', .commands = kForReading,
      .value = ValueKind::kText, .value_name = "LISTE",
      .help = "variabelnavne (i stedet for overskriftens, eller hvis\n"
              "f\x9brste linje er en r\x91kke); auto giver V1, V2, ...",
      .apply = ApplyNames},
-    {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
+    {.long_name = "delimiter", .short_name = 'd', .commands = kForReading | kForToAscii,
      .value = ValueKind::kChoice, .value_name = "T",
-     .choices = "blank tab comma semicolon auto",
-     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
-             "eller auto (v\x91lges ud fra de f\x9brste linjer)",
+     .choices = "blank tab comma semicolon pipe whitespace auto",
+     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon,\n"
+             "pipe (|), whitespace eller auto (v\x91lges ud fra\n"
+             "hvordan filens linjer passer sammen)",
      .apply = ApplyDelimiter},
-    {.long_name = "decimal-comma", .short_name = 'c', .commands = kForToTable | kForToAscii,
+    {.long_name = "decimal-comma", .short_name = 'c', .commands = kForReading | kForToAscii,
      .help = "decimalkomma (som --decimal comma)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.decimal_comma = true;
        o.reading.decimal = DecimalChoice::kComma;
        return std::string();
      }},
-    {.long_name = "decimal", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "D", .choices = "auto point comma",
+    {.long_name = "decimal", .commands = kForReading,
+     .value = ValueKind::kChoice, .value_name = "D",
+     .choices = ChoiceNames<kDecimalChoices>::kText.data(),
      .help = "decimaltegnet: auto (findes ud fra tallene), point\neller comma",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        std::string refused = ApplyDecimal(o.reading, v);
        o.dialect.decimal_comma = o.reading.decimal == DecimalChoice::kComma;
        return refused;
      }},
-    {.long_name = "thousands", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "T", .choices = "auto none . , space",
+    {.long_name = "thousands", .commands = kForReading,
+     .value = ValueKind::kChoice, .value_name = "T",
+     .choices = ChoiceNames<kThousandsChoices>::kText.data(),
      .help = "tusindtalsskilletegn: auto, none, ., , eller space",
      .apply = Reading<ApplyThousands>},
-    {.long_name = "utf8", .short_name = 'u', .commands = kForToTable | kForToAscii,
+    {.long_name = "utf8", .short_name = 'u', .commands = kForReading | kForToAscii,
      .help = "ASCII-filen er i UTF-8 (som --encoding utf8)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.utf8 = true;
        o.reading.encoding = EncodingChoice::kUtf8;
        return std::string();
      }},
-    {.long_name = "encoding", .commands = kForToTable,
+    {.long_name = "encoding", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "KODE",
-     .choices = "auto utf8 cp1252 latin1 cp865 utf16",
+     .choices = ChoiceNames<kEncodingChoices>::kText.data(),
      .help = "tegns\x91ttet i ASCII-filen: auto (findes ud fra\n"
              "filen), utf8, cp1252, latin1, cp865 eller utf16",
      .apply = Reading<ApplyEncoding>},
-    {.long_name = "comment", .commands = kForToTable,
+    {.long_name = "comment", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "TEGN",
      .help = "linjer, der begynder med TEGN, er kommentarer\n"
              "(standard #; none: ingen)",
      .apply = Reading<ApplyComment>},
-    {.long_name = "columns", .commands = kForToTable,
+    {.long_name = "columns", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "LISTE",
      .help = "kolonnerne i tabellen, i denne orden: navne eller numre\n"
              "(1 er den f\x9brste), intervaller som 2-5",
      .apply = Reading<ApplyColumns>},
-    {.long_name = "missing", .commands = kForToTable,
+    {.long_name = "missing", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "M",
-     .choices = "error zero previous interpolate skip-row",
+     .choices = ChoiceNames<kMissingChoices>::kText.data(),
      .help = "manglende celler: error (standard), zero, previous,\n"
              "interpolate eller skip-row",
      .apply = Reading<ApplyMissing>},
-    {.long_name = "skip-invalid-rows", .commands = kForToTable,
+    {.long_name = "skip-lines", .commands = kForReading,
+     .value = ValueKind::kText, .value_name = "N",
+     .help = "spring filens N f\x9brste linjer over (ellers findes\n"
+             "linjerne f\x9br tabellen ud fra filen)",
+     .apply = Reading<ApplySkipLines>},
+    {.long_name = "skip-invalid-rows", .commands = kForReading,
      .help = "udelad r\x91kker med ugyldige celler (ellers en fejl)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.reading.skip_invalid_rows = true;
        return std::string();
      }},
-    {.long_name = "rows", .commands = kForToTable,
+    {.long_name = "rows", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "F:S",
      .help = "kun datar\x91kkerne F til S (den f\x9brste er 1)",
      .apply = Reading<ApplyRows>},
@@ -200,18 +213,19 @@ constexpr OptionRow kOptions[] = {
        o.reading.split = true;
        return std::string();
      }},
-    {.long_name = "date-format", .commands = kForToTable,
+    {.long_name = "date-format", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "FORMAT",
      .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.date_format = v;
        return std::string();
      }},
-    {.long_name = "time-unit", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "ENHED", .choices = "days hours minutes seconds",
+    {.long_name = "time-unit", .commands = kForReading,
+     .value = ValueKind::kChoice, .value_name = "ENHED",
+     .choices = ChoiceNames<kTimeUnitChoices>::kText.data(),
      .help = "datoer som days (standard), hours, minutes eller\nseconds",
      .apply = Reading<ApplyTimeUnit>},
-    {.long_name = "time-origin", .commands = kForToTable,
+    {.long_name = "time-origin", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "DATO",
      .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato)",
      .apply = [](CommandLineOptions& o, const std::string& v) {

@@ -150,7 +150,7 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-m", "A*"}, "--library mangler"},
       {{"-t", "-o", "", "a"}, "-o: mangler en v\x91rdi"},
       {{"-a", "-dauto", "T"}, "-d: auto g\x91lder kun for --to-table"},
-      {{"-t", "-d|", "a"}, "-d: '|' er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"},
+      {{"-t", "-d:", "a"}, "-d: ':' er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)"},
       {{"-a", "-f1.5", "T"}, "-f: '1.5' er ikke et format (bredde:decimaler, f.eks. 12:3)"},
       {{"-t", "-dcomma", "-c", "a"},
        "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},

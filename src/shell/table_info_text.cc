@@ -27,6 +27,8 @@ std::string PadLeft(std::string s, std::size_t width) {
   return s;
 }
 
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
   for (const char c : s) {
@@ -56,7 +58,6 @@ void AppendJsonNumber(std::string& out, const Real6& x) {
   out.append(buffer, ec == std::errc() ? end : buffer);
 }
 
-}  // namespace
 
 std::string TableInfoText(std::string_view definition, std::string_view data,
                           const TableDescription& d) {

@@ -89,9 +89,9 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
        "vamrokonv: --format: 'abc' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
       {{"--to-ascii", "--format=12.3", "T1"},
        "vamrokonv: --format: '12.3' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
-      {{"--to-table", "--delimiter", "pipe", "a.txt"},
-       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (auto, whitespace, blank, tab, "
-       "comma eller semicolon)\n"},
+      {{"--to-table", "--delimiter", "colon", "a.txt"},
+       "vamrokonv: --delimiter: 'colon' er ikke et skilletegn (auto, whitespace, blank, tab, "
+       "comma, semicolon eller pipe)\n"},
       {{"--to-ascii", "--delimiter", "auto", "T1"},
        "vamrokonv: --delimiter: auto g\xc3\xa6lder kun for --to-table\n"},
       {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},

@@ -146,7 +146,7 @@ TEST(CommandOptions, BashCompletionFromTheProgram) {
   } kCases[] = {
       {"vamrokonv --to-a", "--to-ascii\n"},
       {"vamrokonv --delimiter se", "semicolon\n"},
-      {"vamrokonv -d \"\"", "blank\ntab\ncomma\nsemicolon\nauto\n"},
+      {"vamrokonv -d \"\"", "blank\ntab\ncomma\nsemicolon\npipe\nwhitespace\nauto\n"},
       {"vamrokonv --delimiter = t", "tab\n"},
       {"vamrokonv -t --na", "--names=\n"},
       {"vamrokonv -a --na", ""},
