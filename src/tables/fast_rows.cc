@@ -201,68 +201,89 @@ struct BlockRules {
   char mark;       // ',' or '.'
 };
 
-// Classifies one block and translates it in place.
-BlockMasks Classify(char* p, const BlockRules& rules) {
+// Classifies one block and translates it in place. kRuns: runs of blanks and tabs separate;
+// kCommaMark: the decimal mark is a comma; kTabDelimits: the delimiter is the tab.
+template <bool kRuns, bool kCommaMark, bool kTabDelimits>
+BlockMasks Classify(char* p, char delimiter_char) {
   BlockMasks m;
 #ifdef __SSE2__
   const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
-                delimiter = _mm_set1_epi8(rules.runs ? ' ' : rules.delimiter),
-                quote = _mm_set1_epi8('"'), dollar = _mm_set1_epi8('$'),
-                comma = _mm_set1_epi8(','), point = _mm_set1_epi8('.');
-  const bool tab_separates = rules.runs || rules.delimiter == '\t';
-  const bool comma_mark = rules.mark == ',';
+                delimiter = _mm_set1_epi8(delimiter_char), quote = _mm_set1_epi8('"'),
+                dollar = _mm_set1_epi8('$'), comma = _mm_set1_epi8(','),
+                point = _mm_set1_epi8('.');
   for (std::size_t i = 0; i < kBlock; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i is_tab = _mm_cmpeq_epi8(x, tab);
-    __m128i is_blank = _mm_cmpeq_epi8(x, blank);
-    __m128i is_delimiter = _mm_cmpeq_epi8(x, delimiter);
-    __m128i refuse = _mm_cmpeq_epi8(x, dollar);
-    if (rules.runs) {
-      is_blank = _mm_or_si128(is_blank, is_tab);
-      is_delimiter = _mm_setzero_si128();
-    } else if (!tab_separates) {
-      refuse = _mm_or_si128(refuse, is_tab);
-    }
     const __m128i is_quote = _mm_cmpeq_epi8(x, quote);
-    if (comma_mark) refuse = _mm_or_si128(refuse, _mm_cmpeq_epi8(x, point));
+    __m128i is_blank = _mm_cmpeq_epi8(x, blank);
+    __m128i refuse = _mm_cmpeq_epi8(x, dollar);
+    __m128i to_blank;  // the characters that become blanks, besides the blanks
+    if constexpr (kRuns) {
+      is_blank = _mm_or_si128(is_blank, is_tab);
+      to_blank = _mm_or_si128(is_tab, is_quote);
+    } else {
+      const __m128i is_delimiter = _mm_cmpeq_epi8(x, delimiter);
+      if constexpr (!kTabDelimits) refuse = _mm_or_si128(refuse, is_tab);
+      m.delimiter |= static_cast<std::uint64_t>(
+                         static_cast<std::uint32_t>(_mm_movemask_epi8(is_delimiter)))
+                     << i;
+      to_blank = _mm_or_si128(is_delimiter, is_quote);
+    }
+    if constexpr (kCommaMark) refuse = _mm_or_si128(refuse, _mm_cmpeq_epi8(x, point));
     const auto bits = [i](__m128i v) {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))) << i;
     };
     m.blank |= bits(is_blank);
-    m.delimiter |= bits(is_delimiter);
     m.quote |= bits(is_quote);
     m.refuse |= bits(refuse);
-    // Separators and quotes to blanks, a decimal comma to a point.
-    const __m128i to_blank = _mm_or_si128(_mm_or_si128(is_blank, is_delimiter), is_quote);
-    x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
-    if (comma_mark) {
-      const __m128i to_point = _mm_cmpeq_epi8(x, comma);
+    // Separators and quotes to blanks, a decimal comma to a point; often nothing to do.
+    __m128i to_point = _mm_setzero_si128();
+    if constexpr (kCommaMark) to_point = _mm_cmpeq_epi8(x, comma);
+    const __m128i change = _mm_or_si128(to_blank, to_point);
+    if (_mm_movemask_epi8(change) != 0) {
+      x = _mm_or_si128(_mm_andnot_si128(to_blank, x), _mm_and_si128(to_blank, blank));
       x = _mm_or_si128(_mm_andnot_si128(to_point, x), _mm_and_si128(to_point, point));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
   }
 #else
   for (std::size_t i = 0; i < kBlock; ++i) {
     const char c = p[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
     const bool is_tab = c == '\t';
-    const bool is_blank = c == ' ' || (rules.runs && is_tab);
-    const bool is_delimiter = !rules.runs && c == rules.delimiter;
+    const bool is_blank = c == ' ' || (kRuns && is_tab);
+    const bool is_delimiter = !kRuns && c == delimiter_char;
     const bool is_quote = c == '"';
     if (is_blank) m.blank |= bit;
     if (is_delimiter) m.delimiter |= bit;
     if (is_quote) m.quote |= bit;
-    if (c == '$' || (rules.mark == ',' && c == '.') ||
-        (is_tab && !rules.runs && rules.delimiter != '\t'))
+    if (c == '$' || (kCommaMark && c == '.') || (is_tab && !kRuns && !kTabDelimits))
       m.refuse |= bit;
     if (is_blank || is_delimiter || is_quote) {
       p[i] = ' ';
-    } else if (rules.mark == ',' && c == ',') {
+    } else if (kCommaMark && c == ',') {
       p[i] = '.';
     }
   }
 #endif
   return m;
+}
+
+using Classifier = BlockMasks (*)(char*, char);
+
+Classifier ClassifierOf(const BlockRules& rules) {
+  const bool comma = rules.mark == ',';
+  if (rules.runs) return comma ? Classify<true, true, false> : Classify<true, false, false>;
+  if (rules.delimiter == '\t') return comma ? Classify<false, true, true> : Classify<false, false, true>;
+  return comma ? Classify<false, true, false> : Classify<false, false, false>;
+}
+
+// The count of bits set (without relying on a popcount instruction).
+int Bits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((v * 0x0101010101010101u) >> 56);
 }
 
 BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect& dialect,
@@ -280,6 +301,7 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
   char* const text = scratch.data();
   line.copy(text, line.size());
   std::memset(text + line.size(), ' ', size - line.size());
+  const Classifier classify = ClassifierOf(rules);
   std::uint64_t token_carry = 0, quote_carry = 0, open_carry = 0, close_carry = 0;
   std::uint64_t inside_carry = 0, parity_carry = 0;
   std::size_t tokens = 0, delimiters = 0;
@@ -292,12 +314,12 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
   std::size_t other_at[kMaxOtherFields];
   std::size_t next_other = 0;
   for (std::size_t at = 0; at < size; at += kBlock) {
-    const BlockMasks m = Classify(text + at, rules);
+    const BlockMasks m = classify(text + at, rules.delimiter);
     if (m.refuse != 0) return shape_refused;
     const std::uint64_t token = ~(m.blank | m.delimiter | m.quote);
     const std::uint64_t token_before = Before(token, token_carry);
     const std::uint64_t starts = token & ~token_before;
-    const auto in_block = static_cast<std::size_t>(std::popcount(starts));
+    const auto in_block = static_cast<std::size_t>(Bits(starts));
     for (; next_other < others && other->fields[next_other] < tokens + in_block; ++next_other) {
       std::uint64_t bits = starts;
       for (std::size_t k = tokens; k < other->fields[next_other]; ++k) bits &= bits - 1;
@@ -320,7 +342,7 @@ BlockReading ReadNumberLineByBlocks(std::string_view line, const FastRowDialect&
       const std::uint64_t events = starts | m.delimiter;
       const std::uint64_t parity = PrefixParity(events, parity_carry);
       if ((starts & ~parity) != 0 || (m.delimiter & parity) != 0) return shape_refused;
-      delimiters += static_cast<std::size_t>(std::popcount(m.delimiter));
+      delimiters += static_cast<std::size_t>(Bits(m.delimiter));
     }
   }
   if (tokens != count || (!rules.runs && delimiters + 1 != count) || next_other != others)
