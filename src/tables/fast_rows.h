@@ -1,8 +1,9 @@
 // The real-table reader's fast path: a row that holds only numbers, in any of the reader's
 // dialects, read straight into values as the blank rule reads a line, without splitting it
 // into fields. Each function either takes the whole row, with exactly the values that the
-// cell by cell reading (ReadCellNumber) gives, or refuses it and changes nothing, so that the
-// row is read cell by cell. A row is refused when a cell of a number column
+// cell by cell reading (ReadCellNumber) gives, or refuses it, the line left as it is (and the
+// values undefined), so that the row is read cell by cell. A row is refused when a cell of a
+// number column
 // - is not a number of the plain form: an optional "+" or "-", digits with at most one
 //   decimal mark (at least one digit), an optional "E" or "e" with an optional sign and
 //   digits; so thousands separators, "$", missing marks, dates and text are refused;
@@ -24,7 +25,7 @@
 namespace vamro {
 
 struct FastRowDialect {
-  char delimiter = ',';     // tab, ';' or ','; unused when `whitespace`
+  char delimiter = ',';     // tab, ';', ',', '|', ...; unused when `whitespace`
   bool whitespace = false;  // runs of blanks and tabs separate, none at the ends count
   char decimal_mark = '.';  // ',' or (any other) '.'
 };

@@ -25,8 +25,9 @@ constexpr FastRowDialect kTabComma{'\t', false, ','};
 constexpr FastRowDialect kSemicolon{';', false, ','};
 constexpr FastRowDialect kSemicolonPoint{';', false, '.'};
 constexpr FastRowDialect kComma{',', false, '.'};
-constexpr FastRowDialect kDialects[] = {kRuns,      kRunsComma, kTab,  kTabComma,
-                                        kSemicolon, kSemicolonPoint, kComma};
+constexpr FastRowDialect kPipe{'|', false, ','};
+constexpr FastRowDialect kDialects[] = {kRuns,      kRunsComma,      kTab,   kTabComma,
+                                        kSemicolon, kSemicolonPoint, kComma, kPipe};
 
 // The cell by cell reading of a line, as the reader's general path has it: the line split by
 // the dialect (tabs as blanks in the form of runs), each field read by ReadCellNumber in the
@@ -88,6 +89,7 @@ TEST(ReadNumberLine, TakesEveryFormOfNumberAndRefusesWhatTheCellsReadOtherwise) 
       {kTabComma, "1,5\t\"2,5\"", 2, true},
       {kSemicolon, "1,5;\"2,5\";-3", 3, true},
       {kComma, " 1.5 , \"2\" ,3E2", 3, true},
+      {kPipe, "1,5|\"-2\"| 3E2 ", 3, true},
       // Another count of fields.
       {kRuns, "1 2", 3, false},
       {kRuns, "1 2 3", 2, false},
@@ -352,6 +354,7 @@ TEST(ReadNumberLine, RandomTablesAsTheCellByCellReading) {
       {kTab, DelimiterChoice::kTab},         {kTabComma, DelimiterChoice::kTab},
       {kSemicolon, DelimiterChoice::kSemicolon}, {kSemicolonPoint, DelimiterChoice::kSemicolon},
       {kComma, DelimiterChoice::kComma},
+      {kPipe, DelimiterChoice::kPipe},
   };
   for (const auto& f : kFiles) {
     for (const int dirty : {0, 0, 1, -1, -2}) {  // -1, -2: a date column, clean or not
