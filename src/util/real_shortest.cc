@@ -35,10 +35,10 @@ struct Scaled {
 };
 
 // n * 2^p / 10^k, exactly, for an end n < 2^42 of a rounding interval. The exponents are those
-// of one binary exponent of a Real6 (see Interval), so that the result lies below 2^62.
+// of one binary exponent of a Real6 (see Interval), so that the result lies below 2^58.
 Scaled Scale(std::uint64_t n, int p, int k) {
   if (k >= 0) {
-    // Values from 10^16 up: n * 2^(p - k) / 5^k with p - k in 12..64 and k at most 22.
+    // Values from 10^16 up: n * 2^(p - k) / 5^k with p - k in 12..64 and k at most 21.
     const Uint128 num = static_cast<Uint128>(n) << (p - k);
     const auto five = static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(k)]);
     const Uint128 q = num / five;
@@ -56,7 +56,7 @@ Scaled Scale(std::uint64_t n, int p, int k) {
             (product & ((static_cast<Uint128>(1) << t) - 1)) == 0};
   }
   // Values below 10^-11: the product needs up to 170 bits, held in three limbs, and is cut
-  // by t = -(p + j), which lies in 50..115 there.
+  // by t = -(p + j), which lies in 50..114 there.
   const Uint128 five = kPow5[static_cast<std::size_t>(j)];
   const Uint128 low = static_cast<Uint128>(n) * static_cast<std::uint64_t>(five);
   const Uint128 high = static_cast<Uint128>(n) * static_cast<std::uint64_t>(five >> 64) + (low >> 64);
@@ -144,7 +144,7 @@ Shortest Interval(std::uint32_t exponent, std::uint64_t significand) {
   const int decade = ((static_cast<int>(exponent) - 129) * 78913) >> 18;
   const int k = decade - 16;
   Scaled low, high, centre;
-  const int t = -(p - k);  // values of 10^-11 .. 10^12: a cut by 1..50 bits, as in Scale
+  const int t = -(p - k);  // values from 10^-11 to about 10^10: a cut by 1..50 bits
   if (k < 0 && -k <= kPow5In64 && t > 0 && t < 64) {
     // Scale's commonest case, for the three at once.
     const auto five = static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(-k)]);
