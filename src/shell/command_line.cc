@@ -375,7 +375,7 @@ class TableInput {
 
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
-                         std::vector<std::string>& tables) {
+                         std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates) {
   const std::string& file = plan.input;
   TableInput input;
   if (!input.Open(plan)) return false;
@@ -402,6 +402,14 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
     Report(file, RealTableFailureText(result));
     return false;
   }
+  // Where the times of each date column count from, for the pictures.
+  for (const RealTableNotice& n : result.notices) {
+    if (n.kind != NoticeKind::kDateColumns) continue;
+    for (std::size_t i = 0; i < n.names.size() && i < n.details.size(); ++i) {
+      const DateRead origin = ReadDate(n.details[i], DateOrder::kDayFirst);
+      if (origin.status == DateStatus::kOk) dates.push_back({n.names[i], origin.value});
+    }
+  }
   std::vector<std::string> written;
   for (const std::string& definition : result.written) {
     tables.push_back(definition);
@@ -415,8 +423,8 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
 
 // Converts one input; `tables` receives the definition file of each table written.
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
-                     std::vector<std::string>& tables) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables);
+                     std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, dates);
   TableInput input;
   if (!input.Open(plan)) return false;
   TableDialect dialect = options.dialect;
@@ -441,22 +449,48 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
 
 constexpr char kPictureExt[] = "svg";
 
+// What a picture is drawn from besides the options.
+struct PictureInputs {
+  bool just_written = false;  // a table of this run's --to-table: it holds the chosen columns
+  std::vector<PlotDateColumn> date_columns;  // its date columns
+  std::optional<PlotDates> dates;            // --plot NAME --time-origin DATE
+};
+
 // Draws the table of definition and data file to `svg`; false after a report.
 bool DrawOneTable(const std::string& definition, const std::string& data, const std::string& svg,
-                  const CommandLineOptions& options) {
+                  const CommandLineOptions& options, const PictureInputs& inputs = {}) {
   // The pictures of a split table are not in the plan that KeepsAnOutput checked.
   if (!options.overwrite && Exists(svg)) {
     Report(svg, text::kOutputKept);
     return false;
   }
-  const TableToSvgRequest request{
-      definition, data, svg, std::string(LastComponent(data)),
-      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable,
+  TableToSvgRequest request{
+      definition, data, svg, std::string(LastComponent(data)), PlotAxis::kAuto,
       // A picture that appears after the check above is kept as well.
       options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace};
+  if (options.plot_by_index) {
+    request.axis = PlotAxis::kIndex;
+  } else if (options.plot_x == "first") {
+    request.axis = PlotAxis::kFirstVariable;
+  } else if (!options.plot_x.empty()) {
+    request.axis = PlotAxis::kVariable;
+    request.x_name = options.plot_x;
+  }
+  if (!inputs.just_written) request.columns = options.reading.columns;
+  request.log = options.plot_log;
+  request.overlay = options.plot_overlay;
+  request.width = options.plot_width;
+  request.height = options.plot_height;
+  request.dates = inputs.dates;
+  request.date_columns = inputs.date_columns;
+  request.date_unit = options.reading.time_unit;
   const TableToSvgResult result = ConvertTableToSvg(request);
   switch (result.outcome) {
-    case TableToSvgOutcome::kDrawn: ReportWritten(options, {svg}); return true;
+    case TableToSvgOutcome::kDrawn:
+      if (result.plot.x_not_monotonic && Notices(options))
+        Report(data, text::kXNotMonotonic + result.x_name + text::kXNotMonotonicTail);
+      ReportWritten(options, {svg});
+      return true;
     case TableToSvgOutcome::kOutputExists: Report(svg, text::kOutputKept); return false;
     case TableToSvgOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
@@ -465,6 +499,14 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
       return false;
     case TableToSvgOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
+      return false;
+    case TableToSvgOutcome::kRecordsMismatch:
+      Report(data, RecordMismatchText(result.records, result.partial_bytes, result.expected) +
+                       text::kNothingWritten);
+      return false;
+    case TableToSvgOutcome::kUnknownVariable:
+      Report(definition, std::string(result.unknown_is_x ? "--x: '" : "--columns: '") +
+                             result.unknown + text::kNoSuchVariable);
       return false;
   }
   return false;
@@ -493,8 +535,11 @@ int RunToTable(const CommandLineOptions& options) {
     }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
     std::vector<std::string> written;
+    PictureInputs inputs;
+    inputs.just_written = true;
     bool done = PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options, written); }, plan.input, table);
+        plan.input, [&] { return ConvertOneTable(plan, options, written, inputs.date_columns); },
+        plan.input, table);
     // Each table written (several with --split) gets its picture; a table stays when its
     // picture fails.
     if (done && options.plot) {
@@ -503,8 +548,9 @@ int RunToTable(const CommandLineOptions& options) {
             definition.substr(0, definition.size() - Settings.ArrDefExt.size() - 1);
         const std::string data = stem + "." + Settings.ArrFileExt;
         const std::string svg = stem + "." + kPictureExt;
-        done &= PerFile(plan.input, [&] { return DrawOneTable(definition, data, svg, options); },
-                        data, {svg});
+        done &= PerFile(
+            plan.input, [&] { return DrawOneTable(definition, data, svg, options, inputs); }, data,
+            {svg});
       }
     }
     all &= done;
@@ -607,6 +653,18 @@ int RunToAscii(const CommandLineOptions& options) {
 }
 
 int RunPlot(const CommandLineOptions& options) {
+  PictureInputs inputs;
+  if (!options.reading.time_origin.empty()) {
+    const DateRead origin = ReadTimeOrigin(options.reading.time_origin, DateOrder::kDayFirst,
+                                           options.reading.date_format);
+    if (origin.status != DateStatus::kOk) {
+      ErrorLine(std::string(text::kProgram) + ": --time-origin: '" + options.reading.time_origin +
+                "' " + text::kNotADate);
+      ErrorLine(UsageLine());
+      return kExitUsage;
+    }
+    inputs.dates = PlotDates{origin.value, options.reading.time_unit};
+  }
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& name : options.files) {
@@ -621,7 +679,10 @@ int RunPlot(const CommandLineOptions& options) {
         !KeepsAnOutput(plan, options) &&
         PerFile(
             plan.input,
-            [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
+            [&] {
+              return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options,
+                                  inputs);
+            },
             plan.inputs[1], plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;

@@ -53,10 +53,23 @@ inline constexpr char kNotAColumnList[] =
 // "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
 inline constexpr char kNotARowRange[] =
     "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
+// "den første variabel (X) går frem og tilbage, så kurverne er tegnet mod punktnummeret
+// (--x first tegner mod den alligevel, --x NAVN mod en anden)"
+inline constexpr char kXNotMonotonic[] = "den f\x9brste variabel (";
+inline constexpr char kXNotMonotonicTail[] =
+    ") g\x86r frem og tilbage, s\x86 kurverne er tegnet mod punktnummeret (--x first "
+    "tegner mod den alligevel, --x NAVN mod en anden)";
+// "er ikke en dato"
+inline constexpr char kNotADate[] = "er ikke en dato";
+// "' er ikke en variabel i tabellen"
+inline constexpr char kNoSuchVariable[] = "' er ikke en variabel i tabellen";
+// "er ikke en akse (first, index eller en variabel)"
+inline constexpr char kNotAnAxis[] = "er ikke en akse (first, index eller en variabel)";
+// "er ikke en størrelse (BREDDExHØJDE, bredde 360-4000, højde 40-2000)"
+inline constexpr char kNotASize[] =
+    "er ikke en st\x9brrelse (BREDDExH\x9dJDE, bredde 360-4000, h\x9bjde 40-2000)";
 // "er ikke et antal linjer"
 inline constexpr char kNotALineCount[] = "er ikke et antal linjer";
-// "er ikke en akse (first eller index)"
-inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "shell/command_line_texts.h"
 #include "shell/reading_options.h"
+#include "tables/table_plot.h"
 #include "util/number_text.h"
 
 namespace vamro {
@@ -82,9 +83,26 @@ std::string ApplyNames(CommandLineOptions& o, const std::string& value) {
 }
 
 std::string ApplyAxis(CommandLineOptions& o, const std::string& value) {
-  if (value != "first" && value != "index") return Quoted(value) + text::kNotAnAxis;
+  if (value.empty()) return Quoted(value) + text::kNotAnAxis;
   o.plot_by_index = value == "index";
+  o.plot_x = value == "index" ? std::string() : value;
   return {};
+}
+
+// WIDTHxHEIGHT in pixels, each inside its bounds.
+std::string ApplySize(CommandLineOptions& o, const std::string& value) {
+  const std::size_t x = value.find_first_of("xX");
+  if (x != std::string::npos) {
+    const IntParse w = TextToInteger(value.substr(0, x));
+    const IntParse h = TextToInteger(value.substr(x + 1));
+    if (w.error_pos == 0 && h.error_pos == 0 && w.value >= kPlotMinWidth &&
+        w.value <= kPlotMaxWidth && h.value >= kPlotMinHeight && h.value <= kPlotMaxHeight) {
+      o.plot_width = w.value;
+      o.plot_height = h.value;
+      return {};
+    }
+  }
+  return Quoted(value) + text::kNotASize;
 }
 
 std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
@@ -180,10 +198,11 @@ constexpr OptionRow kOptions[] = {
      .help = "linjer, der begynder med TEGN, er kommentarer\n"
              "(standard #; none: ingen)",
      .apply = Reading<ApplyComment>},
-    {.long_name = "columns", .commands = kForReading,
+    {.long_name = "columns", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "LISTE",
-     .help = "kolonnerne i tabellen, i denne orden: navne eller numre\n"
-             "(1 er den f\x9brste), intervaller som 2-5",
+     .help = "kolonnerne i tabellen (med --plot: variablerne, der\n"
+             "tegnes), i denne orden: navne eller numre (1 er den\n"
+             "f\x9brste), intervaller som 2-5",
      .apply = Reading<ApplyColumns>},
     {.long_name = "missing", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "M",
@@ -213,21 +232,22 @@ constexpr OptionRow kOptions[] = {
        o.reading.split = true;
        return std::string();
      }},
-    {.long_name = "date-format", .commands = kForReading,
+    {.long_name = "date-format", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "FORMAT",
      .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.date_format = v;
        return std::string();
      }},
-    {.long_name = "time-unit", .commands = kForReading,
+    {.long_name = "time-unit", .commands = kForReading | kForPlot,
      .value = ValueKind::kChoice, .value_name = "ENHED",
      .choices = ChoiceNames<kTimeUnitChoices>::kText.data(),
      .help = "datoer som days (standard), hours, minutes eller\nseconds",
      .apply = Reading<ApplyTimeUnit>},
-    {.long_name = "time-origin", .commands = kForReading,
+    {.long_name = "time-origin", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "DATO",
-     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato)",
+     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato); med --plot NAVN "
+             "tegnes den vandrette\nakse som datoer fra DATO i enheden fra --time-unit",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.time_origin = v;
        return std::string();
@@ -278,8 +298,29 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
      .help = "den vandrette akse i billederne: first (den f\x9brste\n"
-             "variabel, standard) eller index (punktnummeret)",
+             "variabel), index (punktnummeret) eller en variabel ved\n"
+             "navn eller nummer; standard: den f\x9brste variabel, n\x86r\n"
+             "den kun g\x86r \x82n vej, ellers punktnummeret",
      .apply = ApplyAxis},
+    {.long_name = "log", .commands = kForPlot,
+     .help = "de lodrette akser logaritmiske (en kurve med v\x91rdier\n"
+             "p\x86 0 eller derunder tegnes line\x91rt og siger det)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_log = true;
+       return std::string();
+     }},
+    {.long_name = "size", .commands = kForPlot,
+     .value = ValueKind::kText, .value_name = "BxH",
+     .help = "hver kurves tegneflade i punkter, f.eks. 800x200\n"
+             "(standard 480x100; bredde 360-4000, h\x9bjde 40-2000)",
+     .apply = ApplySize},
+    {.long_name = "overlay", .commands = kForPlot,
+     .help = "alle variabler i \x82n kurve med forklaring, i farver,\n"
+             "der kan skelnes ogs\x86 ved farveblindhed",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_overlay = true;
+       return std::string();
+     }},
     {.long_name = "library", .short_name = 'l', .commands = kForModels,
      .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
      .help = "VamroII-modelbiblioteket",

@@ -64,6 +64,10 @@ struct CommandLineOptions {
   Verbosity verbosity = Verbosity::kNormal;
   bool plot = false;             // --plot, alone or beside --to-table
   bool plot_by_index = false;    // --x index
+  std::string plot_x;            // --x first or --x NAME ("" for neither)
+  bool plot_log = false;         // --log
+  bool plot_overlay = false;     // --overlay
+  int plot_width = 480, plot_height = 100;  // --size WIDTHxHEIGHT
   std::string completion_shell;  // the shell of --completion
   std::vector<std::string> files;
   bool operator==(const CommandLineOptions&) const = default;

@@ -45,10 +45,12 @@ std::vector<std::string> VamroTable::Names() const {
         text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    names.emplace_back(name);
+    if (names.size() < columns_) names.emplace_back(name);
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
+  // Commas in front of the keyword count as variables too: those have no name.
+  names.resize(columns_);
   return names;
 }
 
