@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "tables/column_types.h"
 #include "tables/field_splitter.h"
@@ -14,9 +15,9 @@ constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The records each candidate's score looks at.
 constexpr std::size_t kScoredRecords = 1000;
 // The lines on which the candidate dialects compete; the winner reads the whole sample.
-constexpr std::size_t kContestLines = 300;
+constexpr std::size_t kContestLines = 200;
 // The records whose numbers show the decimal mark and the thousands separator.
-constexpr std::size_t kEvidenceRecords = 250;
+constexpr std::size_t kEvidenceRecords = 200;
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -113,7 +114,19 @@ std::size_t TableStart(const std::vector<SampleLine>& lines,
   std::size_t first = 0;
   while (first < records.size() && narrower(records[first]) && !DataRow(records[first], reader))
     ++first;
-  return first == records.size() ? 0 : first;
+  if (first == records.size()) return 0;
+  // A line of names right above the rows is their header, if with fewer names than the rows
+  // have fields (the rows then do not fit it, and say so).
+  if (first > 0 && DataRow(records[first], reader)) {
+    const SampleRecord& above = records[first - 1];
+    bool names = above.fields.size() >= 2;
+    for (std::size_t c = 0; c < above.fields.size() && names; ++c) {
+      const std::string_view cell = above.fields[c];
+      names = !reader.Filled(cell) || reader.Text(cell, above.quoted[c] != 0);
+    }
+    if (names) --first;
+  }
+  return first;
 }
 
 // The consistency of a candidate. Its regularity: the share of records with the commonest
@@ -203,7 +216,11 @@ std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
       if (IsBlankLine(text) || IsComment(text, comment)) continue;
       started = true;
       bytes = 0;
+      // As many fields as the record before: most records of a table have as many.
+      const std::size_t expected = records.empty() ? 0 : records.back().fields.size();
       record = SampleRecord{line.number, {}, {}};
+      record.fields.reserve(expected);
+      record.quoted.reserve(expected);
     } else {
       splitter.Feed("\n", add);
     }
@@ -274,6 +291,7 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   }
 
   SampleDialect best = candidates.back();
+  std::optional<CellReader> best_reader;
   double best_score = -1;
   double best_regularity = 0;
   const std::vector<SampleLine> contest(lines.begin(),
@@ -299,14 +317,19 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
       best_score = c.score;
       best_regularity = c.regularity;
       best = d;
+      best_reader = r;
     }
   }
   // Nothing splits into more than one field: a table of one column, read as blanks separate.
   if (best_score <= 0 && given == 0 && !given_whitespace && candidates.size() > 1) {
     best = {' ', true, true};
+    best_reader.reset();
   }
   const std::vector<SampleRecord> records = SplitSample(lines, best, options.comment);
-  const CellReader reader = ReaderFor(records, best.whitespace ? ' ' : best.delimiter, options);
+  // The number style as the winner's first records showed it.
+  const CellReader reader =
+      best_reader ? *best_reader
+                  : ReaderFor(records, best.whitespace ? ' ' : best.delimiter, options);
   decision.delimiter = best.whitespace ? ' ' : best.delimiter;
   decision.whitespace = best.whitespace;
   decision.quoting = best.quoting;
