@@ -22,6 +22,7 @@ mkdir -p "$build/artifacts" "$build/logs"
 max_len_of() {
   case $1 in
     vamro1_model_fuzz) echo 3000 ;;
+    commit_journal_fuzz) echo 2000 ;;
     *) echo 600 ;;
   esac
 }

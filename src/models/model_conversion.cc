@@ -63,19 +63,30 @@ bool CanBeRead(const std::string& name) {
 }
 
 // Translates one model. A run-time error inside it (or memory that runs out) is handed to the
-// observer: false when the observer lets the list go on, else the stop goes on up.
+// observer: false when the observer lets the list go on, else the stop goes on up. With a
+// batch the model's targets join it (kDone then means written, not yet in place);
+// `before_observer` runs before the observer is asked anything.
 enum class Translation { kDone, kExists, kFailed };
 
+template <typename BeforeObserver>
 Translation Translate(const std::string& source, const std::string& target_base, CommitMode mode,
-                      ModelObserver& observer) {
+                      ModelObserver& observer, CommitBatch* batch,
+                      BeforeObserver before_observer) {
   try {
+    if (batch != nullptr) {
+      TranslateModelInto(source, target_base, mode, *batch);
+      return Translation::kDone;
+    }
     return TranslateModel(source, target_base, mode) ? Translation::kDone : Translation::kExists;
   } catch (const ProgramStop& stop) {
-    if (!stop.run_error || !observer.GoOnAfterFailure(source, stop)) throw;
+    if (!stop.run_error) throw;
+    before_observer();
+    if (!observer.GoOnAfterFailure(source, stop)) throw;
   } catch (const std::bad_alloc&) {
     ProgramStop stop;
     stop.exit_code = kErrHeapOverflow;
     stop.run_error = true;
+    before_observer();
     if (!observer.GoOnAfterFailure(source, stop)) throw;
   }
   return Translation::kFailed;
@@ -133,53 +144,97 @@ ModelConversionResult ConvertModelList(const ModelSearch& search, std::string_vi
   const std::vector<SourceId> sources = SortedSources(search);
 
   ModelConversionResult result;
-  for (const std::string& found : search.names) {
-    CheckBreak();
-    const std::string model_name = ModelNameOf(found);
-    const std::string target_base = library + model_name;
-
-    std::array<std::string, kVamroIIModelExtensions.size()> targets;
-    std::array<bool, kVamroIIModelExtensions.size()> present{};
-    const SourceId* source_hit = nullptr;
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-      targets[k] = target_base + std::string(kVamroIIModelExtensions[k]);
-      FileId id;
-      present[k] = GetFileId(targets[k], id);
-      if (present[k] && source_hit == nullptr) source_hit = FindSource(sources, id);
-    }
-    if (source_hit != nullptr) {
-      observer.TargetIsASource(search.directory + search.names[source_hit->match]);
-      ++result.refused;
-      continue;
-    }
-
-    // Every present target is probed, so that each probe is closed and its result read.
-    bool exists = false;
-    for (std::size_t k = 0; k < targets.size(); ++k)
-      if (present[k] && CanBeRead(targets[k])) exists = true;
-    if (exists && !observer.Overwrite(model_name)) {
-      ++result.kept;
-      continue;
-    }
-
-    // A model that appears meanwhile is not replaced unless the observer says so.
-    const std::string source = search.directory + found;
-    Translation done =
-        Translate(source, target_base, exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace,
-                  observer);
-    if (done == Translation::kExists) {
-      if (!observer.Overwrite(model_name)) {
+  // The models written go in place in batches (one journal and one round of flushes for
+  // many), each reported once its batch is in place. The batch is committed before the
+  // observer is asked anything, so that what it shows comes in the list's order, and before a
+  // model whose name is in it already is looked at.
+  CommitBatch batch;
+  struct Pending {
+    std::string model_name, source, target_base;
+  };
+  std::vector<Pending> pending;
+  std::vector<std::string> pending_names;  // upper-cased, for the look-up
+  const auto commit_pending = [&] {
+    if (batch.empty()) return;
+    const std::vector<bool> placed = batch.Commit();
+    std::vector<Pending> done = std::move(pending);
+    pending.clear();
+    pending_names.clear();
+    for (std::size_t i = 0; i < done.size(); ++i) {
+      if (placed[i]) {
+        ++result.translated;
+        observer.Translated(done[i].model_name);
+        continue;
+      }
+      // A model that appeared meanwhile is not replaced unless the observer says so.
+      if (!observer.Overwrite(done[i].model_name)) {
         ++result.kept;
         continue;
       }
-      done = Translate(source, target_base, CommitMode::kMayReplace, observer);
+      const Translation again = Translate(done[i].source, done[i].target_base,
+                                          CommitMode::kMayReplace, observer, nullptr, [] {});
+      if (again == Translation::kDone) {
+        ++result.translated;
+        observer.Translated(done[i].model_name);
+      } else {
+        ++result.failed;
+      }
     }
-    if (done == Translation::kDone) {
-      ++result.translated;
-      observer.Translated(model_name);
-    } else {
-      ++result.failed;
+  };
+  try {
+    for (const std::string& found : search.names) {
+      CheckBreak();
+      const std::string model_name = ModelNameOf(found);
+      const std::string target_base = library + model_name;
+      const std::string upper = NatUpperString(model_name);
+      if (std::find(pending_names.begin(), pending_names.end(), upper) != pending_names.end())
+        commit_pending();
+
+      std::array<std::string, kVamroIIModelExtensions.size()> targets;
+      std::array<bool, kVamroIIModelExtensions.size()> present{};
+      const SourceId* source_hit = nullptr;
+      for (std::size_t k = 0; k < targets.size(); ++k) {
+        targets[k] = target_base + std::string(kVamroIIModelExtensions[k]);
+        FileId id;
+        present[k] = GetFileId(targets[k], id);
+        if (present[k] && source_hit == nullptr) source_hit = FindSource(sources, id);
+      }
+      if (source_hit != nullptr) {
+        commit_pending();
+        observer.TargetIsASource(search.directory + search.names[source_hit->match]);
+        ++result.refused;
+        continue;
+      }
+
+      // Every present target is probed, so that each probe is closed and its result read.
+      bool exists = false;
+      for (std::size_t k = 0; k < targets.size(); ++k)
+        if (present[k] && CanBeRead(targets[k])) exists = true;
+      if (exists) {
+        commit_pending();
+        if (!observer.Overwrite(model_name)) {
+          ++result.kept;
+          continue;
+        }
+      }
+
+      const std::string source = search.directory + found;
+      const Translation done =
+          Translate(source, target_base, exists ? CommitMode::kMayReplace : CommitMode::kNeverReplace,
+                    observer, &batch, commit_pending);
+      if (done == Translation::kDone) {
+        pending.push_back({model_name, source, target_base});
+        pending_names.push_back(upper);
+        if (batch.Due()) commit_pending();
+      } else {
+        ++result.failed;
+      }
     }
+    commit_pending();
+  } catch (...) {
+    // A stop (a break, a failure that ends the list) keeps the models written before it.
+    commit_pending();
+    throw;
   }
   CheckBreak();
   return result;

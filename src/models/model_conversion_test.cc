@@ -51,6 +51,7 @@ struct RecordingObserver : ModelObserver {
   std::vector<std::string> events;
   std::vector<bool> answers;
   std::function<void()> on_translated;
+  std::function<void()> on_overwrite;
   bool go_on = false;  // the answer to a failed model
   void TargetIsASource(std::string_view source_name) override {
     events.push_back("source " + std::string(source_name));
@@ -59,6 +60,7 @@ struct RecordingObserver : ModelObserver {
     events.push_back("exists " + std::string(model_name));
     const bool yes = !answers.empty() && answers.front();
     if (!answers.empty()) answers.erase(answers.begin());
+    if (on_overwrite) on_overwrite();
     return yes;
   }
   void Translated(std::string_view model_name) override {
@@ -245,26 +247,38 @@ TEST_F(ModelConversion, FindModelsNamedTakesAPatternOrAShellExpandedName) {
 
 TEST_F(ModelConversion, ABreakIsHonouredBetweenModels) {
   for (const char* name : {"A.MOD", "B.MOD", "C.MOD"}) WriteFileBytes(name, kSample);
+  // The models written go in place in batches, reported as each batch is: a break that comes
+  // while the first model is translated (here: when it is found in the library already and
+  // replaced) stops the list before the next, and the models written before it stay.
+  enum class When { kBefore, kWhileFirst, kWhenReported };
   const struct {
     const char* name;
-    bool before;         // the break is asked for before the list starts
-    bool after_first;    // the break comes while the first model is translated
+    When when;
     std::size_t models;  // models in the library afterwards
-  } kCases[] = {{"before the first model", true, false, 0},
-                {"during the first model", false, true, 1}};
+  } kCases[] = {{"before the first model", When::kBefore, 0},
+                {"during the first model", When::kWhileFirst, 1},
+                {"when the first batch is reported", When::kWhenReported, 3}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all("LIB");
     std::filesystem::create_directory("LIB");
     RecordingObserver observer;
-    if (c.after_first) observer.on_translated = [] { RequestBreakForTesting(true); };
-    if (c.before) RequestBreakForTesting(true);
+    if (c.when == When::kWhileFirst) {
+      for (const char* ext : {".MOD", ".VRD", ".PAR"}) WriteFileBytes(std::string("LIB/A") + ext, "old");
+      observer.answers = {true};
+      observer.on_overwrite = [] { RequestBreakForTesting(true); };
+    }
+    if (c.when == When::kWhenReported) observer.on_translated = [] { RequestBreakForTesting(true); };
+    if (c.when == When::kBefore) RequestBreakForTesting(true);
     const testing::StopSeen stop =
         testing::CatchStop([&] { ConvertModelList(FindModels("*"), library_, observer); });
     RequestBreakForTesting(false);
     EXPECT_EQ(stop.exit_code, kExitBreak);
     EXPECT_EQ(stop.report, "");
     EXPECT_EQ(ListDir("LIB").size(), 3 * c.models);
+    if (c.when == When::kWhileFirst) {
+      EXPECT_NE(ReadFileBytes("LIB/A.PAR"), "old");
+    }
   }
 }
 

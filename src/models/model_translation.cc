@@ -1,5 +1,7 @@
 #include "models/model_translation.h"
 
+#include <span>
+
 #include "models/model_formats.h"
 #include "platform/files.h"
 
@@ -10,7 +12,12 @@ std::string ModelNameOf(std::string_view found_name) {
   return std::string(found_name.substr(0, dot));
 }
 
-bool TranslateModel(std::string_view source_name, std::string_view target_base, CommitMode mode) {
+namespace {
+
+// Reads and translates the model, writes its three targets as temporary files and hands them
+// to `put` (which puts them in place, or takes them into a batch).
+template <typename Put>
+auto WriteModel(std::string_view source_name, std::string_view target_base, Put put) {
   VamroIModelBytes bytes{};
   {
     RecordInFile source;
@@ -43,7 +50,22 @@ bool TranslateModel(std::string_view source_name, std::string_view target_base, 
   mod.Flush();
   vrd.Flush();
   par_file.Flush();
-  return OutFileBase::CommitAll({&mod, &vrd, &par_file}, mode);
+  OutFileBase* const files[] = {&mod, &vrd, &par_file};
+  return put(std::span<OutFileBase* const>(files));
+}
+
+}  // namespace
+
+bool TranslateModel(std::string_view source_name, std::string_view target_base, CommitMode mode) {
+  return WriteModel(source_name, target_base, [&](std::span<OutFileBase* const> files) {
+    return OutFileBase::CommitAll(files, mode);
+  });
+}
+
+void TranslateModelInto(std::string_view source_name, std::string_view target_base,
+                        CommitMode mode, CommitBatch& batch) {
+  WriteModel(source_name, target_base,
+             [&](std::span<OutFileBase* const> files) { batch.Add(files, mode); });
 }
 
 }  // namespace vamro

@@ -38,6 +38,11 @@ inline constexpr std::array<std::string_view, 3> kVamroIIModelExtensions = {".MO
 // moment is never replaced: nothing changes and false is returned.
 bool TranslateModel(std::string_view source_name, std::string_view target_base, CommitMode mode);
 
+// The same, with the three written and added to `batch` as one set, put in place when the
+// batch is committed (CommitBatch::Commit tells whether a target found then kept it out).
+void TranslateModelInto(std::string_view source_name, std::string_view target_base,
+                        CommitMode mode, CommitBatch& batch);
+
 }  // namespace vamro
 
 #endif  // VAMRO_MODELS_MODEL_TRANSLATION_H_

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/commit_journal.h"
+#include "platform/error_output.h"
 #include "platform/files_os.h"
 #include "platform/runtime.h"
+#include "util/charset.h"
 #include "util/line_end.h"
 #include "util/strings.h"
 
@@ -26,13 +29,16 @@ struct FaultSeam {
   FileOp op = FileOp::kAny;
   int errno_value = 0;
   int count = 0;
+  bool onwards = false;  // every operation from the nth on fails
 };
 bool fault_seam_set = false;
 FaultSeam fault_seam;
 
 bool FaultCounted(FileOp op, bool writing, os::Status& status) {
   if (fault_seam.op != FileOp::kAny && fault_seam.op != op) return false;
-  if (++fault_seam.count != fault_seam.nth) return false;
+  ++fault_seam.count;
+  if (fault_seam.onwards ? fault_seam.count < fault_seam.nth : fault_seam.count != fault_seam.nth)
+    return false;
   if (fault_seam.errno_value == kKilledForTesting) std::_Exit(137);  // as a kill would end it
   status = {DosError(fault_seam.errno_value, writing), fault_seam.errno_value};
   return true;
@@ -119,270 +125,136 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 
 // ---- Commits through a journal ----
 //
-// The outputs of one conversion (a table's two files, a model's three) go in place as one.
-// Before the first of them is renamed, a journal in their directory records the plan, and
-// it is removed after the last; whatever stops the program in between (a failure, a kill, a
-// power cut), the next run that touches the directory finds the journal and finishes the
-// plan, or undoes it, before it uses any file there.
+// The outputs of one conversion (a table's two files, a model's three), or of a batch of
+// conversions, go in place as one. Before the first of them is renamed, a journal in their
+// directory records the plan (commit_journal.h has its layout), and it is removed after the
+// last; whatever stops the program in between (a failure, a kill, a power cut), the next run
+// that touches the directory finds the journal and finishes the plan, or undoes it, before it
+// uses any file there.
 //
-// The journal is a hidden file ".vamrokonv-TAG.journal" of text lines, each ended by LF:
+// A commit, in the run that makes it:
+//   1. it takes the directory's commit lock (held to the end, so that two commits into one
+//      directory never interleave) and looks at the final names: a set whose name is taken
+//      where nothing may be replaced is left out;
+//   2. the last temporary and every one that replaces a file get their hidden names; the
+//      journal is written; the outputs, the journal and the directory are flushed;
+//   3. the old files are kept aside under the journal's backup names, the temporaries are
+//      renamed in order;
+//   4. the directory is flushed, the journal marked synced and flushed, the backups and the
+//      journal removed.
+// A failure on the way marks the journal "undo" and undoes the plan; when the undo cannot be
+// made, the journal and the backups stay for a later run and the message says so.
 //
-//   vamrokonv journal 1
-//   mode replace                      ("replace", or "keep": no file there may be replaced)
-//   file TEMPORARY DEVICE:INODE FINAL BACKUP
-//   ...                               (one line per output, in the order of the renames)
-//   end
-//   undo                              (only once the run that wrote it gave up)
-//
-// TEMPORARY is the output's hidden temporary file, DEVICE:INODE its identity (so that a file
-// under FINAL is known to be the new one), FINAL the output's name, BACKUP the hidden name
-// that keeps the old file under FINAL until the end ("-" when there was none). Names are of
-// that directory, without a directory part; bytes outside "!".."~" and "%" stand as "%XX".
-// The journal is written and flushed, with the temporaries, before anything is renamed: a
-// journal without its "end" line means nothing was renamed yet.
-//
-// The steps, for the run that writes it and for a later one alike:
-//   forward: each temporary still there is renamed to its final name; then the backups and
-//            the journal are removed (all new);
-//   undo:    a final name that holds the new file gets its backup back (or is removed when
-//            there was no old file), the temporaries go; then the backups and the journal
-//            are removed (all old).
-// A later run goes forward unless the journal is incomplete or says "undo", and undoes when
-// a step forward fails. A journal that a live process holds (files_os.h) is left to it, and
-// so are all temporaries of that directory then; otherwise the program's temporaries that no
-// live process holds are removed.
+// A later run acts only on a journal that is this user's, a regular file of one link and mode
+// 0600, opened without following a link, that no live process holds (files_os.h), and leaves
+// the temporaries of that directory alone while one is held; otherwise it removes the
+// program's temporaries that no live process holds.
 
-constexpr std::string_view kJournalHeader = "vamrokonv journal 1";
-constexpr std::size_t kMaxJournal = 64 * 1024;
+// The journal's directory, for the recovery's steps: the real file system, with the fault
+// seam on the renames, removals and marks of the run that commits (`live`).
+class OsDirectory final : public journal::Directory {
+ public:
+  OsDirectory(std::string dir, std::string journal_path, int journal_fd, bool live)
+      : dir_(std::move(dir)),
+        journal_path_(std::move(journal_path)),
+        journal_fd_(journal_fd),
+        live_(live) {}
 
-struct JournalEntry {
-  std::string temporary, final_name, backup;  // backup: empty when there was no old file
-  std::uint64_t device = 0, inode = 0;
-};
-
-struct Journal {
-  bool may_replace = true;
-  bool complete = false;
-  bool undo = false;
-  std::vector<JournalEntry> entries;
-};
-
-void AppendEscaped(std::string& out, std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u > ' ' && u <= '~' && c != '%') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    }
+  bool Exists(const std::string& name) override {
+    std::uint64_t device, inode;
+    return os::PathId(dir_ + name, device, inode);
   }
-}
-
-bool Unescape(std::string_view text, std::string& name) {
-  name.clear();
-  const auto hex = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      name += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return false;
-    const int high = hex(text[i + 1]), low = hex(text[i + 2]);
-    if (high < 0 || low < 0) return false;
-    name += static_cast<char>(high * 16 + low);
-    i += 2;
+  bool IsOwnFile(const std::string& name) override {
+    int fd = -1;
+    std::uint64_t size = 0;
+    if (!os::OpenOwnFile(dir_ + name, fd, size)) return false;
+    os::CloseQuietly(fd);
+    return true;
   }
-  return true;
-}
-
-std::string JournalText(const Journal& journal) {
-  std::string text(kJournalHeader);
-  text += journal.may_replace ? "\nmode replace\n" : "\nmode keep\n";
-  for (const JournalEntry& e : journal.entries) {
-    text += "file ";
-    AppendEscaped(text, e.temporary);
-    text += ' ' + std::to_string(e.device) + ':' + std::to_string(e.inode) + ' ';
-    AppendEscaped(text, e.final_name);
-    text += ' ';
-    if (e.backup.empty()) {
-      text += '-';
-    } else {
-      AppendEscaped(text, e.backup);
-    }
-    text += '\n';
-  }
-  text += "end\n";
-  return text;
-}
-
-// A name of the journal's own directory: no directory part, not "." or "..".
-bool PlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\:") == std::string_view::npos;
-}
-
-bool ParseNumber(std::string_view text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return true;
-}
-
-// Reads a journal; false when it is not one (nothing in it is then acted on). Every name in
-// it must be of its own directory, and every hidden one the program's, so that no journal
-// can steer the program to other files.
-bool ParseJournal(std::string_view text, Journal& journal) {
-  journal = {};
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) break;  // a line cut short by the end is not taken
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 1);
-  }
-  if (lines.size() < 2 || lines[0] != kJournalHeader) return false;
-  if (lines[1] == "mode replace") {
-    journal.may_replace = true;
-  } else if (lines[1] == "mode keep") {
-    journal.may_replace = false;
-  } else {
-    return false;
-  }
-  for (std::size_t i = 2; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (line == "end" && !journal.complete) {
-      journal.complete = true;
-      continue;
-    }
-    if (line == "undo" && journal.complete) {
-      journal.undo = true;
-      continue;
-    }
-    if (journal.complete || !line.starts_with("file ")) return false;
-    std::vector<std::string_view> fields;
-    std::string_view rest = line.substr(5);
-    while (!rest.empty()) {
-      const std::size_t blank = rest.find(' ');
-      fields.push_back(rest.substr(0, blank));
-      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    }
-    if (fields.size() != 4) return false;
-    JournalEntry e;
-    const std::size_t colon = fields[1].find(':');
-    if (!Unescape(fields[0], e.temporary) || !os::IsTemporaryName(e.temporary) ||
-        colon == std::string_view::npos || !ParseNumber(fields[1].substr(0, colon), e.device) ||
-        !ParseNumber(fields[1].substr(colon + 1), e.inode) || !Unescape(fields[2], e.final_name) ||
-        !PlainName(e.final_name) || os::IsTemporaryName(e.final_name) ||
-        os::IsJournalName(e.final_name))
-      return false;
-    if (fields[3] != "-" && (!Unescape(fields[3], e.backup) || !os::IsTemporaryName(e.backup)))
-      return false;
-    journal.entries.push_back(std::move(e));
-  }
-  return true;
-}
-
-bool HasId(const std::string& path, const JournalEntry& e) {
-  std::uint64_t device, inode;
-  return os::PathId(path, device, inode) && device == e.device && inode == e.inode;
-}
-
-bool Exists(const std::string& path) {
-  std::uint64_t device, inode;
-  return os::PathId(path, device, inode);
-}
-
-// Renames the temporaries to their final names: in the run that commits, every one; in a
-// later run, those still there (the others were renamed, or were unnamed files that ended
-// with the run that made them). 0, or the outcome of the step that failed (`failed` is its
-// entry).
-os::Status GoForward(const std::string& dir, const Journal& journal, std::size_t& failed,
-                     bool live) {
-  for (std::size_t i = 0; i < journal.entries.size(); ++i) {
-    const JournalEntry& e = journal.entries[i];
-    const std::string temporary = dir + e.temporary;
-    if (!live && !HasId(temporary, e)) continue;
-    const std::string final_path = dir + e.final_name;
-    os::Status status;
-    if (!live || !Faulted(FileOp::kRename, true, status))
-      status = os::Rename(temporary, final_path, journal.may_replace);
-    if (status.code != 0) {
-      failed = i;
-      return status;
-    }
-  }
-  return {};
-}
-
-// True when every final name holds its new file: the plan went all the way forward.
-bool AllInPlace(const std::string& dir, const Journal& journal) {
-  for (const JournalEntry& e : journal.entries)
-    if (!HasId(dir + e.final_name, e)) return false;
-  return true;
-}
-
-void Undo(const std::string& dir, const Journal& journal) {
-  for (std::size_t i = journal.entries.size(); i-- > 0;) {
-    const JournalEntry& e = journal.entries[i];
-    const std::string final_path = dir + e.final_name;
-    const std::string backup = e.backup.empty() ? std::string() : dir + e.backup;
-    const bool backup_there = !backup.empty() && Exists(backup);
-    if (HasId(final_path, e)) {
-      if (backup_there) {
-        os::Move(backup, final_path);
-      } else {
-        os::Unlink(final_path);
+  bool Holds(const std::string& name, std::uint64_t size, std::uint64_t checksum) override {
+    int fd = -1;
+    std::uint64_t actual = 0;
+    if (!os::OpenOwnFile(dir_ + name, fd, actual)) return false;
+    bool same = actual == size;
+    if (same) {
+      journal::ContentSum sum;
+      std::vector<char> block(64 * 1024);
+      for (;;) {
+        std::size_t got = 0;
+        if (os::Read(fd, block.data(), block.size(), got).code != 0) {
+          same = false;
+          break;
+        }
+        if (got == 0) break;
+        sum.Add(block.data(), got);
       }
-    } else if (backup_there && !Exists(final_path)) {
-      os::Move(backup, final_path);  // moved aside where the file system has no hard links
+      same = same && sum.size() == size && sum.Value() == checksum;
     }
-    const std::string temporary = dir + e.temporary;
-    if (HasId(temporary, e)) os::Unlink(temporary);
+    os::CloseQuietly(fd);
+    return same;
   }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    std::uint64_t device_a, inode_a, device_b, inode_b;
+    return os::PathId(dir_ + a, device_a, inode_a) && os::PathId(dir_ + b, device_b, inode_b) &&
+           device_a == device_b && inode_a == inode_b;
+  }
+  bool Rename(const std::string& from, const std::string& to, bool replace) override {
+    os::Status status;
+    if (live_ && Faulted(FileOp::kRename, true, status)) return false;
+    return os::Rename(dir_ + from, dir_ + to, replace).code == 0;
+  }
+  bool Remove(const std::string& name) override { return os::Unlink(dir_ + name); }
+  bool Mark(std::string_view mark) override {
+    os::Status status;
+    if (live_ && Faulted(FileOp::kWrite, true, status)) return false;
+    return os::Write(journal_fd_, mark.data(), mark.size(), true).code == 0 &&
+           os::Sync(journal_fd_).code == 0;
+  }
+  void SyncEntries() override { os::SyncDirectory(dir_); }
+  bool RemoveJournal() override { return os::Unlink(journal_path_); }
+
+ private:
+  std::string dir_, journal_path_;
+  int journal_fd_;
+  bool live_;
+};
+
+// Tells the user that a plan could neither be finished nor undone, and where its pieces are.
+void ReportStuck(const std::string& journal_path) {
+  ErrorLine("vamrokonv: de gamle filer kunne ikke l\x91gges tilbage; de og journalen " +
+            Utf8ToCp865(journal_path) +
+            " bliver liggende skjult, og n\x91ste k\x9Brsel i mappen g\x9Br det f\x91rdigt");
 }
 
-// The end of every plan: the backups that are left and the journal go.
-void Finish(const std::string& dir, const Journal& journal, const std::string& journal_path) {
-  for (const JournalEntry& e : journal.entries)
-    if (!e.backup.empty()) os::Unlink(dir + e.backup);
-  os::Unlink(journal_path);
-}
-
-// Finishes or undoes a journal that no live process holds.
-void Recover(const std::string& dir, const std::string& journal_path, int fd) {
+// Finishes or undoes a journal that no live process holds (taken as `fd`). True when it is
+// left in place still needing the hidden files it names: one that could not be made whole,
+// or one of the program's whose layout this version does not read.
+bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
+  const std::string journal_path = dir + name;
   std::string text;
-  std::vector<char> block(4096);
+  std::vector<char> block(64 * 1024);
   for (;;) {
     std::size_t got = 0;
-    if (os::Read(fd, block.data(), block.size(), got).code != 0 || got == 0) break;
+    if (os::Read(fd, block.data(), block.size(), got).code != 0) return true;
+    if (got == 0) break;
     text.append(block.data(), got);
-    if (text.size() > kMaxJournal) return;  // not the program's: left alone
+    if (!journal::LooksLikeJournal(text)) return text.starts_with("vamrokonv journal ");
   }
-  Journal journal;
-  if (!ParseJournal(text, journal)) {
-    // Cut short while it was written: nothing was renamed, and the temporaries it named are
-    // removed as abandoned ones.
-    if (text.starts_with(kJournalHeader) || kJournalHeader.starts_with(text))
-      os::Unlink(journal_path);
-    return;
+  journal::Plan plan;
+  if (!journal::ParsePlan(text, plan)) {
+    // Cut short while it was written: nothing was renamed, and the temporaries it named go
+    // as abandoned ones.
+    if (text.find("\nend\n") == std::string::npos) os::Unlink(journal_path);
+    return false;
   }
-  std::size_t failed = 0;
-  // A temporary that is gone was renamed, or was an unnamed file whose run ended before its
-  // rename: only a final name that holds its file tells which.
-  if (!journal.complete || journal.undo || GoForward(dir, journal, failed, false).code != 0 ||
-      !AllInPlace(dir, journal))
-    Undo(dir, journal);
-  Finish(dir, journal, journal_path);
+  OsDirectory directory(dir, journal_path, fd, false);
+  switch (journal::Recover(plan, journal::TagOfJournal(name), directory)) {
+    case journal::Recovery::kStuck:
+      ReportStuck(journal_path);
+      return true;
+    case journal::Recovery::kIgnored: return false;
+    default: return false;
+  }
 }
 
 struct TidiedDirectory {
@@ -394,34 +266,42 @@ std::vector<TidiedDirectory>& Tidied() {
   return tidied;
 }
 
+// The directory's commit lock, held while the object lives.
+class CommitLock {
+ public:
+  explicit CommitLock(const std::string& dir) : lock_(os::LockDirectory(dir)) {}
+  ~CommitLock() { os::UnlockDirectory(lock_); }
+  CommitLock(const CommitLock&) = delete;
+  CommitLock& operator=(const CommitLock&) = delete;
+
+ private:
+  std::intptr_t lock_;
+};
+
 void TidyDirectory(const std::string& dir) {
   std::vector<std::string> temporaries, journals;
   os::ListProgramFiles(dir, temporaries, journals);
-  bool live = false;
-  for (const std::string& name : journals) {
-    int fd = -1;
-    if (!os::TakeStaleJournal(dir + name, fd)) {
-      live = true;
-      continue;
+  bool keep_temporaries = false;
+  if (!journals.empty()) {
+    const CommitLock lock(dir);
+    for (const std::string& name : journals) {
+      int fd = -1;
+      switch (os::TakeJournal(dir + name, fd)) {
+        case os::JournalTake::kHeld:
+          keep_temporaries = true;  // its temporaries are held while their journal is
+          break;
+        case os::JournalTake::kForeign:
+          break;  // not acted on, and no reason to keep this user's temporaries
+        case os::JournalTake::kTaken:
+          if (RecoverJournal(dir, name, fd)) keep_temporaries = true;
+          os::CloseQuietly(fd);
+          break;
+      }
     }
-    Recover(dir, dir + name, fd);
-    os::CloseQuietly(fd);
   }
-  if (live) return;  // its temporaries are not held while their journal is
+  if (keep_temporaries) return;
   for (const std::string& name : temporaries) os::RemoveAbandoned(dir + name);
 }
-
-// What the commit through a journal gives back: 0, or the outcome of the step that failed and
-// the output it concerned.
-struct CommitPart {
-  int* fd;
-  std::string* temporary;
-  std::string* final_path;
-};
-struct CommitOutcome {
-  os::Status status;
-  std::size_t failed = 0;
-};
 
 os::Status PlaceFile(int& fd, const std::string& temporary, const std::string& final_path,
                      CommitMode mode) {
@@ -436,60 +316,83 @@ os::Status SyncFile(int fd) {
   return os::Sync(fd);
 }
 
-CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitMode mode) {
-  const bool may_replace = mode == CommitMode::kMayReplace;
+bool Exists(const std::string& path) {
+  std::uint64_t device, inode;
+  return os::PathId(path, device, inode);
+}
+
+}  // namespace
+
+namespace {
+
+struct CommitOutcome {
+  os::Status status;
+  std::size_t failed = 0;  // the output concerned
+  bool name_taken = false;  // a rename that may not replace found its name taken
+};
+
+// One round of the commit of `sets` (all in `dir`); `placed[s]` false for a set left out
+// because a name of it is taken where nothing may be replaced.
+CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Output>& outputs,
+                          const std::vector<CommitBatch::Set>& sets, std::vector<bool>& placed) {
   CommitOutcome outcome;
-  std::string dir, base;
-  os::SplitResolved(*parts[0].final_path, dir, base);
-  Journal journal;
-  journal.may_replace = may_replace;
-  const auto drop_temporaries = [&] {
-    for (const CommitPart& part : parts) os::RemoveQuietly(*part.temporary);
-  };
   const auto fail = [&](std::size_t i, const os::Status& status) {
     outcome.failed = i;
     outcome.status = status;
     return outcome;
   };
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    JournalEntry e;
+
+  // The final names, looked at under the lock.
+  std::vector<std::size_t> order;  // the outputs of the plan, in the order of the renames
+  std::vector<bool> replacing(outputs.size(), false);
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    if (!placed[s]) continue;
+    const CommitBatch::Set& set = sets[s];
+    bool taken = false;
+    for (std::size_t i = set.first; i < set.first + set.count; ++i) {
+      replacing[i] = Exists(outputs[i].final_path);
+      if (!replacing[i]) continue;
+      if (set.mode == CommitMode::kNeverReplace) {
+        taken = true;
+        continue;
+      }
+      // A file that may not be replaced stops the commit before anything changes.
+      if (!os::MayReplace(outputs[i].final_path)) return fail(i, {kErrAccessDenied, EPERM});
+    }
+    if (taken) {
+      placed[s] = false;
+      continue;
+    }
+    for (std::size_t i = set.first; i < set.first + set.count; ++i) order.push_back(i);
+  }
+  if (order.empty()) return outcome;
+
+  // An unnamed file that takes a free name needs no name of its own: if the run ends before
+  // its rename, it vanishes with the run, and a later run undoes the plan (no final name
+  // holds it). One that replaces a file is named, so that a later run can finish the plan
+  // once the old file may already be gone from its name; and so is the last, whose name gone
+  // tells a later run that every rename was made.
+  journal::Plan plan;
+  std::vector<CommitMode> modes(outputs.size());
+  for (const CommitBatch::Set& set : sets)
+    for (std::size_t i = set.first; i < set.first + set.count; ++i) modes[i] = set.mode;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t i = order[k];
+    CommitBatch::Output& out = outputs[i];
+    journal::Entry e;
     std::string file_dir;
-    os::SplitResolved(*parts[i].temporary, file_dir, e.temporary);
-    if (file_dir != dir) {
-      drop_temporaries();
-      return fail(i, {kErrGeneralFailure, EXDEV});  // one journal serves one directory
+    os::SplitResolved(out.temporary, file_dir, e.temporary);
+    if (file_dir != dir) return fail(i, {kErrGeneralFailure, EXDEV});
+    os::SplitResolved(out.final_path, file_dir, e.final_name);
+    e.backup = replacing[i];
+    e.may_replace = modes[i] == CommitMode::kMayReplace;
+    e.size = out.size;
+    e.checksum = out.checksum;
+    if (replacing[i] || k + 1 == order.size()) {
+      const os::Status status = os::NameTemporary(out.temporary);
+      if (status.code != 0) return fail(i, status);
     }
-    os::SplitResolved(*parts[i].final_path, file_dir, e.final_name);
-    const bool replacing = Exists(*parts[i].final_path);
-    if (replacing) {
-      if (!may_replace) {
-        drop_temporaries();
-        return fail(i, {kErrFileExists, EEXIST});
-      }
-      // A file that may not be replaced stops the commit before anything changes, not after
-      // the files before it are in place.
-      if (!os::MayReplace(*parts[i].final_path)) {
-        drop_temporaries();
-        return fail(i, {kErrAccessDenied, EPERM});
-      }
-      std::string backup_dir;
-      os::SplitResolved(os::NewHiddenName(*parts[i].final_path), backup_dir, e.backup);
-    }
-    // An unnamed file that takes a free name needs no name of its own: if the run ends before
-    // its rename, it vanishes with the run, and a later run undoes the plan (no final name
-    // holds it). One that replaces a file is named, so that a later run can finish the plan
-    // once the old file may already be gone from its name.
-    os::Status status;
-    if (replacing || !os::UnnamedId(*parts[i].temporary, e.device, e.inode)) {
-      status = os::NameTemporary(*parts[i].temporary);
-      if (status.code == 0 && !os::PathId(*parts[i].temporary, e.device, e.inode))
-        status = {kErrGeneralFailure, 0};
-    }
-    if (status.code != 0) {
-      drop_temporaries();
-      return fail(i, status);
-    }
-    journal.entries.push_back(std::move(e));
+    plan.entries.push_back(std::move(e));
   }
 
   // The journal, written and flushed before anything is renamed.
@@ -499,24 +402,29 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
   os::Status status;
   if (!Faulted(FileOp::kOpen, false, status) && !Faulted(FileOp::kWrite, true, status) &&
       !Faulted(FileOp::kWrite, true, status))
-    status = os::CreateJournal(dir, JournalText(journal), journal_fd, journal_path);
-  if (status.code != 0) {
-    drop_temporaries();
-    return fail(0, status);
-  }
+    status = os::CreateJournal(dir, journal::PlanText(plan), journal_fd, journal_path);
+  if (status.code != 0) return fail(order[0], status);
+  std::string journal_name, journal_dir;
+  os::SplitResolved(journal_path, journal_dir, journal_name);
+  const std::string tag(journal::TagOfJournal(journal_name));
   // Before the first rename, everything it relies on is on the disk, or a power cut could
   // keep a rename and lose what it needs: each output's contents (else a final name would
   // hold an empty file), the journal's contents and the names of the journal and of the
   // named temporaries (else a later run could not finish or undo the renames). The writes
   // were all started already, so the waits overlap, and one sync of the directory covers
   // every name.
-  for (std::size_t i = 0; i < parts.size() && status.code == 0; ++i) {
-    status = SyncFile(*parts[i].fd);
-    if (status.code != 0) outcome.failed = i;
+  // The fault seam first, an output at a time, then every output and the journal at once.
+  for (std::size_t k = 0; k < order.size() && status.code == 0; ++k)
+    if (Faulted(FileOp::kWrite, true, status)) outcome.failed = order[k];
+  if (status.code == 0) {
+    std::vector<int> fds;
+    for (const std::size_t i : order) fds.push_back(outputs[i].fd);
+    fds.push_back(journal_fd);
+    std::size_t failed_sync = 0;
+    status = os::SyncAll(fds, failed_sync);
+    if (status.code != 0) outcome.failed = order[std::min(failed_sync, order.size() - 1)];
   }
-  if (status.code == 0) status = os::Sync(journal_fd);
   if (status.code != 0) {
-    drop_temporaries();
     os::Unlink(journal_path);
     os::CloseQuietly(journal_fd);
     outcome.status = status;
@@ -525,40 +433,142 @@ CommitOutcome CommitThroughJournal(const std::vector<CommitPart>& parts, CommitM
   os::SyncDirectory(dir);
 
   // The old files kept aside, then the renames.
-  std::vector<int> held(parts.size(), -1);
-  std::size_t failed = 0;
-  for (std::size_t i = 0; i < parts.size() && status.code == 0; ++i) {
-    const JournalEntry& e = journal.entries[i];
-    if (e.backup.empty()) continue;
+  std::vector<int> held(order.size(), -1);
+  std::size_t failed = order[0];
+  for (std::size_t k = 0; k < order.size() && status.code == 0; ++k) {
+    if (!plan.entries[k].backup) continue;
     bool linked = false;
+    failed = order[k];
     if (!Faulted(FileOp::kRename, true, status))
-      status = os::KeepAside(*parts[i].final_path, dir + e.backup, linked, held[i]);
+      status = os::KeepAside(outputs[order[k]].final_path, dir + journal::BackupName(tag, k),
+                             linked, held[k]);
     if (status.code == kErrFileNotFound) status = {};  // gone meanwhile: nothing to keep
-    failed = i;
   }
   if (status.code == 0) {
-    for (const CommitPart& part : parts) os::CloseBeforeRename(*part.fd);
-    status = GoForward(dir, journal, failed, true);
+    for (const std::size_t i : order) os::CloseBeforeRename(outputs[i].fd);
+    for (std::size_t k = 0; k < order.size() && status.code == 0; ++k) {
+      CommitBatch::Output& out = outputs[order[k]];
+      if (!Faulted(FileOp::kRename, true, status))
+        status = os::Rename(out.temporary, out.final_path, plan.entries[k].may_replace);
+      failed = order[k];
+    }
   }
+  OsDirectory directory(dir, journal_path, journal_fd, true);
+  bool stuck = false;
   if (status.code != 0) {
+    outcome.name_taken = status.code == kErrFileExists;
     // Given up: the journal says so first, so that a later run undoes it too.
-    constexpr std::string_view kUndo = "undo\n";
-    os::Write(journal_fd, kUndo.data(), kUndo.size(), true);
-    os::Sync(journal_fd);
-    Undo(dir, journal);
-    drop_temporaries();  // the unnamed ones that were never renamed
+    directory.Mark(journal::kUndoMark);
+    for (int& fd : held) os::CloseQuietly(fd);  // a handle would keep a backup in its place
+    stuck = !journal::Undo(plan, tag, directory);
+    for (const std::size_t i : order) os::RemoveQuietly(outputs[i].temporary);
+    // The undoing on the disk before the journal's removal is.
+    os::SyncDirectory(dir);
+    if (!stuck) stuck = !directory.RemoveJournal();
+  } else {
+    // The renames on the disk before the journal says so: a file system that writes a
+    // directory's changes in no set order (ext2, or ext4 without its journal) could otherwise
+    // keep the mark and lose a rename. The last temporary's name gone says the same on the
+    // disk, so a mark that cannot be written does not keep the backups and journal.
+    os::SyncDirectory(dir);
+    for (int& fd : held) os::CloseQuietly(fd);
+    directory.Mark(journal::kSyncedMark);
+    journal::Tidy(plan, tag, directory);
+    directory.RemoveJournal();
   }
-  // The renames (or their undoing) on the disk before the journal's removal is: a file system
-  // that writes a directory's changes in no set order (ext2, or ext4 without its journal)
-  // could otherwise keep the removal and lose a rename, a mix that nothing would then mend.
-  os::SyncDirectory(dir);
-  Finish(dir, journal, journal_path);  // a journal that outlives a power cut does no harm
   for (int& fd : held) os::CloseQuietly(fd);
   os::CloseQuietly(journal_fd);
+  if (stuck) ReportStuck(journal_path);
   if (status.code != 0) return fail(failed, status);
   return outcome;
 }
 
+}  // namespace
+
+CommitBatch::~CommitBatch() { Drop(); }
+
+void CommitBatch::Drop() {
+  for (Output& out : outputs_) {
+    os::CloseQuietly(out.fd);
+    os::RemoveQuietly(out.temporary);
+  }
+  outputs_.clear();
+  sets_.clear();
+}
+
+bool CommitBatch::Due() const {
+  return outputs_.size() >= kBatchOutputs ||
+         (!sets_.empty() && std::chrono::steady_clock::now() - started_ >= kBatchTime);
+}
+
+void CommitBatch::Add(std::span<OutFileBase* const> files, CommitMode mode,
+                      std::source_location where) {
+  for (OutFileBase* file : files)
+    if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
+  // One batch serves one directory.
+  std::string dir, base;
+  os::SplitResolved(files.empty() ? std::string() : files[0]->final_, dir, base);
+  if (!sets_.empty() && dir != dir_) Commit(where);
+  if (sets_.empty()) {
+    dir_ = dir;
+    started_ = std::chrono::steady_clock::now();
+  }
+  // Every file written out before anything is put in place; the disk is waited for in the
+  // commit, together with the journal's.
+  for (OutFileBase* file : files) {
+    const os::Status status = file->WriteOut();
+    if (status.code != 0) {
+      for (OutFileBase* f : files) f->Release();
+      file->Fail(status.code, status.system_error, where);
+    }
+    os::StartSync(file->fd_);
+  }
+  sets_.push_back({outputs_.size(), files.size(), mode});
+  for (OutFileBase* file : files) {
+    Output out;
+    out.fd = file->fd_;
+    out.temporary = std::move(file->temporary_);
+    out.final_path = file->final_;
+    out.name = file->name_;
+    out.size = file->sum_.size();
+    out.checksum = file->sum_.Value();
+    outputs_.push_back(std::move(out));
+    file->fd_ = -1;
+    file->temporary_.clear();
+  }
+}
+
+std::vector<bool> CommitBatch::Commit(std::source_location where) {
+  std::vector<bool> placed(sets_.size(), true);
+  if (sets_.empty()) return placed;
+  CommitOutcome outcome;
+  {
+    const CommitLock lock(dir_);
+    outcome = CommitRound(dir_, outputs_, sets_, placed);
+  }
+  for (Output& out : outputs_) os::CloseQuietly(out.fd);
+  if (outcome.name_taken) {
+    // A file turned up under a name that may not be replaced while the renames were made
+    // (another program than this one, which takes turns): the batch was undone, and every
+    // set of it counts as one whose name is taken.
+    placed.assign(sets_.size(), false);
+    outcome.status = {};
+  }
+  if (outcome.status.code != 0) {
+    const std::string name = outputs_[std::min(outcome.failed, outputs_.size() - 1)].name;
+    Drop();
+    RunFileError(outcome.status.code, name, outcome.status.system_error, where);
+  }
+  for (std::size_t s = 0; s < sets_.size(); ++s)
+    if (!placed[s])
+      for (std::size_t i = sets_[s].first; i < sets_[s].first + sets_[s].count; ++i)
+        os::RemoveQuietly(outputs_[i].temporary);
+  outputs_.clear();
+  sets_.clear();
+  return placed;
+}
+
+namespace {
 }  // namespace
 
 int DosError(int errno_value, bool writing) {
@@ -617,7 +627,12 @@ void ForgetTidiedDirectoriesForTesting() { Tidied().clear(); }
 
 void InjectFileFaultForTesting(int nth, FileOp op, int errno_value) {
   fault_seam_set = nth >= 0;
-  fault_seam = FaultSeam{nth, op, errno_value, 0};
+  fault_seam = FaultSeam{nth, op, errno_value, 0, false};
+}
+
+void InjectFileFaultsFromForTesting(int nth, FileOp op, int errno_value) {
+  fault_seam_set = nth > 0;
+  fault_seam = FaultSeam{nth, op, errno_value, 0, true};
 }
 
 int FileOpCountForTesting() { return fault_seam.count; }
@@ -891,6 +906,7 @@ int OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capaci
   name_ = std::string(name);
   int fd;
   const os::Status status = CreateTemporaryFile(name, fd, temporary_, final_);
+  sum_ = {};
   if (status.code == 0) {
     fd_ = fd;
     buf_.reserve(capacity);
@@ -901,6 +917,7 @@ int OutFileBase::CreateTemporaryOutput(std::string_view name, std::size_t capaci
 void OutFileBase::Empty(std::source_location where) {
   RequireOpen(where);
   buf_.clear();
+  sum_ = {};
   const os::Status status = EmptyFile(fd_);
   if (status.code != 0) Fail(status.code, status.system_error, where);
 }
@@ -912,15 +929,21 @@ void OutFileBase::Append(const char* data, std::size_t size, const std::source_l
 
 void OutFileBase::Flush(std::source_location where) {
   if (fd_ < 0) Fail(kErrFileNotOpen, 0, where);
-  const os::Status status = WriteFile(fd_, buf_);
-  buf_.clear();
+  const os::Status status = WriteOut();
   if (status.code != 0) Fail(status.code, status.system_error, where);
+}
+
+os::Status OutFileBase::WriteOut() {
+  const os::Status status = WriteFile(fd_, buf_);
+  // A temporary's contents are summed as they go out, for the journal of its commit.
+  if (!temporary_.empty()) sum_.Add(buf_.data(), buf_.size());
+  buf_.clear();
+  return status;
 }
 
 bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
   if (fd_ < 0 || temporary_.empty()) Fail(kErrFileNotOpen, 0, where);
-  os::Status status = WriteFile(fd_, buf_);
-  buf_.clear();
+  os::Status status = WriteOut();
   if (status.code == 0) status = SyncFile(fd_);
   if (status.code == 0) status = PlaceFile(fd_, temporary_, final_, mode);
   os::CloseQuietly(fd_);
@@ -938,34 +961,14 @@ bool OutFileBase::CommitAll(std::initializer_list<OutFileBase*> files, CommitMod
 
 bool OutFileBase::CommitAll(std::span<OutFileBase* const> files, CommitMode mode,
                             std::source_location where) {
-  for (OutFileBase* file : files)
+  if (files.size() == 1) {
+    OutFileBase* const file = files[0];
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
-  const auto release_all = [&] {
-    for (OutFileBase* file : files) file->Release();
-  };
-  // Every file written out before anything is put in place; the disk is waited for in the
-  // commit, together with the journal's.
-  for (OutFileBase* file : files) {
-    const os::Status status = WriteFile(file->fd_, file->buf_);
-    file->buf_.clear();
-    if (status.code != 0) {
-      release_all();
-      file->Fail(status.code, status.system_error, where);
-    }
-    os::StartSync(file->fd_);
+    return file->Commit(mode, where);
   }
-  if (files.size() == 1) return (*files.begin())->Commit(mode, where);
-  std::vector<CommitPart> parts;
-  for (OutFileBase* file : files) parts.push_back({&file->fd_, &file->temporary_, &file->final_});
-  const CommitOutcome outcome = CommitThroughJournal(parts, mode);
-  for (OutFileBase* file : files) {
-    os::CloseQuietly(file->fd_);
-    file->temporary_.clear();
-  }
-  if (outcome.status.code == 0) return true;
-  if (outcome.status.code == kErrFileExists && mode == CommitMode::kNeverReplace) return false;
-  const std::size_t failed = std::min(outcome.failed, files.size() - 1);
-  files[failed]->Fail(outcome.status.code, outcome.status.system_error, where);
+  CommitBatch batch;
+  batch.Add(files, mode, where);
+  return batch.Commit(where).front();
 }
 
 int OutFileBase::Close(IoMode mode, std::source_location where) {

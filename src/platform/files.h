@@ -20,6 +20,7 @@
 #ifndef VAMRO_PLATFORM_FILES_H_
 #define VAMRO_PLATFORM_FILES_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -32,7 +33,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/commit_journal.h"
+
 namespace vamro {
+
+namespace os {
+struct Status;
+}  // namespace os
 
 enum class IoMode { kChecked, kPending };
 
@@ -152,11 +159,62 @@ class OutFileBase : public FileBase {
   int CreateTemporaryOutput(std::string_view name, std::size_t capacity, IoMode mode,
                             const std::source_location& where);
   void Append(const char* data, std::size_t size, const std::source_location& where);
+  // Writes out what is buffered (a temporary's bytes go into its checksum).
+  os::Status WriteOut();
 
+  friend class CommitBatch;
   std::string buf_;
   std::size_t capacity_ = 0;  // buf_ is written out when it holds this many bytes
   std::string temporary_;     // the temporary file's path while CreateTemporary is in force
   std::string final_;         // the path it replaces on Commit
+  journal::ContentSum sum_;   // of what a temporary output holds so far
+};
+
+// Many output sets of one run put in place together: one journal and one round of flushes
+// for the batch, each set still all old or all new after any failure or crash. Add takes a
+// set's temporary outputs (written, not yet put in place) from their file objects, which may
+// then be used again; Commit puts every set in place. Sets of another directory than the
+// batch's commit the batch first. Destroying the batch drops what it holds uncommitted: its
+// temporaries are removed and the final names left as they were.
+class CommitBatch {
+ public:
+  // A batch is due when it holds this many outputs, or its first set is this old.
+  static constexpr std::size_t kBatchOutputs = 256;
+  static constexpr std::chrono::milliseconds kBatchTime{100};
+
+  CommitBatch() = default;
+  CommitBatch(const CommitBatch&) = delete;
+  CommitBatch& operator=(const CommitBatch&) = delete;
+  ~CommitBatch();
+
+  void Add(std::span<OutFileBase* const> files, CommitMode mode,
+           std::source_location where = std::source_location::current());
+  bool Due() const;
+  bool empty() const { return sets_.empty(); }
+  // Puts every set in place, in the order they were added; the answer has one element a set:
+  // false for a set left out, with nothing changed, because kNeverReplace found a file under
+  // one of its names. Other failures stop the program (naming the output concerned) with
+  // every set of the batch as it was.
+  std::vector<bool> Commit(std::source_location where = std::source_location::current());
+
+  // One output of a batch: a temporary file written whole, its descriptor still open.
+  struct Output {
+    int fd = -1;
+    std::string temporary, final_path;
+    std::string name;  // the program's name of it, for the report of a failure
+    std::uint64_t size = 0, checksum = 0;
+  };
+  struct Set {
+    std::size_t first = 0, count = 0;
+    CommitMode mode = CommitMode::kMayReplace;
+  };
+
+ private:
+  void Drop();
+  std::vector<Output> outputs_;
+  std::vector<Set> sets_;
+  std::string dir_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 // A text file open for reading. Lines end at CR, CR LF or a lone LF; Ctrl-Z or the physical
@@ -357,6 +415,8 @@ enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kRename, kRemove };
 // (no destructor runs, nothing buffered is written).
 inline constexpr int kKilledForTesting = -9;
 void InjectFileFaultForTesting(int nth, FileOp op = FileOp::kAny, int errno_value = 0);
+// The same, with every operation of that kind from the `nth` on failing (a disk gone bad).
+void InjectFileFaultsFromForTesting(int nth, FileOp op, int errno_value);
 // The operations counted since the seam was set.
 int FileOpCountForTesting();
 

@@ -46,6 +46,10 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 // Writes what the system holds of an open file's contents out to the disk (its data and
 // what is needed to read it back; its name is the directory's).
 Status Sync(int fd);
+// Sync of several files at once, their waits overlapping (the file system can then make one
+// flush of the disk serve them all): 0, or the outcome of the first in `fds` order that
+// failed, whose index goes to `failed`.
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed);
 // Starts writing an open file's contents out without waiting, so that the Syncs of several
 // files that follow wait for one another's writes at once rather than in turn.
 void StartSync(int fd);
@@ -85,9 +89,20 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
 // the system can, it gets its name only when it is complete and held.
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
                      std::string& path);
-// Opens the journal `path` for reading and holds it, when no live process holds it and it is
-// this user's; false otherwise.
-bool TakeStaleJournal(const std::string& path, int& fd);
+// Opens the journal `path` for reading and appending its marks, and holds it: kTaken when it
+// is a regular file of this user's with one link and mode 0600, opened without following a
+// link, that no live process holds; kHeld when a live process holds it (or is making it);
+// kForeign for anything else, which is not acted on. (Windows has no owners or modes here:
+// a journal that opens as a regular file and is not held is taken.)
+enum class JournalTake { kTaken, kHeld, kForeign };
+JournalTake TakeJournal(const std::string& path, int& fd);
+// Opens `path` for reading when it is a regular file (not through a link) owned by this user;
+// `size` is its size. False otherwise.
+bool OpenOwnFile(const std::string& path, int& fd, std::uint64_t& size);
+// Takes the commit lock of `directory`, waiting for it while another process holds it, and
+// gives it back; a lock that cannot be made (-1) is no lock.
+std::intptr_t LockDirectory(const std::string& directory);
+void UnlockDirectory(std::intptr_t& lock);
 // Makes the directory's entries (a new journal, renames) last through a power cut.
 void SyncDirectory(const std::string& directory);
 // The program's own hidden files in `directory`: its temporaries and its journals (names

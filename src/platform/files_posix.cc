@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/dir_index.h"
@@ -534,6 +535,33 @@ Status Sync(int fd) {
   return Failed(DosError(errno, true), errno);
 }
 
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
+  // A few threads, each syncing a share of the files: the file system joins waits that come
+  // together into one commit and one flush of the disk, where one at a time each waits for
+  // its own.
+  constexpr std::size_t kThreads = 8, kFilesPerThread = 16;
+  const std::size_t threads = std::min(kThreads, (fds.size() + kFilesPerThread - 1) / kFilesPerThread);
+  std::vector<Status> outcomes(fds.size());
+  const auto sync_share = [&](std::size_t first) {
+    for (std::size_t i = first; i < fds.size(); i += std::max<std::size_t>(threads, 1))
+      outcomes[i] = Sync(fds[i]);
+  };
+  if (threads <= 1) {
+    sync_share(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(sync_share, t);
+    sync_share(0);
+    for (std::thread& thread : pool) thread.join();
+  }
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (outcomes[i].code == 0) continue;
+    failed = i;
+    return outcomes[i];
+  }
+  return {};
+}
+
 void StartSync(int fd) {
 #ifdef SYNC_FILE_RANGE_WRITE
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -634,7 +662,7 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
     }
   }
   Hold(fd);
-  if (!unnamed) ::fchmod(fd, S_IRUSR | S_IWUSR);
+  ::fchmod(fd, S_IRUSR | S_IWUSR);  // exactly 0600 whatever the umask: a later run checks it
   if (const Status written = Write(fd, text.data(), text.size(), true); written.code != 0) {
     if (!unnamed) ::unlink(path.c_str());
     CloseQuietly(fd);
@@ -679,7 +707,68 @@ bool TakeAbandoned(const std::string& path, int& fd) {
 
 }  // namespace
 
-bool TakeStaleJournal(const std::string& path, int& fd) { return TakeAbandoned(path, fd); }
+JournalTake TakeJournal(const std::string& path, int& fd) {
+  fd = -1;
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_uid != ::geteuid() || named.st_nlink != 1)
+    return JournalTake::kForeign;
+  if ((named.st_mode & 07777) == 0) {
+    // Made, not yet held and written: its writer is at work for a while, else it died before
+    // it wrote anything, and the empty file goes.
+    if (::time(nullptr) - named.st_ctim.tv_sec < kBeingMadeSeconds) return JournalTake::kHeld;
+    if (named.st_size == 0) Unlink(path);
+    return JournalTake::kForeign;
+  }
+  if ((named.st_mode & 07777) != 0600) return JournalTake::kForeign;
+  fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return JournalTake::kForeign;
+  const auto give_up = [&](JournalTake take) {
+    ::close(fd);
+    fd = -1;
+    return take;
+  };
+  // The file opened is the one looked at, and still of one link.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
+      st.st_nlink != 1 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600)
+    return give_up(JournalTake::kForeign);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return give_up(JournalTake::kHeld);
+  return JournalTake::kTaken;
+}
+
+bool OpenOwnFile(const std::string& path, int& fd, std::uint64_t& size) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    fd = -1;
+    return false;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+// The directory's own lock: an exclusive flock of the directory itself, so that no lock file
+// is left behind and none can be planted.
+std::intptr_t LockDirectory(const std::string& directory) {
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void UnlockDirectory(std::intptr_t& lock) {
+  if (lock >= 0) ::close(static_cast<int>(lock));  // the lock goes with the descriptor
+  lock = -1;
+}
 
 void SyncDirectory(const std::string& directory) {
   const int fd =

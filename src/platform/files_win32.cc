@@ -322,6 +322,16 @@ Status Sync(int fd) {
   return LastError(true);
 }
 
+Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    const Status status = Sync(fds[i]);
+    if (status.code == 0) continue;
+    failed = i;
+    return status;
+  }
+  return {};
+}
+
 Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
 
 void StartSync(int) {}
@@ -432,16 +442,76 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
   return Failed(kErrAccessDenied);
 }
 
-bool TakeStaleJournal(const std::string& path, int& fd) {
+// A journal in use is open in its writer, shared with no other open but a deletion: an open
+// then fails, and the journal is taken for a live one's.
+JournalTake TakeJournal(const std::string& path, int& fd) {
   fd = -1;
-  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+  const HANDLE h =
+      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? JournalTake::kHeld
+                                                                               : JournalTake::kForeign;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+      info.nNumberOfLinks != 1) {
+    CloseHandle(h);
+    return JournalTake::kForeign;
+  }
+  // Read whole first, so that its marks then go at its end.
+  return AdoptHandle(h, fd) == 0 ? JournalTake::kTaken : JournalTake::kForeign;
+}
+
+bool OpenOwnFile(const std::string& path, int& fd, std::uint64_t& size) {
+  fd = -1;
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;  // held by a live run, or gone
-  if (GetFileType(h) != FILE_TYPE_DISK) {
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     CloseHandle(h);
     return false;
   }
+  size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   return AdoptHandle(h, fd) == 0;
+}
+
+// The commit lock of a directory: a named mutex of the session, named by the directory's
+// volume and file index, so that every spelling of its path takes the same one. A holder that
+// ends without giving it back leaves it abandoned, which the next waiter takes.
+std::intptr_t LockDirectory(const std::string& directory) {
+  const std::wstring dir = WideFromUtf8(directory);
+  const HANDLE h = CreateFileW(dir.empty() ? L"." : dir.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!known) return -1;
+  const std::wstring name = L"Local\\vamrokonv-commit-" + std::to_wstring(info.dwVolumeSerialNumber) +
+                            L"-" + std::to_wstring(info.nFileIndexHigh) + L"-" +
+                            std::to_wstring(info.nFileIndexLow);
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return -1;
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(mutex);
+}
+
+void UnlockDirectory(std::intptr_t& lock) {
+  if (lock != -1) {
+    const HANDLE mutex = reinterpret_cast<HANDLE>(lock);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }
+  lock = -1;
 }
 
 void SyncDirectory(const std::string&) {}  // the system keeps a directory's entries itself
