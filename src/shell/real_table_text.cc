@@ -63,8 +63,7 @@ std::string HeaderText(const RealTableNotice& n) {
                            : "overskrift i kommentarlinje " + std::to_string(n.line);
     case HeaderSource::kNone: break;
   }
-  return n.names_given ? "ingen overskrift, navnene er givet"
-                       : "ingen overskrift (kolonnerne hedder V1, V2, ...)";
+  return n.names_given ? "navnene er givet" : "ingen overskrift (kolonnerne hedder V1, V2, ...)";
 }
 
 std::string Joined(const std::vector<std::string>& names) {
