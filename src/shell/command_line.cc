@@ -656,7 +656,8 @@ bool ShowTable(const TableNames& t, bool first_table, bool json) {
 
 // A file that is not a VamroII table: an extension other than the definition and data files'.
 bool IsTextTableName(std::string_view name) {
-  const std::string_view ext = SplitLastExtension(name).typed_ext;
+  const FileNameParts parts = SplitLastExtension(name);
+  const std::string_view ext = parts.typed_ext;
   return !ext.empty() && !SameExtension(ext, Settings.ArrDefExt) &&
          !SameExtension(ext, Settings.ArrFileExt) && IsRegularFile(name);
 }
