@@ -386,6 +386,91 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
   }
 }
 
+// Random tables written in every dialect (numbers in several shapes, dates, text columns,
+// missing markers, quotes, lines before the table, a header or none) read back to the table
+// they hold.
+TEST(ConvertRealTable, RandomTablesInEveryDialectReadBackToTheirTable) {
+  std::mt19937 random(2401);
+  struct Dialect {
+    char delimiter;  // ' ': aligned blanks
+    char decimal;
+  };
+  static const Dialect kDialects[] = {{',', '.'}, {';', ','}, {'\t', '.'}, {'\t', ','},
+                                      {'|', '.'}, {' ', '.'}};
+  for (int round = 0; round < 120; ++round) {
+    const Dialect dialect = kDialects[random() % std::size(kDialects)];
+    const bool blanks = dialect.delimiter == ' ';
+    const int columns = 2 + static_cast<int>(random() % 4);
+    const int rows = 2 + static_cast<int>(random() % 30);
+    const bool header = random() % 3 != 0;
+    const bool preamble = !blanks && header && columns >= 3 && random() % 3 == 0;
+    const bool quotes = !blanks && random() % 2 == 0;
+    enum Kind { kNumber, kDate, kText };
+    std::vector<Kind> kinds{kNumber};
+    for (int c = 1; c < columns; ++c) {
+      const int k = static_cast<int>(random() % 5);
+      kinds.push_back(k == 0 && !blanks ? kText : k == 1 ? kDate : kNumber);
+    }
+    const std::string sep = blanks ? "  " : std::string(1, dialect.delimiter);
+    std::string file;
+    if (preamble) file += "Eksport fra logger 7\nStation" + sep + "Hovedstaden\n\n";
+    std::string names;
+    if (header) {
+      for (int c = 0; c < columns; ++c) {
+        if (c > 0) file += sep;
+        const std::string name = "K" + std::to_string(c);
+        file += quotes ? "\"" + name + "\"" : name;
+        if (kinds[static_cast<std::size_t>(c)] != kText) names += (names.empty() ? "" : ",") + name;
+      }
+      file += "\n";
+    } else {
+      for (int c = 0; c < columns; ++c) {
+        if (kinds[static_cast<std::size_t>(c)] == kText) continue;
+        names += (names.empty() ? "V" : ",V") + std::to_string(c + 1);
+      }
+    }
+    std::string data;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (c > 0) file += sep;
+        std::string cell, bytes;
+        switch (kinds[static_cast<std::size_t>(c)]) {
+          case kNumber: {
+            const int whole = static_cast<int>(random() % 2000) - 1000;
+            const int fraction = static_cast<int>(random() % 100);
+            std::string point = std::to_string(whole) + "." + std::to_string(fraction);
+            cell = point;
+            if (dialect.decimal == ',') cell[cell.find('.')] = ',';
+            const Real6 value = TextToReal(point).value;
+            bytes.assign(reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size());
+            if (r > 0 && random() % 8 == 0) {
+              cell = "NA";
+              bytes = DataBytes({0});
+            }
+            break;
+          }
+          case kDate:
+            cell = "2020-01-" + std::string(r + 1 < 10 ? "0" : "") + std::to_string(r + 1);
+            bytes = DataBytes({static_cast<double>(r)});
+            break;
+          case kText: cell = r % 2 == 0 ? "Hovedstaden nord" : "Syd"; break;
+        }
+        file += quotes && random() % 2 == 0 ? "\"" + cell + "\"" : cell;
+        data += bytes;
+      }
+      file += "\n";
+    }
+    SCOPED_TRACE(file);
+    Reading run;
+    run.request.missing = MissingRule::kZero;
+    run.Convert(file);
+    ASSERT_EQ(run.result.failure, RealTableFailure::kNone)
+        << static_cast<int>(run.result.failure) << " " << run.result.line;
+    EXPECT_EQ(run.Definition(), Def(rows, names));
+    EXPECT_EQ(run.Data(), data);
+  }
+}
+
 TEST(ConvertRealTable, MoreRowsThanATableHoldsNeedASlice) {
   std::string file = "x\n";
   for (int i = 0; i < 65536; ++i) file += "1\n";

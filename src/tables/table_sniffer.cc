@@ -133,7 +133,8 @@ std::size_t TableStart(const std::vector<SampleLine>& lines,
 // count of more than one field, over the number of counts the table's records show (each
 // extra pattern weighs as in CleverCSV's pattern score; lines before the table cost their
 // share only). Its typing: the share of typed cells per column of the commonest width, below
-// the table's first line. The score is their product.
+// the table's first line, less the share of cells that only begin like a number. The score is
+// their product.
 struct Consistency {
   double regularity = 0, score = 0;
 };
@@ -155,19 +156,26 @@ Consistency Score(const std::vector<SampleLine>& lines, const std::vector<Sample
   c.regularity = static_cast<double>(modal) / static_cast<double>(n) /
                  static_cast<double>(counts.size());
   if (c.regularity == 0) return c;
-  std::vector<std::size_t> cells(width), typed(width);
+  // A cell that only begins like a number ("24<TAB>Syd" from a comma inside "614,24") is the
+  // mark of a field cut in the wrong place: it counts against the candidate.
+  std::vector<std::size_t> cells(width), typed(width), junk(width);
   for (std::size_t r = first + (n - first > 1 ? 1 : 0); r < n; ++r) {
     const SampleRecord& record = records[r];
     for (std::size_t f = 0; f < std::min(width, record.fields.size()); ++f) {
       ++cells[f];
-      if (reader.Typed(record.fields[f], record.quoted[f] != 0)) ++typed[f];
+      if (reader.Typed(record.fields[f], record.quoted[f] != 0)) {
+        ++typed[f];
+      } else if (BeginsLikeNumber(record.fields[f])) {
+        ++junk[f];
+      }
     }
   }
   double type = 0;
   std::size_t columns = 0;
   for (std::size_t f = 0; f < width; ++f) {
     if (cells[f] == 0) continue;
-    type += static_cast<double>(typed[f]) / static_cast<double>(cells[f]);
+    type += (static_cast<double>(typed[f]) - static_cast<double>(junk[f])) /
+            static_cast<double>(cells[f]);
     ++columns;
   }
   type = columns == 0 ? 0 : type / static_cast<double>(columns);

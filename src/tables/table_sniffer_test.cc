@@ -86,6 +86,8 @@ TEST(DecideSample, FindsDialectTableHeaderAndTypesByHowTheWholeSampleFits) {
        0, HeaderSource::kFirstLine, {"a"}, {N}},
       {"a quote inside an unquoted field, decimal comma", "na\"me\tv\n1\t2,5\n3\t4,5\n", '\t', ',',
        0, HeaderSource::kFirstLine, {"na\"me", "v"}, {N, N}},
+      {"a decimal comma beside text, tab-separated", "614,24\tHovedstaden nord\n699,29\tSyd\n",
+       '\t', ',', 0, HeaderSource::kNone, {}, {N, T}},
       {"pipes", "a|b\n1|2.5\n3|4.5\n", '|', '.', 0, HeaderSource::kFirstLine, {"a", "b"}, {N, N}},
       {"semicolon, decimal comma, headerless", "1,5;2,5\n3,5;4,5\n", ';', ',', 0,
        HeaderSource::kNone, {}, {N, N}},
