@@ -15,9 +15,9 @@ constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The records each candidate's score looks at.
 constexpr std::size_t kScoredRecords = 1000;
 // The lines on which the candidate dialects compete; the winner reads the whole sample.
-constexpr std::size_t kContestLines = 200;
+constexpr std::size_t kContestLines = 150;
 // The records whose numbers show the decimal mark and the thousands separator.
-constexpr std::size_t kEvidenceRecords = 200;
+constexpr std::size_t kEvidenceRecords = 150;
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -302,9 +302,14 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   std::optional<CellReader> best_reader;
   double best_score = -1;
   double best_regularity = 0;
-  const std::vector<SampleLine> contest(lines.begin(),
-                                        lines.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                            lines.size(), kContestLines)));
+  // The contest's lines: the first that hold data, however many comments come before them.
+  std::vector<SampleLine> contest;
+  if (candidates.size() > 1) {
+    for (const SampleLine& line : lines) {
+      if (contest.size() == kContestLines) break;
+      if (!IsBlankLine(line.text) && !IsComment(line.text, options.comment)) contest.push_back(line);
+    }
+  }
   for (const SampleDialect& d : candidates) {
     if (candidates.size() == 1) {
       best = d;

@@ -147,6 +147,16 @@ TEST(DecideSample, OptionsFixTheirPart) {
   EXPECT_EQ(d.preamble, 0u);
 }
 
+TEST(DecideSample, LongCommentsBeforeTheTableDoNotHideIt) {
+  std::string file;
+  for (int i = 0; i < 400; ++i) file += "# a note; with, every | sign\n";
+  file += "t,x y\n1,2 3\n4,5 6\n";
+  const SampleDecision d = DecideSample(Lines(file), {});
+  EXPECT_FALSE(d.whitespace);
+  EXPECT_EQ(d.delimiter, ',');
+  EXPECT_EQ(d.table_line, 401u);
+}
+
 TEST(DecideSample, TheHeaderSaysWhy) {
   SampleDecision d = DecideSample(Lines("t,temp\n0,21.5\n"), {});
   EXPECT_EQ(d.reason, HeaderReason::kTextOverValues);
