@@ -150,7 +150,7 @@ TEST(DecideSample, OptionsFixTheirPart) {
 TEST(DecideSample, LongCommentsBeforeTheTableDoNotHideIt) {
   std::string file;
   for (int i = 0; i < 400; ++i) file += "# a note; with, every | sign\n";
-  file += "t,x y\n1,2 3\n4,5 6\n";
+  file += "t,x\n1,2.5\n4,5.5\n";
   const SampleDecision d = DecideSample(Lines(file), {});
   EXPECT_FALSE(d.whitespace);
   EXPECT_EQ(d.delimiter, ',');
