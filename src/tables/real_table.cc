@@ -35,6 +35,8 @@ namespace {
 constexpr std::size_t kSampleLines = 1000;
 constexpr std::size_t kSampleBytes = 64 * 1024;
 constexpr std::size_t kMaxSampleBytes = 1 << 20;
+// The lines held while a date column waits for a date that reads in one order only.
+constexpr std::size_t kMaxHeldDateBytes = 16 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
@@ -412,6 +414,7 @@ class Conversion : private CellConverter {
       return false;
     }
     std::vector<std::string> month_first;
+    std::vector<std::size_t> undecided;
     for (const std::size_t k : kept_) {
       Column& column = columns_[k];
       if (column.type != ColumnKind::kDate) continue;
@@ -427,11 +430,17 @@ class Conversion : private CellConverter {
         result_.count = sample.month_first_line;
         return false;
       }
+      if (sample.month_first_line == 0 && sample.day_first_line == 0 && sample.ambiguous > 0)
+        undecided.push_back(k);
       if (sample.month_first_line != 0) {
         column.date.order = DateOrder::kMonthFirst;
         month_first.push_back(column.name);
       }
     }
+    // A column whose dates all read both ways so far takes its order from the first that
+    // does not, however far down: the rows wait, held as lines, until one does.
+    if (!undecided.empty()) LookForDateOrder(undecided, month_first);
+    if (LinesFailed()) return false;
     if (!request_.time_origin.empty()) {
       const DateRead origin =
           ReadTimeOrigin(request_.time_origin, DateOrder::kDayFirst, request_.date_format);
@@ -444,6 +453,45 @@ class Conversion : private CellConverter {
     }
     if (!month_first.empty()) Notice(NoticeKind::kMonthFirst, false, month_first);
     return true;
+  }
+
+  void LookForDateOrder(std::vector<std::size_t> undecided,
+                        std::vector<std::string>& month_first) {
+    FieldSplitter splitter(dialect_.whitespace ? ' ' : dialect_.delimiter, dialect_.quoting,
+                           kMaxRecordBytes, dialect_.whitespace);
+    std::string tabs_as_blanks;
+    records_->LookAhead(kMaxHeldDateBytes, [&](std::uint32_t number, std::string_view line) {
+      if (IsBlankLine(line) || (request_.comment != 0 && line.front() == request_.comment))
+        return false;
+      if (dialect_.whitespace) {
+        tabs_as_blanks.assign(line);
+        std::replace(tabs_as_blanks.begin(), tabs_as_blanks.end(), '\t', ' ');
+        line = tabs_as_blanks;
+      }
+      std::vector<std::string> fields;
+      splitter.End(line, [&](const SplitField& f) {
+        fields.emplace_back(f.text);
+        return true;
+      });
+      for (std::size_t i = 0; i < undecided.size();) {
+        const std::size_t k = undecided[i];
+        const DateClass date = k < fields.size() ? ClassifyDate(fields[k]) : DateClass{};
+        if (date.day_first == date.month_first) {
+          ++i;
+          continue;
+        }
+        Column& column = columns_[k];
+        if (date.month_first) {
+          column.first_month_first = number;
+          column.date.order = DateOrder::kMonthFirst;
+          month_first.push_back(column.name);
+        } else {
+          column.first_day_first = number;
+        }
+        undecided.erase(undecided.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      return undecided.empty();
+    });
   }
 
   bool PlanOutputs() {

@@ -361,6 +361,17 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
   // 1999-01-02 to 1999-10-23.
   EXPECT_EQ(run.Data().substr(run.Data().size() - 12, 6), DataBytes({294}));
 
+  // However far down the first date that reads one way only stands.
+  std::string far = "d,v\n";
+  for (int i = 0; i < 6000; ++i) far += "01/02/2020,1\n";
+  far += "03/27/2020,2\n";
+  Reading far_run;
+  far_run.Convert(far, 4096);
+  ASSERT_EQ(far_run.result.failure, RealTableFailure::kNone);
+  ASSERT_NE(far_run.Find(NoticeKind::kMonthFirst), nullptr);
+  // 2020-01-02 to 2020-03-27.
+  EXPECT_EQ(far_run.Data().substr(far_run.Data().size() - 12, 6), DataBytes({85}));
+
   static const struct {
     const char* what;
     int rows;            // of the first form
@@ -369,7 +380,6 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
   } kCases[] = {
       {"both in the sample", 3, "26/03/2020", 2},
       {"day first in the sample, month first behind it", 6000, "26/03/2020", 2},
-      {"no order in the sample, month first behind it", 6000, "01/02/2020", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
