@@ -237,6 +237,9 @@ std::string RealTableFailureText(const RealTableResult& r) {
       return "--time-origin: " + CellText(r.text) + " er ikke en dato";
     case RealTableFailure::kEmpty: return "filen har ingen datalinjer";
     case RealTableFailure::kNoDataRows:
+      if (r.count != 0)
+        return "--rows: filen har kun " + Count(r.count, "datar\x91kke", "datar\x91kker") +
+               "; tabellen ville v\x91re tom";
       return (r.line != 0 ? at : std::string()) + "ingen datar\x91kker under overskriften";
     case RealTableFailure::kNoRowsLeft: {
       std::string why;

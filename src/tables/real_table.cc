@@ -636,6 +636,7 @@ class Conversion : private CellConverter {
       if (got == RecordReader::kEnd) break;
       const bool fast = got == RecordReader::kFast;
       ++data_row;
+      data_rows_ = data_row;
       if (request_.first_row != 0 && data_row < request_.first_row) continue;
       if (request_.last_row != 0 && data_row > request_.last_row) break;
       ++rows_read_;
@@ -821,6 +822,7 @@ class Conversion : private CellConverter {
       if (rows_read_ == 0) {
         result_.failure = RealTableFailure::kNoDataRows;
         result_.line = decision_.header_line;
+        result_.count = data_rows_;  // rows before the --rows slice
       } else {
         result_.failure = RealTableFailure::kNoRowsLeft;
         result_.count = invalid_rows;
@@ -880,6 +882,7 @@ class Conversion : private CellConverter {
   std::vector<std::string> given_;      // --names, split
   std::vector<std::size_t> empty_;      // the columns left out as empty
   std::uint64_t rows_read_ = 0;         // data rows in the slice read
+  std::uint64_t data_rows_ = 0;         // data rows seen, in the slice or not
   bool describing_ = false;             // --info: nothing is written
   bool header_ = false;
   std::size_t header_width_ = 0;

@@ -168,7 +168,8 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
-  kNoDataRows,      // line: the header, under which no data row stands
+  kNoDataRows,      // line: the header, under which no data row stands; count: the data
+                    // rows, all before a --rows slice
   kNoRowsLeft,      // count: rows left out for invalid cells; total: for missing cells
   kNamesCount,      // count: the names given; total: the columns (all, or those kept)
   kDateOrders,      // text: a date column; line: a date that reads only day first (0 for

@@ -266,6 +266,11 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
        "a,b\n",
        {},
        "vamrokonv: in.csv: linje 1: ingen datar\xc3\xa6kker under overskriften\n"},
+      {"a --rows slice behind the rows",
+       "a\n1\n2\n",
+       {"--rows", "5:9"},
+       "vamrokonv: in.csv: --rows: filen har kun 2 datar\xc3\xa6kker; tabellen ville v\xc3\xa6re "
+       "tom\n"},
       {"every row left out",
        "a,b\n1,\n,2\n",
        {"--missing", "skip-row"},
