@@ -116,10 +116,11 @@ std::size_t TableStart(const std::vector<SampleLine>& lines,
     ++first;
   if (first == records.size()) return 0;
   // A line of names right above the rows is their header, if with fewer names than the rows
-  // have fields (the rows then do not fit it, and say so).
+  // have fields: the rows then do not fit it, and the file fails saying so, where taking the
+  // line for a title could read "v" over "1,5" as two columns of whole numbers.
   if (first > 0 && DataRow(records[first], reader)) {
     const SampleRecord& above = records[first - 1];
-    bool names = above.fields.size() >= 2;
+    bool names = !above.fields.empty();
     for (std::size_t c = 0; c < above.fields.size() && names; ++c) {
       const std::string_view cell = above.fields[c];
       names = !reader.Filled(cell) || reader.Text(cell, above.quoted[c] != 0);
@@ -290,7 +291,7 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   if (given != 0) {
     add_quotings({given, false, true});
   } else if (given_whitespace) {
-    add_quotings({' ', true, true});
+    if (blanks || candidates.empty()) add_quotings({' ', true, true});
   } else {
     for (const char c : {',', ';', '\t', '|'}) {
       if (present.find(c) != std::string::npos) add_quotings({c, false, true});

@@ -100,6 +100,10 @@ TEST(DecideSample, FindsDialectTableHeaderAndTypesByHowTheWholeSampleFits) {
       {"blank-aligned with decimal commas", "1,5  2,5\n3,5  4,5\n", kWhitespace, ',', 0,
        HeaderSource::kNone, {}, {N, N}},
       {"one column", "v\n1\n2\n", kWhitespace, '.', 0, HeaderSource::kFirstLine, {"v"}, {N}},
+      {"one name over two fields is the header, which the rows do not fit", "v\n1,5\n2,5\n",
+       ',', '.', 0, HeaderSource::kFirstLine, {"v"}, {N}},
+      {"two columns, no blank anywhere", "a,b\n1,2\n3,4\n", ',', '.', 0, HeaderSource::kFirstLine,
+       {"a", "b"}, {N, N}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
