@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.stem = Directory() + "/T";
   request.commit = CommitMode::kMayReplace;
   static const DelimiterChoice kDelimiters[] = {DelimiterChoice::kAuto, DelimiterChoice::kAuto,
-                                                DelimiterChoice::kComma, DelimiterChoice::kWhitespace};
+                                                DelimiterChoice::kComma,
+                                                DelimiterChoice::kWhitespace};
   request.delimiter = kDelimiters[options & 3];
   request.skip_invalid_rows = (options & 4) != 0;
   request.encoding = (options & 8) != 0 ? EncodingChoice::kUtf8 : EncodingChoice::kAuto;

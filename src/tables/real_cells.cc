@@ -49,8 +49,8 @@ bool SimpleNumber(std::string_view cell, char decimal_mark, Real6& value) {
 void ToBlankDialect(char* text, std::size_t size, char delimiter, char mark) {
   std::size_t i = 0;
 #ifdef __SSE2__
-  const __m128i d = _mm_set1_epi8(delimiter), quote = _mm_set1_epi8('"'),
-                m = _mm_set1_epi8(mark), blank = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
+  const __m128i d = _mm_set1_epi8(delimiter), quote = _mm_set1_epi8('"'), m = _mm_set1_epi8(mark),
+                blank = _mm_set1_epi8(' '), point = _mm_set1_epi8('.');
   for (; i + 16 <= size; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const __m128i to_blank = _mm_or_si128(_mm_cmpeq_epi8(x, d), _mm_cmpeq_epi8(x, quote));

@@ -86,7 +86,6 @@ std::vector<std::string> GivenNames(std::string_view list) {
 // ---------------------------------------------------------------------------------------
 // Columns.
 
-
 struct Column {
   std::string name;  // code page 865, upper-cased
   ColumnKind type = ColumnKind::kText;
@@ -283,7 +282,8 @@ class Conversion : private CellConverter {
     header_width_ = width;
     columns_.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
-      columns_[i].type = i < decision_.columns.size() ? decision_.columns[i].kind : ColumnKind::kEmpty;
+      columns_[i].type =
+          i < decision_.columns.size() ? decision_.columns[i].kind : ColumnKind::kEmpty;
     }
     given_ = request_.names ? GivenNames(*request_.names) : std::vector<std::string>{};
     // Names given for every column are theirs before --columns looks; names for the kept
@@ -455,8 +455,7 @@ class Conversion : private CellConverter {
     return true;
   }
 
-  void LookForDateOrder(std::vector<std::size_t> undecided,
-                        std::vector<std::string>& month_first) {
+  void LookForDateOrder(std::vector<std::size_t> undecided, std::vector<std::string>& month_first) {
     FieldSplitter splitter(dialect_.whitespace ? ' ' : dialect_.delimiter, dialect_.quoting,
                            kMaxRecordBytes, dialect_.whitespace);
     std::string tabs_as_blanks;
@@ -569,8 +568,8 @@ class Conversion : private CellConverter {
   // A date beyond the sample that reads only in the order its column is not read in: the
   // column needs both orders, and the file fails naming a line of each.
   bool ReadDateInOtherOrder(std::string_view text, const Column& column, std::uint32_t line) {
-    const DateOrder other = column.date.order == DateOrder::kDayFirst ? DateOrder::kMonthFirst
-                                                                      : DateOrder::kDayFirst;
+    const DateOrder other =
+        column.date.order == DateOrder::kDayFirst ? DateOrder::kMonthFirst : DateOrder::kDayFirst;
     if (ReadDate(text, other).status != DateStatus::kOk) return false;
     result_.failure = RealTableFailure::kDateOrders;
     result_.text = column.name;
@@ -741,8 +740,8 @@ class Conversion : private CellConverter {
         if (c.kind == ColumnKind::kNumber) {
           const CellNumber n = ReadNumber(text, record.quoted[i] != 0);
           if (n.kind != CellNumberKind::kNumber && n.kind != CellNumberKind::kUnderflow) {
-            c.invalid.Add({record.line, c.name, std::string(text),
-                           n.kind == CellNumberKind::kOutOfRange});
+            c.invalid.Add(
+                {record.line, c.name, std::string(text), n.kind == CellNumberKind::kOutOfRange});
             continue;
           }
           const double v = Real6ToDouble(n.value);
@@ -879,11 +878,11 @@ class Conversion : private CellConverter {
   std::vector<SampleLine> held_;
   char separator_line_ = 0;
   SampleDecision decision_;
-  std::vector<std::string> given_;      // --names, split
-  std::vector<std::size_t> empty_;      // the columns left out as empty
-  std::uint64_t rows_read_ = 0;         // data rows in the slice read
-  std::uint64_t data_rows_ = 0;         // data rows seen, in the slice or not
-  bool describing_ = false;             // --info: nothing is written
+  std::vector<std::string> given_;  // --names, split
+  std::vector<std::size_t> empty_;  // the columns left out as empty
+  std::uint64_t rows_read_ = 0;     // data rows in the slice read
+  std::uint64_t data_rows_ = 0;     // data rows seen, in the slice or not
+  bool describing_ = false;         // --info: nothing is written
   bool header_ = false;
   std::size_t header_width_ = 0;
   std::unique_ptr<RecordReader> records_;

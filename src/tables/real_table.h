@@ -157,30 +157,30 @@ struct RealTableNotice {
 
 enum class RealTableFailure {
   kNone,
-  kEncoding,        // line: the line where the bytes are not of the encoding
-  kNotCp865,        // line, text: a name whose letter code page 865 lacks
-  kNoColumns,       // no number or date column to keep
-  kUnknownColumn,   // text: a --columns entry that names no column
-  kTextColumn,      // text: a chosen column that is a text column
-  kMissingCells,    // tally: missing cells under MissingRule::kError
-  kInvalidCells,    // tally: invalid cells
-  kNoValues,        // text: a column without one value to fill its gaps from
-  kGapTooLong,      // line: a run of missing cells longer than the reader can hold
-  kTooManyRows,     // count: the data rows kept
-  kNamesTooLong,    // count: the columns that fit the names line; total: the columns kept
-  kLineTooLong,     // line: a line longer than the reader holds
-  kBadDateFormat,   // text: the --date-format given
-  kBadTimeOrigin,   // text: the --time-origin given
-  kEmpty,           // no data line at all
-  kNoDataRows,      // line: the header, under which no data row stands; count: the data
-                    // rows, all before a --rows slice
-  kNoRowsLeft,      // count: rows left out for invalid cells; total: for missing cells
-  kNamesCount,      // count: the names given; total: the columns (all, or those kept)
-  kDateOrders,      // text: a date column; line: a date that reads only day first (0 for
-                    // none before it), count: the line of one that reads only month first
+  kEncoding,           // line: the line where the bytes are not of the encoding
+  kNotCp865,           // line, text: a name whose letter code page 865 lacks
+  kNoColumns,          // no number or date column to keep
+  kUnknownColumn,      // text: a --columns entry that names no column
+  kTextColumn,         // text: a chosen column that is a text column
+  kMissingCells,       // tally: missing cells under MissingRule::kError
+  kInvalidCells,       // tally: invalid cells
+  kNoValues,           // text: a column without one value to fill its gaps from
+  kGapTooLong,         // line: a run of missing cells longer than the reader can hold
+  kTooManyRows,        // count: the data rows kept
+  kNamesTooLong,       // count: the columns that fit the names line; total: the columns kept
+  kLineTooLong,        // line: a line longer than the reader holds
+  kBadDateFormat,      // text: the --date-format given
+  kBadTimeOrigin,      // text: the --time-origin given
+  kEmpty,              // no data line at all
+  kNoDataRows,         // line: the header, under which no data row stands; count: the data
+                       // rows, all before a --rows slice
+  kNoRowsLeft,         // count: rows left out for invalid cells; total: for missing cells
+  kNamesCount,         // count: the names given; total: the columns (all, or those kept)
+  kDateOrders,         // text: a date column; line: a date that reads only day first (0 for
+                       // none before it), count: the line of one that reads only month first
   kEmptyColumnFilled,  // line, text: a cell in a column that the first lines left empty
-  kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
-                    // file: no table is written
+  kOutputExists,       // text: an output's name under which CommitMode::kNeverReplace found a
+                       // file: no table is written
 };
 
 struct RealTableResult {

@@ -94,8 +94,8 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
       {"blanks and tabs mixed", "t \t x\n1\t  2\n", kAsIs, Def(1, "T,X"), DataBytes({1, 2})},
       {"blank-separated: header names split at commas too", " T,X , Y\n1 2 3\n", kAsIs,
        Def(1, "T,X,Y"), DataBytes({1, 2, 3})},
-      {"blank-separated: a quoted name keeps its comma", "\"a,b\" c\n1 2\n", kAsIs,
-       Def(1, "A_B,C"), DataBytes({1, 2})},
+      {"blank-separated: a quoted name keeps its comma", "\"a,b\" c\n1 2\n", kAsIs, Def(1, "A_B,C"),
+       DataBytes({1, 2})},
       {"text column left out", "land,n\nDK,3\nSE,4\n", kAsIs, Def(2, "N"), DataBytes({3, 4})},
       {"utf-8 BOM not in the name", "\xEF\xBB\xBFtid,x\n1,2\n", kAsIs, Def(1, "TID,X"),
        DataBytes({1, 2})},
@@ -268,8 +268,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
        1, "", ""},
       {"only a header", "a,b\n", kAsIs, RealTableFailure::kNoDataRows, 0, 1, "", ""},
       {"every row invalid and left out", "a\n1e39\n1e40\n",
-       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, RealTableFailure::kNoRowsLeft, 0,
-       0, "", ""},
+       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, RealTableFailure::kNoRowsLeft, 0, 0,
+       "", ""},
       {"every row missing a cell and left out", "a,b\n1,\n,2\n",
        [](RealTableRequest& r) { r.missing = MissingRule::kSkipRow; },
        RealTableFailure::kNoRowsLeft, 0, 0, "", ""},
@@ -405,8 +405,8 @@ TEST(ConvertRealTable, RandomTablesInEveryDialectReadBackToTheirTable) {
     char delimiter;  // ' ': aligned blanks
     char decimal;
   };
-  static const Dialect kDialects[] = {{',', '.'}, {';', ','}, {'\t', '.'}, {'\t', ','},
-                                      {'|', '.'}, {' ', '.'}};
+  static const Dialect kDialects[] = {{',', '.'},  {';', ','}, {'\t', '.'},
+                                      {'\t', ','}, {'|', '.'}, {' ', '.'}};
   for (int round = 0; round < 120; ++round) {
     const Dialect dialect = kDialects[random() % std::size(kDialects)];
     const bool blanks = dialect.delimiter == ' ';

@@ -6,22 +6,17 @@
 
 #include "tables/column_types.h"
 #include "tables/field_splitter.h"
+#include "tables/real_lines.h"
 
 namespace vamro {
 namespace {
 
-// The longest record the sample holds, as the rows' reader holds.
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The records each candidate's score looks at.
 constexpr std::size_t kScoredRecords = 1000;
 // The lines on which the candidate dialects compete; the winner reads the whole sample.
 constexpr std::size_t kContestLines = 150;
 // The records whose numbers show the decimal mark and the thousands separator.
 constexpr std::size_t kEvidenceRecords = 150;
-
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
 
 bool IsComment(std::string_view line, char comment) {
   return comment != 0 && !line.empty() && line.front() == comment;
@@ -69,7 +64,9 @@ bool DataRow(const SampleRecord& record, const CellReader& reader) {
   return any;
 }
 
-bool HoldsValues(ColumnKind kind) { return kind == ColumnKind::kNumber || kind == ColumnKind::kDate; }
+bool HoldsValues(ColumnKind kind) {
+  return kind == ColumnKind::kNumber || kind == ColumnKind::kDate;
+}
 
 // The first column in which `record` holds text over a column of values, or npos.
 std::size_t TextOverValues(const SampleRecord& record, const std::vector<ColumnSample>& columns,
@@ -154,8 +151,8 @@ Consistency Score(const std::vector<SampleLine>& lines, const std::vector<Sample
     }
   }
   Consistency c;
-  c.regularity = static_cast<double>(modal) / static_cast<double>(n) /
-                 static_cast<double>(counts.size());
+  c.regularity =
+      static_cast<double>(modal) / static_cast<double>(n) / static_cast<double>(counts.size());
   if (c.regularity == 0) return c;
   // A cell that only begins like a number ("24<TAB>Syd" from a comma inside "614,24") is the
   // mark of a field cut in the wrong place: it counts against the candidate.
@@ -187,8 +184,8 @@ Consistency Score(const std::vector<SampleLine>& lines, const std::vector<Sample
 
 }  // namespace
 
-NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter,
-                              DecimalChoice decimal, ThousandsChoice thousands) {
+NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
+                              ThousandsChoice thousands) {
   NumberStyle style;
   switch (decimal) {
     case DecimalChoice::kAuto: style = DecideNumberStyle(evidence, delimiter); break;
@@ -308,7 +305,8 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   if (candidates.size() > 1) {
     for (const SampleLine& line : lines) {
       if (contest.size() == kContestLines) break;
-      if (!IsBlankLine(line.text) && !IsComment(line.text, options.comment)) contest.push_back(line);
+      if (!IsBlankLine(line.text) && !IsComment(line.text, options.comment))
+        contest.push_back(line);
     }
   }
   for (const SampleDialect& d : candidates) {
@@ -322,11 +320,11 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     // Runs of blanks are the fallback: they beat a delimiter by regularity, or by typing when
     // as regular, so that a comma that splits every line alike is not lost to blanks inside
     // its fields.
-    const bool better = !d.whitespace || best_score < 0
-                            ? c.score > best_score + 1e-9
-                            : c.regularity > best_regularity + 1e-9 ||
-                                  (c.regularity > best_regularity - 1e-9 &&
-                                   c.score > best_score + 1e-9);
+    const bool better =
+        !d.whitespace || best_score < 0
+            ? c.score > best_score + 1e-9
+            : c.regularity > best_regularity + 1e-9 ||
+                  (c.regularity > best_regularity - 1e-9 && c.score > best_score + 1e-9);
     if (better) {
       best_score = c.score;
       best_regularity = c.regularity;
@@ -384,9 +382,8 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     decision.header_line = head.line;
     decision.names = NamesFields(lines, head, best);
     decision.width = std::max<std::size_t>(decision.names.size(), 1);
-    decision.columns = decision.width == widest
-                           ? body
-                           : TypeColumns(records, first + 1, decision.width, reader);
+    decision.columns =
+        decision.width == widest ? body : TypeColumns(records, first + 1, decision.width, reader);
     return decision;
   }
 
