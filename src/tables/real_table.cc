@@ -460,6 +460,7 @@ class Conversion : private CellConverter {
                            kMaxRecordBytes, dialect_.whitespace);
     std::string tabs_as_blanks;
     records_->LookAhead(kMaxHeldDateBytes, [&](std::uint32_t number, std::string_view line) {
+      CheckBreak();
       if (IsBlankLine(line) || (request_.comment != 0 && line.front() == request_.comment))
         return false;
       if (dialect_.whitespace) {
