@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "shell/command_line_texts.h"
 #include "shell/reading_options.h"
+#include "tables/table_plot.h"
 #include "util/number_text.h"
 
 namespace vamro {
@@ -68,8 +69,27 @@ std::string Reading(CommandLineOptions& o, const std::string& value) {
   return Apply(o.reading, value);
 }
 
+// The widths the column writer honours (a wider one counts as 255) and the decimals it can
+// write in fixed form (from 39 on, every value is scientific).
+constexpr std::int32_t kMaxFormatWidth = 255;
+constexpr std::int32_t kMaxFormatDecimals = 38;
+
+// True when each part given of a --format text (already known to be integer texts) lies in
+// the range of the column writer.
+bool FormatInRange(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  std::string_view width_text = value.substr(0, colon);
+  while (!width_text.empty() && width_text.back() == ' ') width_text.remove_suffix(1);
+  const IntParse width = TextToInteger(width_text);
+  if (width.error_pos == 0 && (width.value < 0 || width.value > kMaxFormatWidth)) return false;
+  if (colon == std::string_view::npos) return true;
+  const IntParse decimals = TextToInteger(value.substr(colon + 1));
+  return decimals.error_pos != 0 || (decimals.value >= 0 && decimals.value <= kMaxFormatDecimals);
+}
+
 std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
   if (!ParseFormatOption(value, o.format)) return Quoted(value) + text::kNotAFormat;
+  if (!FormatInRange(value)) return Quoted(value) + text::kFormatOutOfRange;
   o.has_format = true;
   return {};
 }
@@ -82,9 +102,26 @@ std::string ApplyNames(CommandLineOptions& o, const std::string& value) {
 }
 
 std::string ApplyAxis(CommandLineOptions& o, const std::string& value) {
-  if (value != "first" && value != "index") return Quoted(value) + text::kNotAnAxis;
+  if (value.empty()) return Quoted(value) + text::kNotAnAxis;
   o.plot_by_index = value == "index";
+  o.plot_x = value == "index" ? std::string() : value;
   return {};
+}
+
+// WIDTHxHEIGHT in pixels, each inside its bounds.
+std::string ApplySize(CommandLineOptions& o, const std::string& value) {
+  const std::size_t x = value.find_first_of("xX");
+  if (x != std::string::npos) {
+    const IntParse w = TextToInteger(value.substr(0, x));
+    const IntParse h = TextToInteger(value.substr(x + 1));
+    if (w.error_pos == 0 && h.error_pos == 0 && w.value >= kPlotMinWidth &&
+        w.value <= kPlotMaxWidth && h.value >= kPlotMinHeight && h.value <= kPlotMaxHeight) {
+      o.plot_width = w.value;
+      o.plot_height = h.value;
+      return {};
+    }
+  }
+  return Quoted(value) + text::kNotASize;
 }
 
 std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
@@ -123,7 +160,8 @@ constexpr OptionRow kOptions[] = {
 
     {.long_name = "settings", .short_name = 's', .commands = kForConversions,
      .value = ValueKind::kText, .value_name = "NAVN",
-     .help = "indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis\nden findes)",
+     .help = "indstillingsfilen NAVN.SET, eller NAVN, n\x86r det ender\n"
+             "p\x86 .SET (ellers VAMROII.SET, hvis den findes)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.settings = v;
        o.has_settings = true;
@@ -180,10 +218,11 @@ constexpr OptionRow kOptions[] = {
      .help = "linjer, der begynder med TEGN, er kommentarer\n"
              "(standard #; none: ingen)",
      .apply = Reading<ApplyComment>},
-    {.long_name = "columns", .commands = kForReading,
+    {.long_name = "columns", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "LISTE",
-     .help = "kolonnerne i tabellen, i denne orden: navne eller numre\n"
-             "(1 er den f\x9brste), intervaller som 2-5",
+     .help = "kolonnerne i tabellen (med --plot: variablerne, der\n"
+             "tegnes), i denne orden: navne eller numre (1 er den\n"
+             "f\x9brste), intervaller som 2-5",
      .apply = Reading<ApplyColumns>},
     {.long_name = "missing", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "M",
@@ -213,21 +252,22 @@ constexpr OptionRow kOptions[] = {
        o.reading.split = true;
        return std::string();
      }},
-    {.long_name = "date-format", .commands = kForReading,
+    {.long_name = "date-format", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "FORMAT",
      .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.date_format = v;
        return std::string();
      }},
-    {.long_name = "time-unit", .commands = kForReading,
+    {.long_name = "time-unit", .commands = kForReading | kForPlot,
      .value = ValueKind::kChoice, .value_name = "ENHED",
      .choices = ChoiceNames<kTimeUnitChoices>::kText.data(),
      .help = "datoer som days (standard), hours, minutes eller\nseconds",
      .apply = Reading<ApplyTimeUnit>},
-    {.long_name = "time-origin", .commands = kForReading,
+    {.long_name = "time-origin", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "DATO",
-     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato)",
+     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato); med --plot NAVN "
+             "tegnes den vandrette\nakse som datoer fra DATO i enheden fra --time-unit",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.time_origin = v;
        return std::string();
@@ -256,7 +296,7 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "output-name", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "NAVN",
      .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
-             "for -, standardinddata)",
+             "for -, standardinddata, og for et r\x9br eller en enhed)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
        o.output_name = v;
@@ -272,14 +312,36 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
      .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
-             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
-             "l\x91ses tilbage til de samme seks byte)",
+             "(bredde 0 til 255, decimaler 0 til 38; uden --format:\n"
+             "hvert tal med de f\x91rreste cifre, der l\x91ses tilbage\n"
+             "til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
      .help = "den vandrette akse i billederne: first (den f\x9brste\n"
-             "variabel, standard) eller index (punktnummeret)",
+             "variabel), index (punktnummeret) eller en variabel ved\n"
+             "navn eller nummer; standard: den f\x9brste variabel, n\x86r\n"
+             "den kun g\x86r \x82n vej, ellers punktnummeret",
      .apply = ApplyAxis},
+    {.long_name = "log", .commands = kForPlot,
+     .help = "de lodrette akser logaritmiske (en kurve med v\x91rdier\n"
+             "p\x86 0 eller derunder tegnes line\x91rt og siger det)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_log = true;
+       return std::string();
+     }},
+    {.long_name = "size", .commands = kForPlot,
+     .value = ValueKind::kText, .value_name = "BxH",
+     .help = "hver kurves tegneflade i punkter, f.eks. 800x200\n"
+             "(standard 480x100; bredde 360-4000, h\x9bjde 40-2000)",
+     .apply = ApplySize},
+    {.long_name = "overlay", .commands = kForPlot,
+     .help = "alle variabler i \x82n kurve med forklaring, i farver,\n"
+             "der kan skelnes ogs\x86 ved farveblindhed",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_overlay = true;
+       return std::string();
+     }},
     {.long_name = "library", .short_name = 'l', .commands = kForModels,
      .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
      .help = "VamroII-modelbiblioteket",
@@ -465,6 +527,9 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     for (const GivenOption& g : given) present |= g.row == &row;
     if (!present) return LongForm(row) + " " + text::kIsMissing;
   }
+  if (o.to_stdout && !o.output_dir.empty()) {
+    return "--output-dir: " + std::string(text::kTwoCommands) + " --stdout";
+  }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
   if (!o.output_name.empty() && o.files.size() > 1) {
     return "--output-name: " + std::string(text::kOneFileOnly);
@@ -634,16 +699,24 @@ std::string BashCompletion() {
 std::span<const OptionRow> OptionTable() { return kOptions; }
 
 bool WantsCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+  bool dashed = false;
+  for (const std::string& a : args) dashed |= !a.empty() && a[0] == '-';
+  if (!dashed) return false;  // a settings file's name, and parameters it ignores
   if (args.size() > 1) return true;
   const std::string& only = args.front();
-  if (only.empty() || only[0] != '-') return false;
   if (only.rfind("--", 0) == 0) return true;
   FileId id;
   return !GetFileId(only + ".SET", id);
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+// True when a parameter holds a '"' with more text behind it: under the Windows rules, one
+// that swallowed the next parameter.
+bool SwallowedByAQuote(std::string_view value) {
+  const std::size_t quote = value.find('"');
+  return quote != std::string_view::npos && quote + 1 < value.size();
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool windows_parameters) {
   ParsedCommandLine parsed;
   CommandLineOptions& o = parsed.options;
   const auto fail = [&parsed](std::string error) {
@@ -653,6 +726,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   Tokens t = Tokenize(args);
   if (!t.error.empty()) return fail(t.error);
+  if (windows_parameters) {
+    for (const GivenOption& g : t.options) {
+      if (SwallowedByAQuote(g.value)) {
+        return fail(g.form + ": " + Quoted(g.value) + text::kSwallowedQuote);
+      }
+    }
+    for (const std::string& operand : t.operands) {
+      if (SwallowedByAQuote(operand)) return fail(Quoted(operand) + text::kSwallowedQuote);
+    }
+  }
 
   // The command: a query (--help before --version before --completion) wins over the rest.
   const GivenOption* command = nullptr;

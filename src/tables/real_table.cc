@@ -497,10 +497,17 @@ class Conversion : private CellConverter {
   bool PlanOutputs() {
     all_numbers_ = true;
     all_in_order_ = true;
+    date_fields_.fields.clear();
     for (std::size_t i = 0; i < kept_.size(); ++i) {
       all_numbers_ &= columns_[kept_[i]].type == ColumnKind::kNumber;
       all_in_order_ &= kept_[i] == i;
+      if (columns_[kept_[i]].type == ColumnKind::kDate) date_fields_.fields.push_back(i);
     }
+    // The fast path reads a date cell as ReadCell does; anything else is left to ReadCell.
+    date_fields_.read = [this](std::size_t field, std::string_view text, Real6& value) {
+      return !text.empty() && (IsDigitChar(text.back()) || !IsMissingCell(text)) &&
+             ReadDateValue(kept_[field], text, value);
+    };
     // Which kept columns go into which table: one, or the first kept column and as many
     // more as fit in each part of a split.
     std::vector<std::vector<std::size_t>> parts;
@@ -584,22 +591,27 @@ class Conversion : private CellConverter {
     return true;
   }
 
+  // A date in its column's reading: its time from the column's origin (the first date, unless
+  // one is given). False when it does not read.
+  bool ReadDateValue(std::size_t field, std::string_view text, Real6& value) {
+    const DateRead date = ReadDateCell(text, columns_[field].date);
+    if (date.status != DateStatus::kOk) return false;
+    std::optional<DateTime>& origin = origins_[field];
+    if (!origin) origin = origin_ ? *origin_ : date.value;
+    value = TimeBetween(*origin, date.value, request_.time_unit);
+    return true;
+  }
+
   Cell ReadCell(const Record& record, std::size_t field, Real6& value) {
     if (field >= record.size) return Cell::kMissing;
     const std::string_view text = record.field(field);
     if (text.empty() || (!IsDigitChar(text.back()) && IsMissingCell(text))) return Cell::kMissing;
     const Column& column = columns_[field];
     if (column.type == ColumnKind::kDate) {
-      const DateRead date = ReadDateCell(text, column.date);
-      if (date.status != DateStatus::kOk) {
-        if (column.date.format.empty() && ReadDateInOtherOrder(text, column, record.line))
-          return Cell::kOtherOrder;
-        return Cell::kInvalid;
-      }
-      std::optional<DateTime>& origin = origins_[field];
-      if (!origin) origin = origin_ ? *origin_ : date.value;
-      value = TimeBetween(*origin, date.value, request_.time_unit);
-      return Cell::kValue;
+      if (ReadDateValue(field, text, value)) return Cell::kValue;
+      if (column.date.format.empty() && ReadDateInOtherOrder(text, column, record.line))
+        return Cell::kOtherOrder;
+      return Cell::kInvalid;
     }
     const CellNumber number = ReadNumber(text, record.quoted[field] != 0);
     switch (number.kind) {
