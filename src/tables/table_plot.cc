@@ -509,7 +509,11 @@ void PutInRowOrder(std::array<DrawnPoint, 4> four, std::vector<DrawnPoint>& out)
 
 // The path of one variable in row order: consecutive points in one cell (square, `cell_`
 // pixels) are merged into the first, smallest, largest and last of them; while the path is
-// longer than its bound, the cells are doubled and the path merged again.
+// longer than its bound, the cells are doubled and the path merged again. Cells stop growing
+// at kMaxCell pixels, where a curve would lose its shape (random x puts nearly every point in
+// a cell of its own, and cells as wide as the chart leave four points of any table): from
+// there on, runs of `group_` consecutive points are merged as well, the runs doubled instead,
+// so that every point drawn is a point of the table and the extremes of every run stay.
 class RowPath {
  public:
   explicit RowPath(std::size_t bound) : bound_(bound) {}
@@ -529,22 +533,26 @@ class RowPath {
   }
 
  private:
+  static constexpr double kMaxCell = 4;
+
   struct Run {
     bool open = false;
     double cx = 0, cy = 0;
+    std::size_t count = 0;
     DrawnPoint first{}, min{}, max{}, last{};
   };
 
   void Merge(const DrawnPoint& p) {
     const double cx = std::floor(p.x / cell_), cy = std::floor(p.y / cell_);
-    if (run_.open && cx == run_.cx && cy == run_.cy) {
+    if (run_.open && ((cx == run_.cx && cy == run_.cy) || run_.count < group_)) {
       if (p.value < run_.min.value) run_.min = p;
       if (p.value > run_.max.value) run_.max = p;
       run_.last = p;
+      ++run_.count;
       return;
     }
     Close();
-    run_ = {true, cx, cy, p, p, p, p};
+    run_ = {true, cx, cy, 1, p, p, p, p};
   }
 
   void Close() {
@@ -557,12 +565,18 @@ class RowPath {
     Close();
     std::vector<DrawnPoint> path = std::move(out_);
     out_.clear();
-    cell_ *= 2;
+    // A run of four points or fewer leaves as many: runs start at eight.
+    if (cell_ < kMaxCell) {
+      cell_ *= 2;
+    } else {
+      group_ = group_ < 8 ? 8 : group_ * 2;
+    }
     for (const DrawnPoint& p : path) Merge(p);
   }
 
   std::size_t bound_;
   double cell_ = 1;
+  std::size_t group_ = 1;  // a run takes this many points whatever their cells
   Run run_;
   std::vector<DrawnPoint> out_;
 };

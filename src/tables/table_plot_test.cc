@@ -342,6 +342,43 @@ TEST(DrawPlot, ARowOrderPathStaysWithinItsBoundAndKeepsItsTurns) {
   EXPECT_NEAR(drawn.front().first, drawn.back().first, 1.0);
 }
 
+TEST(DrawPlot, ARowOrderPathOfRandomXKeepsPointsOfTheCurveAndItsExtremes) {
+  // 65535 points of y = x * x at random x: nearly every point lies in a pixel of its own, so
+  // cells alone cannot bring the path to its bound; the points drawn must still lie on the
+  // parabola, many of them, its lowest and highest among them.
+  constexpr std::uint32_t kPoints = 65535;
+  std::vector<std::vector<double>> points;
+  std::uint32_t seed = 99;
+  for (std::uint32_t i = 0; i < kPoints; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double x = static_cast<double>(seed >> 8) / (1 << 24) * 10 - 5;
+    points.push_back({x, x * x});
+  }
+  points[1000] = {0, 0};
+  points[2000] = {-5, 25};
+  const std::string svg =
+      Draw({"KASTET.TAB", {"X", "Y"}, kPoints, PlotAxis::kFirstVariable}, points);
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto drawn = PolylinePoints(*xml.root.All("polyline").at(0));
+  EXPECT_LE(drawn.size(), 4u * kPlotColumns);
+  EXPECT_GT(drawn.size(), kPlotColumns);
+  // x -5..5 over the 480 columns from the frame's left plus its margin; y 0..25 with 5 %
+  // room over the 100 rows from the chart's top.
+  const double left = std::stod(xml.root.All("rect").at(1)->Attribute("x")) + 6;
+  const double top = std::stod(xml.root.All("rect").at(1)->Attribute("y"));
+  double lowest = 1e9, highest = -1e9;
+  for (const auto& [px, py] : drawn) {
+    const double x = (px - left) / kPlotColumns * 10 - 5;
+    const double y = 26.25 - (py - top) / 100 * 27.5;
+    EXPECT_NEAR(y, x * x, 0.6) << px << "," << py;
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+  }
+  EXPECT_NEAR(lowest, 0, 0.2);
+  EXPECT_NEAR(highest, 25, 0.2);
+}
+
 TEST(DrawPlot, TheRangeTextReadsBackToTheExactSmallestAndLargestValue) {
   // Values whose six-digit forms look rounder than they are, or alike.
   static const double kValues[] = {
