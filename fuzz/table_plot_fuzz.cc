@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t series = [&] {
     if (!table.drawn.empty()) return table.drawn.size();
     const bool x_drawn = axis == PlotAxis::kIndex || columns == 1 ||
-                         (axis == PlotAxis::kAuto && outcome.x_not_monotonic);
+                         (axis == PlotAxis::kAuto && (outcome.x_not_monotonic || outcome.x_constant));
     return x_drawn ? columns : columns - 1;
   }();
   const std::size_t charts = table.overlay ? 1 : series;

@@ -669,7 +669,11 @@ class Plotter {
       previous = x;
     }
     falling_ = falling && !rising;
-    if (!rising && !falling) {
+    if (rising && falling && table_.points >= 2 && table_.axis == PlotAxis::kAuto) {
+      // Every point at one place: the charts would be vertical strokes.
+      outcome_.x_constant = true;
+      x_ = kNone;
+    } else if (!rising && !falling) {
       if (table_.axis == PlotAxis::kAuto) {
         outcome_.x_not_monotonic = true;
         x_ = kNone;

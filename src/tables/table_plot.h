@@ -35,8 +35,9 @@
 namespace vamro {
 
 enum class PlotAxis {
-  // The first variable when its values never go back or never go forward; else the point
-  // number (PlotOutcome::x_not_monotonic). A table of one variable: the point number.
+  // The first variable when its values never go back or never go forward and are not all
+  // the same; else the point number (PlotOutcome::x_not_monotonic, x_constant). A table of
+  // one variable: the point number.
   kAuto,
   kFirstVariable,  // the first variable, its points joined in row order when not monotonic
   kIndex,          // the point number, 1 to the point count
@@ -92,6 +93,9 @@ class PlotSink {
 struct PlotOutcome {
   // PlotAxis::kAuto found the first variable going back and forth and drew the point number.
   bool x_not_monotonic = false;
+  // PlotAxis::kAuto found the first variable constant over two points or more and drew the
+  // point number.
+  bool x_constant = false;
   // The points were joined in row order (the horizontal variable is not monotonic).
   bool row_order = false;
 };

@@ -284,12 +284,17 @@ TEST(DrawPlot, TheFirstVariableIsTheAxisOnlyWhenItGoesOneWay) {
     bool not_monotonic, row_order;
     std::size_t charts;
     const char* caption;
+    bool constant = false;
   } kCases[] = {
       {PlotAxis::kAuto, CountFirst(), true, false, 2, "Punkt nr."},
       {PlotAxis::kFirstVariable, CountFirst(), false, true, 1, "ANTAL"},
       {PlotAxis::kAuto, SteadyAndFalling(), false, false, 2, "ANTAL"},
       // Falling is one way too.
       {PlotAxis::kAuto, {{5, 1}, {4, 2}, {4, 3}, {1, 4}}, false, false, 1, "ANTAL"},
+      // A constant first variable would stack every point on one place.
+      {PlotAxis::kAuto, {{7, 1}, {7, 2}, {7, 3}}, false, false, 2, "Punkt nr.", true},
+      {PlotAxis::kFirstVariable, {{7, 1}, {7, 2}, {7, 3}}, false, false, 1, "ANTAL"},
+      {PlotAxis::kAuto, {{7, 1}}, false, false, 1, "ANTAL"},
   };
   for (const auto& c : kCases) {
     const std::size_t columns = c.points[0].size();
@@ -302,6 +307,7 @@ TEST(DrawPlot, TheFirstVariableIsTheAxisOnlyWhenItGoesOneWay) {
              &passes, &outcome);
     EXPECT_EQ(outcome.x_not_monotonic, c.not_monotonic);
     EXPECT_EQ(outcome.row_order, c.row_order);
+    EXPECT_EQ(outcome.x_constant, c.constant);
     EXPECT_EQ(passes, 2);
     const testing::XmlParse xml = testing::ParseXml(svg);
     ASSERT_TRUE(xml.ok) << xml.error;
