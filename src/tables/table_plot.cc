@@ -964,15 +964,30 @@ class Plotter {
     const double bottom = top + height_;
     const double x0 = left_, x1 = left_ + frame_width_, data_x = left_ + kXMargin;
     std::string out = "<g>\n";
-    if (!table_.overlay) {
-      const Series& s = series_[panel.series[0]];
-      const std::string range = RangeText(s);
-      const double range_width = PlotTextWidth(range, kFontSize, false);
-      AppendLabel(out, x0, top - 6, Anchor::kStart, NameOf(s.variable),
-                  std::max(frame_width_ - range_width - 12, 1.0), {kFontSize, true});
-      AppendLabel(out, x1, top - 6, Anchor::kEnd, range);
-    } else if (!panel.any) {
-      AppendLabel(out, x1, top - 6, Anchor::kEnd, kNoPoints);
+    // The header line: the name at the left, the range at the right, and between them the
+    // note of a chart drawn linear (inside the frame it would lie under the curve).
+    const std::string range = !table_.overlay ? RangeText(series_[panel.series[0]])
+                              : !panel.any    ? std::string(kNoPoints)
+                                              : std::string();
+    double right = x1;
+    if (!range.empty()) right -= PlotTextWidth(range, kFontSize, false) + 12;
+    const std::string name = table_.overlay ? std::string() : NameOf(series_[panel.series[0]].variable);
+    double note_room = 0;
+    if (panel.log_refused) {
+      // The name keeps room for a few characters; the note is shortened before it is.
+      const double name_room = std::min(kFontSize * 4, PlotTextWidth(name, kFontSize, true));
+      note_room = std::max(right - x0 - name_room - (name.empty() ? 0 : 12),
+                           PlotTextWidth(kEllipsis, kNoteSize, false));
+      std::string note = kLinear;
+      Shorten(note, kNoteSize, false, note_room);
+      right -= PlotTextWidth(note, kNoteSize, false) + 12;
+    }
+    if (!table_.overlay)
+      AppendLabel(out, x0, top - 6, Anchor::kStart, name, std::max(right - x0, 1.0), {kFontSize, true});
+    if (!range.empty()) AppendLabel(out, x1, top - 6, Anchor::kEnd, range);
+    if (panel.log_refused) {
+      const double at = range.empty() ? x1 : x1 - PlotTextWidth(range, kFontSize, false) - 12;
+      AppendLabel(out, at, top - 6, Anchor::kEnd, kLinear, note_room, {kNoteSize, false, kNoteColour});
     }
 
     // Grid, ticks and labels, then the frame and the points above them.
@@ -997,8 +1012,6 @@ class Plotter {
     out += "<rect x=\"" + Coordinate(x0) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
            Coordinate(frame_width_) + "\" height=\"" + std::to_string(height_) +
            "\" fill=\"none\" stroke=\"" + kFrameColour + "\"/>\n";
-    if (panel.log_refused)
-      AppendLabel(out, x0 + 4, top + 12, Anchor::kStart, kLinear, 0, {kNoteSize, false, kNoteColour});
     if (panel.any) {
       for (const std::size_t i : panel.series) WriteSeries(out, i, data_x, y);
     }

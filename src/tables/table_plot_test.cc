@@ -462,6 +462,13 @@ TEST(DrawPlot, LogAxesAndTheChartsThatCannotHaveOne) {
   EXPECT_EQ(std::vector<std::string>(ticks.begin(), ticks.begin() + 5),
             (std::vector<std::string>{"1", "10", "100", "1000", "10.000"}));
   EXPECT_EQ(notes, 1u);  // the chart with values below zero is drawn linear
+  // The note stands in the header line of its chart, above the frame and the curve.
+  for (const testing::XmlElement* g : xml.root.All("g")) {
+    for (const testing::XmlElement* t : g->All("text")) {
+      if (t->text.find("line\xC3\xA6r") == std::string::npos) continue;
+      EXPECT_LT(std::stod(t->Attribute("y")), std::stod(g->All("rect").at(0)->Attribute("y")));
+    }
+  }
 }
 
 TEST(DrawPlot, AnOverlayDrawsEveryVariableInOneChartWithALegend) {
