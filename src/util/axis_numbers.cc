@@ -61,7 +61,9 @@ std::string DecimalText(bool negative, std::string digits, int exponent, bool ex
     }
     out += digits[0];
     if (digits.size() > 1) out += "," + digits.substr(1);
-    out += "e" + std::to_string(exponent + static_cast<int>(digits.size()) - 1);
+    // From 1 to below 10 without "e0": a logarithmic axis reads "1e-20, 1, 1e20".
+    const int size10 = exponent + static_cast<int>(digits.size()) - 1;
+    if (size10 != 0) out += "e" + std::to_string(size10);
     return out;
   }
   if (exponent >= 0) {
@@ -76,6 +78,12 @@ std::string DecimalText(bool negative, std::string digits, int exponent, bool ex
 }
 
 std::string Digits(std::uint64_t magnitude) { return std::to_string(magnitude); }
+
+// Whether a number of size 10^size10 whose last digit that counts stands at 10^last is
+// written in the exponent form: when the fixed form would begin with zeros ("0,00002") or, from
+// 1e9 on, end in three zeros or more that say nothing ("1.500.000.000"). Every digit that
+// counts stays fixed below that ("999.999.999,8", "1.000.000,0001", "1,000002").
+bool NeedsExponentForm(int size10, int last) { return size10 < -4 || (size10 >= 9 && last >= 3); }
 
 std::uint64_t Magnitude(std::int64_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
@@ -133,12 +141,12 @@ TickRange TicksWithin(double lo, double hi, TickStep step) {
 }
 
 bool TicksNeedExponent(TickRange ticks, TickStep step) {
-  if (step.exponent < -4) return true;
   const std::uint64_t largest = std::max(Magnitude(ticks.first), Magnitude(ticks.last)) *
                                 static_cast<unsigned>(step.mantissa);
   if (largest == 0) return false;
   // The size of the largest tick is 10^(digits - 1 + exponent).
-  return static_cast<int>(Digits(largest).size()) - 1 + step.exponent >= 9;
+  return NeedsExponentForm(static_cast<int>(Digits(largest).size()) - 1 + step.exponent,
+                           step.exponent);
 }
 
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form) {
@@ -156,7 +164,7 @@ std::string DanishDecimalText(bool negative, std::string digits, int exponent) {
     ++exponent;
   }
   const int exponent10 = exponent + static_cast<int>(digits.size()) - 1;
-  return DecimalText(negative, digits, exponent, exponent10 >= 9 || exponent10 < -4,
+  return DecimalText(negative, digits, exponent, NeedsExponentForm(exponent10, exponent),
                      kAxisGroupDigits);
 }
 
