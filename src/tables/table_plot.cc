@@ -355,6 +355,14 @@ std::vector<TickMark> HorizontalTicks(double low, double high, double width, boo
 // Dates
 
 constexpr double kSecondsOfUnit[] = {86400, 3600, 60, 1};  // TimeUnit's order
+// Moments from 1970 up to this many seconds away are drawn as dates.
+constexpr double kCalendarSeconds = 1e15;
+
+Real6 Real6Of(double v) {
+  Real6 r;
+  DoubleToReal6(v, r);
+  return r;
+}
 
 double SecondsOf(const DateTime& t) {
   return static_cast<double>(t.days) * 86400 + static_cast<double>(t.nanoseconds) / 1e9;
@@ -384,7 +392,9 @@ constexpr DateStep kDateSteps[] = {
     {DateStepKind::kYears, 20},       {DateStepKind::kYears, 50},
     {DateStepKind::kYears, 100},      {DateStepKind::kYears, 200},
     {DateStepKind::kYears, 500},      {DateStepKind::kYears, 1000},
-    {DateStepKind::kYears, 10000},    {DateStepKind::kYears, 100000},
+    {DateStepKind::kYears, 2000},     {DateStepKind::kYears, 5000},
+    {DateStepKind::kYears, 10000},    {DateStepKind::kYears, 20000},
+    {DateStepKind::kYears, 50000},    {DateStepKind::kYears, 100000},
 };
 
 double ApproxSeconds(const DateStep& s) {
@@ -456,12 +466,29 @@ std::vector<double> DateMoments(double t0, double t1, const DateStep& step, std:
   return out;
 }
 
+// The label of one moment on its own ("5. mar 2021", "5. mar 2021 14:30"), `at` in
+// `dates.unit` since its origin; the number itself when it lies beyond the calendar's years.
+std::string MomentLabel(double at, const PlotDates& dates) {
+  const double t = SecondsOf(dates.origin) + at * kSecondsOfUnit[static_cast<int>(dates.unit)];
+  if (!(std::fabs(t) < kCalendarSeconds)) return ExactValueText(Real6Of(at));
+  const auto whole = static_cast<std::int64_t>(std::floor(t + 0.5));
+  const std::int64_t day = FloorDiv(whole, 86400);
+  const std::int64_t into = whole - day * 86400;
+  const CivilDate d = CivilFromDays(day);
+  std::string text = std::to_string(d.day) + ". " + kMonthNames[d.month - 1] + " " + std::to_string(d.year);
+  if (into != 0) text += " " + TwoDigits(into / 3600) + ":" + TwoDigits(into / 60 % 60);
+  if (into % 60 != 0) text += ":" + TwoDigits(into % 60);
+  return text;
+}
+
 // Calendar ticks over low..high (in `dates.unit` since its origin): the smallest step whose
 // ticks are at most kMaxTicks and whose labels keep apart. Empty when no step has two ticks.
 std::vector<TickMark> DateTicks(double low, double high, double width, const PlotDates& dates) {
   const double unit = kSecondsOfUnit[static_cast<int>(dates.unit)];
   const double origin = SecondsOf(dates.origin);
   const double t0 = origin + low * unit, t1 = origin + high * unit;
+  // Beyond some thirty million years the moments would not fit the whole seconds of a label.
+  if (!(std::fabs(t0) < kCalendarSeconds && std::fabs(t1) < kCalendarSeconds)) return {};
   for (const DateStep& step : kDateSteps) {
     if ((t1 - t0) / ApproxSeconds(step) > 2.0 * kMaxTicks + 2) continue;
     const std::vector<double> moments = DateMoments(t0, t1, step, kMaxTicks);
@@ -747,8 +774,10 @@ class Plotter {
     dates_ = x_ != kNone && table_.dates.has_value();
     if (!(high > low)) {
       x_axis_.single = true;
-      x_axis_.ticks.push_back(
-          {low, x_ != kNone ? ExactValueText(Real6Of(low)) : DanishInteger(static_cast<std::int64_t>(low))});
+      std::string text = x_ == kNone ? DanishInteger(static_cast<std::int64_t>(low))
+                         : dates_    ? MomentLabel(low, *table_.dates)
+                                     : ExactValueText(Real6Of(low));
+      x_axis_.ticks.push_back({low, text});
       return;
     }
     if (dates_) x_axis_.ticks = DateTicks(low, high, width_, *table_.dates);
@@ -756,12 +785,6 @@ class Plotter {
       dates_ = false;
       x_axis_.ticks = HorizontalTicks(low, high, width_, x_ == kNone);
     }
-  }
-
-  static Real6 Real6Of(double v) {
-    Real6 r;
-    DoubleToReal6(v, r);
-    return r;
   }
 
   int MaxValueTicks() const {

@@ -429,12 +429,43 @@ TEST(DrawPlot, DateTicksFollowTheSpan) {
       // Three years in days, from 2020-03-26: every half year.
       {TimeUnit::kDays, 10, 110,
        {"jul 2020", "jan 2021", "jul 2021", "jan 2022", "jul 2022", "jan 2023"}},
+      // 30.000 years: every 5000.
+      {TimeUnit::kDays, 365.25 * 1000, 31, {"5000", "10000", "15000", "20000", "25000", "30000"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.labels.back());
     PlotTable table{"D.TAB", {"DATO", "Y"}, static_cast<std::uint32_t>(c.count)};
     table.dates = DatesFrom(2020, 3, 26, c.unit);
     const testing::XmlParse xml = testing::ParseXml(Draw(table, Times(c.step, c.count)));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::vector<std::string> labels;
+    for (const testing::XmlElement* t : xml.root.All("text")) {
+      if (t->Attribute("text-anchor") == "middle" && t->text.rfind("DATO", 0) != 0)
+        labels.push_back(t->text);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+TEST(DrawPlot, ADateAxisOfOnePlaceOrBeyondTheCalendar) {
+  static const struct {
+    std::vector<std::vector<double>> points;
+    TimeUnit unit;
+    std::vector<std::string> labels;
+  } kCases[] = {
+      // One moment: its date, and its time of day when it has one.
+      {{{0, 1}}, TimeUnit::kDays, {"26. mar 2020"}},
+      {{{14.5, 1}, {14.5, 2}, {14.5, 3}}, TimeUnit::kHours, {"26. mar 2020 14:30"}},
+      // Some 600 billion years on: numbers, as a table without dates.
+      {{{2e14, 1}, {2e14 + 1000, 2}}, TimeUnit::kDays,
+       {"200.000.000.000.000", "200.000.000.000.500", "200.000.000.001.000"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.labels[0]);
+    PlotTable table{"D.TAB", {"DATO", "Y"}, static_cast<std::uint32_t>(c.points.size()),
+                    PlotAxis::kFirstVariable};
+    table.dates = DatesFrom(2020, 3, 26, c.unit);
+    const testing::XmlParse xml = testing::ParseXml(Draw(table, c.points));
     ASSERT_TRUE(xml.ok) << xml.error;
     std::vector<std::string> labels;
     for (const testing::XmlElement* t : xml.root.All("text")) {
