@@ -242,8 +242,11 @@ std::vector<TickMark> LinearTicks(double lo, double hi, TickStep step) {
   std::vector<TickMark> ticks;
   const TickRange range = TicksWithin(lo, hi, step);
   const bool exponent_form = TicksNeedExponent(range, step);
+  std::vector<std::string> texts;
+  for (std::int64_t i = range.first; i <= range.last; ++i) texts.push_back(TickText(i, step, exponent_form));
+  if (exponent_form) AlignExponentTexts(texts);
   for (std::int64_t i = range.first; i <= range.last; ++i)
-    ticks.push_back({static_cast<double>(i) * step.Value(), TickText(i, step, exponent_form)});
+    ticks.push_back({static_cast<double>(i) * step.Value(), texts[static_cast<std::size_t>(i - range.first)]});
   return ticks;
 }
 

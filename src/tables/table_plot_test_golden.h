@@ -128,7 +128,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="148.1" text-anchor="end">-1,5e38</text>
 <line x1="66" y1="130.7" x2="558" y2="130.7" stroke="#e2e2e2"/>
 <line x1="62" y1="130.7" x2="66" y2="130.7" stroke="#808080"/>
-<text x="59" y="134.7" text-anchor="end">-1e38</text>
+<text x="59" y="134.7" text-anchor="end">-1,0e38</text>
 <line x1="66" y1="117.4" x2="558" y2="117.4" stroke="#e2e2e2"/>
 <line x1="62" y1="117.4" x2="66" y2="117.4" stroke="#808080"/>
 <text x="59" y="121.4" text-anchor="end">-5e37</text>
@@ -140,7 +140,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="94.6" text-anchor="end">5e37</text>
 <line x1="66" y1="77.3" x2="558" y2="77.3" stroke="#e2e2e2"/>
 <line x1="62" y1="77.3" x2="66" y2="77.3" stroke="#808080"/>
-<text x="59" y="81.3" text-anchor="end">1e38</text>
+<text x="59" y="81.3" text-anchor="end">1,0e38</text>
 <line x1="66" y1="63.9" x2="558" y2="63.9" stroke="#e2e2e2"/>
 <line x1="62" y1="63.9" x2="66" y2="63.9" stroke="#808080"/>
 <text x="59" y="67.9" text-anchor="end">1,5e38</text>
@@ -164,7 +164,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <line x1="552" y1="288" x2="552" y2="292" stroke="#808080"/>
 <line x1="66" y1="283.5" x2="558" y2="283.5" stroke="#e2e2e2"/>
 <line x1="62" y1="283.5" x2="66" y2="283.5" stroke="#808080"/>
-<text x="59" y="287.5" text-anchor="end">-5e-39</text>
+<text x="59" y="287.5" text-anchor="end">-5,0e-39</text>
 <line x1="66" y1="268.3" x2="558" y2="268.3" stroke="#e2e2e2"/>
 <line x1="62" y1="268.3" x2="66" y2="268.3" stroke="#808080"/>
 <text x="59" y="272.3" text-anchor="end">-2,5e-39</text>
@@ -176,7 +176,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="242" text-anchor="end">2,5e-39</text>
 <line x1="66" y1="222.8" x2="558" y2="222.8" stroke="#e2e2e2"/>
 <line x1="62" y1="222.8" x2="66" y2="222.8" stroke="#808080"/>
-<text x="59" y="226.8" text-anchor="end">5e-39</text>
+<text x="59" y="226.8" text-anchor="end">5,0e-39</text>
 <line x1="66" y1="207.7" x2="558" y2="207.7" stroke="#e2e2e2"/>
 <line x1="62" y1="207.7" x2="66" y2="207.7" stroke="#808080"/>
 <text x="59" y="211.7" text-anchor="end">7,5e-39</text>

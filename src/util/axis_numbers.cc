@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vamro {
 namespace {
@@ -153,6 +155,29 @@ std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form) {
   const std::uint64_t magnitude = Magnitude(multiple) * static_cast<unsigned>(step.mantissa);
   return DecimalText(multiple < 0, Digits(magnitude), step.exponent, exponent_form,
                      kAxisGroupDigits);
+}
+
+void AlignExponentTexts(std::vector<std::string>& texts) {
+  // Decimals of each text's mantissa, and the most of any text with the same exponent.
+  const auto parts = [](const std::string& t) {
+    const std::size_t e = t.find('e');
+    const std::size_t comma = t.find(',');
+    const std::size_t decimals = comma == std::string::npos || comma > e ? 0 : e - comma - 1;
+    return std::pair<std::string_view, std::size_t>{
+        e == std::string::npos ? std::string_view() : std::string_view(t).substr(e), decimals};
+  };
+  for (std::string& text : texts) {
+    const auto [exponent, decimals] = parts(text);
+    if (exponent.empty()) continue;
+    std::size_t most = decimals;
+    for (const std::string& other : texts) {
+      const auto [other_exponent, other_decimals] = parts(other);
+      if (other_exponent == exponent) most = std::max(most, other_decimals);
+    }
+    if (most == decimals) continue;
+    const std::size_t at = text.find('e');
+    text.insert(at, (decimals == 0 ? "," : "") + std::string(most - decimals, '0'));
+  }
 }
 
 std::string DanishDecimalText(bool negative, std::string digits, int exponent) {

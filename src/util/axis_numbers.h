@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vamro {
 
@@ -49,6 +50,11 @@ bool TicksNeedExponent(TickRange ticks, TickStep step);
 // zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there, and a value from 1 to below
 // 10 has no "e0" ("1", "2,5").
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form);
+
+// The tick texts of one axis in the exponent form, those with the same exponent given the
+// same number of decimals, as the fixed form has ("1e38", "1,5e38" become "1,0e38", "1,5e38";
+// "5e37" beside them stays). Texts without an exponent stay as they are.
+void AlignExponentTexts(std::vector<std::string>& texts);
 
 // digits * 10^exponent (`digits` decimal digits, leading zeros allowed) in the picture's form:
 // fixed from 1e-4 on, with a dot between thousands from 10.000 on ("1960", "66.116.589",

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vamro {
 namespace {
@@ -94,6 +96,25 @@ TEST(ChooseTickStep, TakesTheSmallestStepOfOneTwoTwoAndAHalfFiveThatFits) {
   EXPECT_EQ(NextTickStep({2, 3}), (TickStep{25, 2}));
   EXPECT_EQ(NextTickStep({25, 2}), (TickStep{5, 3}));
   EXPECT_EQ(NextTickStep({5, 3}), (TickStep{1, 4}));
+}
+
+TEST(AlignExponentTexts, GivesTextsOfOneExponentTheSameDecimals) {
+  static const struct {
+    std::vector<std::string> texts, aligned;
+  } kCases[] = {
+      {{"-1,5e38", "-1e38", "-5e37", "0", "5e37", "1e38", "1,5e38"},
+       {"-1,5e38", "-1,0e38", "-5e37", "0", "5e37", "1,0e38", "1,5e38"}},
+      // Ticks beside each other show the same digits: 2,0921425265e14 would look out of place.
+      {{"2,09214252648e14", "2,0921425265e14", "2,09214252652e14"},
+       {"2,09214252648e14", "2,09214252650e14", "2,09214252652e14"}},
+      {{"7,5e-39", "1e-38"}, {"7,5e-39", "1e-38"}},
+      {{"0,5", "1,0", "1e9"}, {"0,5", "1,0", "1e9"}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> texts = c.texts;
+    AlignExponentTexts(texts);
+    EXPECT_EQ(texts, c.aligned);
+  }
 }
 
 TEST(DanishDecimalText, ExactDigitsGroupedFromTenThousand) {
