@@ -915,7 +915,8 @@ class Plotter {
   std::string Caption() const {
     if (x_ == kNone) return kPointNumber;
     std::string caption = NameOf(x_);
-    if (dates_) {
+    // The origin and the unit also when the ticks are numbers (times beyond the calendar).
+    if (table_.dates.has_value() && table_.points > 0) {
       // "2020-03-26", or with a time of day "2020-03-26 14:30:05".
       std::string origin = FormatDateTime(table_.dates->origin);
       if (origin.size() > 10 && origin.substr(10) == "T00:00:00") origin.resize(10);

@@ -473,6 +473,9 @@ TEST(DrawPlot, ADateAxisOfOnePlaceOrBeyondTheCalendar) {
         labels.push_back(t->text);
     }
     EXPECT_EQ(labels, c.labels);
+    // The caption says from when, also under numbers.
+    EXPECT_EQ(xml.root.All("text").back()->text,
+              c.unit == TimeUnit::kDays ? "DATO (dage fra 2020-03-26)" : "DATO (timer fra 2020-03-26)");
   }
 }
 
