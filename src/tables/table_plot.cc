@@ -537,44 +537,47 @@ void PutInRowOrder(std::array<DrawnPoint, 4> four, std::vector<DrawnPoint>& out)
   }
 }
 
-// The path of one variable in row order: consecutive points in one cell (square, `cell_`
-// pixels) are merged into the first, smallest, largest and last of them; while the path is
-// longer than its bound, the cells are doubled and the path merged again. Cells stop growing
-// at kMaxCell pixels, where a curve would lose its shape (random x puts nearly every point in
-// a cell of its own, and cells as wide as the chart leave four points of any table): from
-// there on, runs of `group_` consecutive points are merged as well, the runs doubled instead,
-// so that every point drawn is a point of the table and the extremes of every run stay.
+// The path of one variable in row order: consecutive points within `reach_` pixels of the
+// first of them (across and up) are merged into the first, smallest, largest and last of
+// them, so that a curve keeps its turns and a jitter across a pixel's border merges too; while
+// the path is longer than its bound, the reach is doubled and the path merged again. The reach
+// stops growing at kMaxReach pixels, where a curve would lose its shape (random x leaves
+// hardly two points in reach of each other, and a reach of the chart's size leaves four points
+// of any table): from there on, runs of consecutive points are merged as well, so that every
+// point drawn is a point of the table and the extremes of every run stay. Each time the path
+// is merged again by runs, they are of kRun points of it, which halves it evenly, and the runs
+// of the rows still to come are doubled, so that those are merged as much as the rows before.
 class RowPath {
  public:
   explicit RowPath(std::size_t bound) : bound_(bound) {}
 
   void Add(const DrawnPoint& p) {
-    Merge(p);
+    Merge(p, group_);
     if (out_.size() > 2 * bound_) Coarsen();
   }
 
   std::vector<DrawnPoint> Finish() {
     Close();
-    while (out_.size() > bound_) {
-      Coarsen();
-      Close();
-    }
+    while (out_.size() > bound_) Coarsen();
     return std::move(out_);
   }
 
  private:
-  static constexpr double kMaxCell = 4;
+  static constexpr double kMaxReach = 16;
+  // A run of this many points leaves at most four: half of them.
+  static constexpr std::size_t kRun = 8;
 
   struct Run {
     bool open = false;
-    double cx = 0, cy = 0;
     std::size_t count = 0;
     DrawnPoint first{}, min{}, max{}, last{};
   };
 
-  void Merge(const DrawnPoint& p) {
-    const double cx = std::floor(p.x / cell_), cy = std::floor(p.y / cell_);
-    if (run_.open && ((cx == run_.cx && cy == run_.cy) || run_.count < group_)) {
+  // Adds a point to the open run when it lies in reach of the run's first point or the run
+  // has fewer than `group` points; else closes the run and opens one with the point.
+  void Merge(const DrawnPoint& p, std::size_t group) {
+    const bool near = std::fabs(p.x - run_.first.x) < reach_ && std::fabs(p.y - run_.first.y) < reach_;
+    if (run_.open && (near || run_.count < group)) {
       if (p.value < run_.min.value) run_.min = p;
       if (p.value > run_.max.value) run_.max = p;
       run_.last = p;
@@ -582,7 +585,7 @@ class RowPath {
       return;
     }
     Close();
-    run_ = {true, cx, cy, 1, p, p, p, p};
+    run_ = {true, 1, p, p, p, p};
   }
 
   void Close() {
@@ -595,18 +598,20 @@ class RowPath {
     Close();
     std::vector<DrawnPoint> path = std::move(out_);
     out_.clear();
-    // A run of four points or fewer leaves as many: runs start at eight.
-    if (cell_ < kMaxCell) {
-      cell_ *= 2;
+    std::size_t path_group = 1;
+    if (reach_ < kMaxReach) {
+      reach_ *= 2;
     } else {
-      group_ = group_ < 8 ? 8 : group_ * 2;
+      group_ = group_ < kRun ? kRun : group_ * 2;
+      path_group = kRun;
     }
-    for (const DrawnPoint& p : path) Merge(p);
+    for (const DrawnPoint& p : path) Merge(p, path_group);
+    Close();
   }
 
   std::size_t bound_;
-  double cell_ = 1;
-  std::size_t group_ = 1;  // a run takes this many points whatever their cells
+  double reach_ = 1;
+  std::size_t group_ = 1;  // a run of the rows still to come takes this many whatever their places
   Run run_;
   std::vector<DrawnPoint> out_;
 };

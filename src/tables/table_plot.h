@@ -15,10 +15,10 @@
 // Memory does not grow with the table. When the horizontal values never go back (or never go
 // forward), each chart keeps, per pixel column, the first, the smallest, the largest and the
 // last point that falls in it, in the order of the rows. Otherwise (an orbit, a loop) the
-// points are drawn as one path in row order: consecutive points in one cell are merged into
-// the first, smallest, largest and last of them, and the cells are doubled in size (up to four
-// pixels, then runs of consecutive points are merged alike, the runs doubled) while the path
-// holds more than 4 * width points. The SVG is self-contained (no scripts, fonts or
+// points are drawn as one path in row order: consecutive points within a reach of the first
+// of them are merged into the first, smallest, largest and last of them, and the reach is
+// doubled (up to 16 pixels; then runs of consecutive points are merged alike, the path halved
+// evenly each time) while the path holds more than 4 * width points. The SVG is self-contained (no scripts, fonts or
 // links), UTF-8, LF line ends, and its bytes depend only on the table and the options.
 #ifndef VAMRO_TABLES_TABLE_PLOT_H_
 #define VAMRO_TABLES_TABLE_PLOT_H_

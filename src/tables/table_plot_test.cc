@@ -385,6 +385,31 @@ TEST(DrawPlot, ARowOrderPathOfRandomXKeepsPointsOfTheCurveAndItsExtremes) {
   EXPECT_NEAR(highest, 25, 0.2);
 }
 
+TEST(DrawPlot, ARowOrderPathMergedByRunsKeepsItsFirstTurnsAsFineAsItsLast) {
+  // A widening spiral, twenty turns, x jittered so that cells cannot merge it: runs must merge
+  // the early turns no more than the late ones, or they become chords across the chart.
+  constexpr std::uint32_t kPoints = 65535;
+  std::vector<std::vector<double>> points;
+  std::uint32_t seed = 5;
+  for (std::uint32_t i = 0; i < kPoints; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double a = i * 0.002, jitter = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.03;
+    points.push_back({std::sin(a) * (1 + a / 50) + jitter, std::cos(a) * (1 + a / 50)});
+  }
+  const std::string svg =
+      Draw({"SPIRAL2.TAB", {"X", "Y"}, kPoints, PlotAxis::kFirstVariable}, points);
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto drawn = PolylinePoints(*xml.root.All("polyline").at(0));
+  EXPECT_LE(drawn.size(), 4u * kPlotColumns);
+  // The innermost turn is some 130 pixels wide: 40 pixels is a quarter of a turn or more.
+  double longest = 0;
+  for (std::size_t i = 1; i < drawn.size(); ++i)
+    longest = std::max(longest, std::hypot(drawn[i].first - drawn[i - 1].first,
+                                           drawn[i].second - drawn[i - 1].second));
+  EXPECT_LT(longest, 40);
+}
+
 TEST(DrawPlot, TheRangeTextReadsBackToTheExactSmallestAndLargestValue) {
   // Values whose six-digit forms look rounder than they are, or alike.
   static const double kValues[] = {
