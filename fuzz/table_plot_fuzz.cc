@@ -86,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(xml.root.name == "svg");
   const std::size_t series = [&] {
     if (!table.drawn.empty()) return table.drawn.size();
-    const bool x_drawn = axis == PlotAxis::kIndex || columns == 1 ||
-                         (axis == PlotAxis::kAuto && (outcome.x_not_monotonic || outcome.x_constant));
+    const bool x_drawn =
+        axis == PlotAxis::kIndex || columns == 1 ||
+        (axis == PlotAxis::kAuto && (outcome.x_not_monotonic || outcome.x_constant));
     return x_drawn ? columns : columns - 1;
   }();
   const std::size_t charts = table.overlay ? 1 : series;

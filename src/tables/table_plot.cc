@@ -243,10 +243,12 @@ std::vector<TickMark> LinearTicks(double lo, double hi, TickStep step) {
   const TickRange range = TicksWithin(lo, hi, step);
   const bool exponent_form = TicksNeedExponent(range, step);
   std::vector<std::string> texts;
-  for (std::int64_t i = range.first; i <= range.last; ++i) texts.push_back(TickText(i, step, exponent_form));
+  for (std::int64_t i = range.first; i <= range.last; ++i)
+    texts.push_back(TickText(i, step, exponent_form));
   if (exponent_form) AlignExponentTexts(texts);
   for (std::int64_t i = range.first; i <= range.last; ++i)
-    ticks.push_back({static_cast<double>(i) * step.Value(), texts[static_cast<std::size_t>(i - range.first)]});
+    ticks.push_back(
+        {static_cast<double>(i) * step.Value(), texts[static_cast<std::size_t>(i - range.first)]});
   return ticks;
 }
 
@@ -478,7 +480,8 @@ std::string MomentLabel(double at, const PlotDates& dates) {
   const std::int64_t day = FloorDiv(whole, 86400);
   const std::int64_t into = whole - day * 86400;
   const CivilDate d = CivilFromDays(day);
-  std::string text = std::to_string(d.day) + ". " + kMonthNames[d.month - 1] + " " + std::to_string(d.year);
+  std::string text =
+      std::to_string(d.day) + ". " + kMonthNames[d.month - 1] + " " + std::to_string(d.year);
   if (into != 0) text += " " + TwoDigits(into / 3600) + ":" + TwoDigits(into / 60 % 60);
   if (into % 60 != 0) text += ":" + TwoDigits(into % 60);
   return text;
@@ -576,7 +579,8 @@ class RowPath {
   // Adds a point to the open run when it lies in reach of the run's first point or the run
   // has fewer than `group` points; else closes the run and opens one with the point.
   void Merge(const DrawnPoint& p, std::size_t group) {
-    const bool near = std::fabs(p.x - run_.first.x) < reach_ && std::fabs(p.y - run_.first.y) < reach_;
+    const bool near =
+        std::fabs(p.x - run_.first.x) < reach_ && std::fabs(p.y - run_.first.y) < reach_;
     if (run_.open && (near || run_.count < group)) {
       if (p.value < run_.min.value) run_.min = p;
       if (p.value > run_.max.value) run_.max = p;
@@ -1003,7 +1007,8 @@ class Plotter {
                                               : std::string();
     double right = x1;
     if (!range.empty()) right -= PlotTextWidth(range, kFontSize, false) + 12;
-    const std::string name = table_.overlay ? std::string() : NameOf(series_[panel.series[0]].variable);
+    const std::string name =
+        table_.overlay ? std::string() : NameOf(series_[panel.series[0]].variable);
     double note_room = 0;
     if (panel.log_refused) {
       // The name keeps room for a few characters; the note is shortened before it is.
@@ -1015,11 +1020,13 @@ class Plotter {
       right -= PlotTextWidth(note, kNoteSize, false) + 12;
     }
     if (!table_.overlay)
-      AppendLabel(out, x0, top - 6, Anchor::kStart, name, std::max(right - x0, 1.0), {kFontSize, true});
+      AppendLabel(out, x0, top - 6, Anchor::kStart, name, std::max(right - x0, 1.0),
+                  {kFontSize, true});
     if (!range.empty()) AppendLabel(out, x1, top - 6, Anchor::kEnd, range);
     if (panel.log_refused) {
       const double at = range.empty() ? x1 : x1 - PlotTextWidth(range, kFontSize, false) - 12;
-      AppendLabel(out, at, top - 6, Anchor::kEnd, kLinear, note_room, {kNoteSize, false, kNoteColour});
+      AppendLabel(out, at, top - 6, Anchor::kEnd, kLinear, note_room,
+                  {kNoteSize, false, kNoteColour});
     }
 
     // Grid, ticks and labels, then the frame and the points above them.

@@ -18,8 +18,9 @@
 // points are drawn as one path in row order: consecutive points within a reach of the first
 // of them are merged into the first, smallest, largest and last of them, and the reach is
 // doubled (up to 16 pixels; then runs of consecutive points are merged alike, the path halved
-// evenly each time) while the path holds more than 4 * width points. The SVG is self-contained (no scripts, fonts or
-// links), UTF-8, LF line ends, and its bytes depend only on the table and the options.
+// evenly each time) while the path holds more than 4 * width points. The SVG is
+// self-contained (no scripts, fonts or links), UTF-8, LF line ends, and its bytes depend only
+// on the table and the options.
 #ifndef VAMRO_TABLES_TABLE_PLOT_H_
 #define VAMRO_TABLES_TABLE_PLOT_H_
 

@@ -393,7 +393,8 @@ TEST(DrawPlot, ARowOrderPathMergedByRunsKeepsItsFirstTurnsAsFineAsItsLast) {
   std::uint32_t seed = 5;
   for (std::uint32_t i = 0; i < kPoints; ++i) {
     seed = seed * 1664525u + 1013904223u;
-    const double a = i * 0.002, jitter = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.03;
+    const double a = i * 0.002;
+    const double jitter = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.03;
     points.push_back({std::sin(a) * (1 + a / 50) + jitter, std::cos(a) * (1 + a / 50)});
   }
   const std::string svg =
@@ -455,7 +456,8 @@ TEST(DrawPlot, DateTicksFollowTheSpan) {
       {TimeUnit::kDays, 10, 110,
        {"jul 2020", "jan 2021", "jul 2021", "jan 2022", "jul 2022", "jan 2023"}},
       // 30.000 years: every 5000.
-      {TimeUnit::kDays, 365.25 * 1000, 31, {"5000", "10000", "15000", "20000", "25000", "30000"}},
+      {TimeUnit::kDays, 365.25 * 1000, 31,
+       {"5000", "10000", "15000", "20000", "25000", "30000"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.labels.back());
@@ -499,8 +501,9 @@ TEST(DrawPlot, ADateAxisOfOnePlaceOrBeyondTheCalendar) {
     }
     EXPECT_EQ(labels, c.labels);
     // The caption says from when, also under numbers.
-    EXPECT_EQ(xml.root.All("text").back()->text,
-              c.unit == TimeUnit::kDays ? "DATO (dage fra 2020-03-26)" : "DATO (timer fra 2020-03-26)");
+    const char* caption =
+        c.unit == TimeUnit::kDays ? "DATO (dage fra 2020-03-26)" : "DATO (timer fra 2020-03-26)";
+    EXPECT_EQ(xml.root.All("text").back()->text, caption);
   }
 }
 
