@@ -69,8 +69,27 @@ std::string Reading(CommandLineOptions& o, const std::string& value) {
   return Apply(o.reading, value);
 }
 
+// The widths the column writer honours (a wider one counts as 255) and the decimals it can
+// write in fixed form (from 39 on, every value is scientific).
+constexpr std::int32_t kMaxFormatWidth = 255;
+constexpr std::int32_t kMaxFormatDecimals = 38;
+
+// True when each part given of a --format text (already known to be integer texts) lies in
+// the range of the column writer.
+bool FormatInRange(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  std::string_view width_text = value.substr(0, colon);
+  while (!width_text.empty() && width_text.back() == ' ') width_text.remove_suffix(1);
+  const IntParse width = TextToInteger(width_text);
+  if (width.error_pos == 0 && (width.value < 0 || width.value > kMaxFormatWidth)) return false;
+  if (colon == std::string_view::npos) return true;
+  const IntParse decimals = TextToInteger(value.substr(colon + 1));
+  return decimals.error_pos != 0 || (decimals.value >= 0 && decimals.value <= kMaxFormatDecimals);
+}
+
 std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
   if (!ParseFormatOption(value, o.format)) return Quoted(value) + text::kNotAFormat;
+  if (!FormatInRange(value)) return Quoted(value) + text::kFormatOutOfRange;
   o.has_format = true;
   return {};
 }
@@ -141,7 +160,8 @@ constexpr OptionRow kOptions[] = {
 
     {.long_name = "settings", .short_name = 's', .commands = kForConversions,
      .value = ValueKind::kText, .value_name = "NAVN",
-     .help = "indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis\nden findes)",
+     .help = "indstillingsfilen NAVN.SET, eller NAVN, n\x86r det ender\n"
+             "p\x86 .SET (ellers VAMROII.SET, hvis den findes)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.settings = v;
        o.has_settings = true;
@@ -276,7 +296,7 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "output-name", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "NAVN",
      .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
-             "for -, standardinddata)",
+             "for -, standardinddata, og for et r\x9br eller en enhed)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
        o.output_name = v;
@@ -292,8 +312,9 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
      .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
-             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
-             "l\x91ses tilbage til de samme seks byte)",
+             "(bredde 0 til 255, decimaler 0 til 38; uden --format:\n"
+             "hvert tal med de f\x91rreste cifre, der l\x91ses tilbage\n"
+             "til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
@@ -506,6 +527,9 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     for (const GivenOption& g : given) present |= g.row == &row;
     if (!present) return LongForm(row) + " " + text::kIsMissing;
   }
+  if (o.to_stdout && !o.output_dir.empty()) {
+    return "--output-dir: " + std::string(text::kTwoCommands) + " --stdout";
+  }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
   if (!o.output_name.empty() && o.files.size() > 1) {
     return "--output-name: " + std::string(text::kOneFileOnly);
@@ -675,16 +699,24 @@ std::string BashCompletion() {
 std::span<const OptionRow> OptionTable() { return kOptions; }
 
 bool WantsCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+  bool dashed = false;
+  for (const std::string& a : args) dashed |= !a.empty() && a[0] == '-';
+  if (!dashed) return false;  // a settings file's name, and parameters it ignores
   if (args.size() > 1) return true;
   const std::string& only = args.front();
-  if (only.empty() || only[0] != '-') return false;
   if (only.rfind("--", 0) == 0) return true;
   FileId id;
   return !GetFileId(only + ".SET", id);
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+// True when a parameter holds a '"' with more text behind it: under the Windows rules, one
+// that swallowed the next parameter.
+bool SwallowedByAQuote(std::string_view value) {
+  const std::size_t quote = value.find('"');
+  return quote != std::string_view::npos && quote + 1 < value.size();
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool windows_parameters) {
   ParsedCommandLine parsed;
   CommandLineOptions& o = parsed.options;
   const auto fail = [&parsed](std::string error) {
@@ -694,6 +726,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   Tokens t = Tokenize(args);
   if (!t.error.empty()) return fail(t.error);
+  if (windows_parameters) {
+    for (const GivenOption& g : t.options) {
+      if (SwallowedByAQuote(g.value)) {
+        return fail(g.form + ": " + Quoted(g.value) + text::kSwallowedQuote);
+      }
+    }
+    for (const std::string& operand : t.operands) {
+      if (SwallowedByAQuote(operand)) return fail(Quoted(operand) + text::kSwallowedQuote);
+    }
+  }
 
   // The command: a query (--help before --version before --completion) wins over the rest.
   const GivenOption* command = nullptr;

@@ -106,6 +106,35 @@ TEST(CommandLineInfo, JsonForScripts) {
   EXPECT_EQ(jq, 0);
 }
 
+// The numbers of --json are the shortest texts that read back to the same six bytes, not the
+// shortest texts of the doubles that the six bytes are.
+TEST(CommandLineInfo, JsonNumbersAreTheShortestSixByteTexts) {
+  static const struct {
+    double value;
+    const char* json;
+  } kCases[] = {
+      {-1.25e-4, "-1.25E-4"}, {1e6, "1E6"},     {0.375, "0.375"},   {1500, "1500"},
+      {21.5, "21.5"},         {-0.25, "-0.25"}, {2.5e10, "2.5E10"}, {0, "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.json);
+    TempDir dir;
+    WriteFileBytes(dir.File("T.DEF"), Definition(1, "Variables X"));
+    WriteFileBytes(dir.File("T.TAB"), DataBytes({c.value}));
+    const CliResult r = RunCli(dir.path(), {"--info", "--json", "T"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string x = c.json;
+    EXPECT_NE(
+        r.out.find("\"min\":" + x + ",\"max\":" + x + ",\"first\":" + x + ",\"last\":" + x + "}"),
+        std::string::npos)
+        << r.out;
+    // The text reads back to the same six bytes.
+    WriteFileBytes(dir.File("B.txt"), "X\n" + x + "\n");
+    ASSERT_EQ(RunCli(dir.path(), {"-tq", "B.txt"}).exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("B.TAB")), ReadFileBytes(dir.File("T.TAB")));
+  }
+}
+
 // --info on a text table tells what --to-table would read, and writes nothing.
 TEST(CommandLineInfo, ATextTableIsDescribedAsItWouldBeRead) {
   TempDir dir;

@@ -59,7 +59,9 @@ TEST(CommandOptions, EachFormConvertsAndEachMistakeIsAUsageError) {
       {{"-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"m.txt", "-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"-tz", "m.txt"}, 2, "vamrokonv: -z: ukendt tilvalg", {"m.txt", "r.csv"}},
-      {{"m.txt", "r.csv"},
+      // Names alone are the interactive program's (its settings file and ignored names);
+      // an option among them makes the command line, which then needs its command.
+      {{"m.txt", "r.csv", "-c"},
        2,
        "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og "
        "--version",

@@ -62,7 +62,8 @@ TEST(Plot, ConvertsAndDrawsInOneRun) {
   // The file that does not convert gets no picture; the other gets both.
   EXPECT_EQ(ListDir(dir.File("out")),
             (std::vector<std::string>{"data.DEF", "data.TAB", "data.svg"}));
-  EXPECT_NE(r.err.find("vamrokonv: out/data.svg: skrevet, "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vamrokonv: out" + kSep + "data.svg: skrevet, "), std::string::npos)
+      << r.err;
   const XmlParse xml = ParseXml(ReadFileBytes(dir.File("out/data.svg")));
   ASSERT_TRUE(xml.ok) << xml.error;
   EXPECT_EQ(xml.root.All("g").size(), 2u);  // X and Y over the time TID
@@ -179,13 +180,16 @@ TEST(Plot, RefusesWhatWouldWriteOnePictureTwiceOrReplaceAnInput) {
     std::vector<std::string> args;
     const char* error;
   } kCases[] = {
-      {{"--plot", "T1", "T1.TAB"}, "vamrokonv: T1.TAB: giver de samme uddata som 'T1'"},
+      // Two tables (T1.DAT shares T1's definition file) that would draw one picture; the
+      // same table named twice is drawn once (CommandLine.AnInputNamedTwiceIsTakenOnce).
+      {{"--plot", "T1", "T1.DAT"}, "vamrokonv: T1.DAT: giver de samme uddata som 'T1'"},
       {{"--plot", "--x", "first", "T1", "nope"}, "vamrokonv: nope.DEF: filen findes ikke"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.error);
     TempDir dir;
     PutSteadyAndFalling(dir, "T1");
+    WriteFileBytes(dir.File("T1.DAT"), ReadFileBytes(dir.File("T1.TAB")));
     const CliResult r = RunCli(dir.path(), c.args);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
