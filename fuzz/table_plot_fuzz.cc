@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(left >= -0.05 && left + w <= picture_width + 0.05);
   }
   const std::size_t lines = xml.root.All("polyline").size();
-  const std::size_t dots = xml.root.All("circle").size();
+  std::size_t dots = 0;  // in the charts (a legend of dots has its own)
+  for (const testing::XmlElement* g : xml.root.All("g")) dots += g->All("circle").size();
   if (points == 0) {
     FUZZ_CHECK(lines == 0 && dots == 0);
   } else if (points <= kPlotDotPoints) {

@@ -1058,15 +1058,26 @@ class Plotter {
     sink_.Write(out);
   }
 
+  // A dot of series i: filled in the palette's first round; in the rounds after it, where
+  // the colours come again, a ring and then a wide ring (dashes do not show on dots).
+  void AppendDot(std::string& out, double cx, double cy, std::size_t i) const {
+    const char* colour = ColourOf(i);
+    out += "<circle cx=\"" + Coordinate(cx) + "\" cy=\"" + Coordinate(cy) + "\"";
+    switch (table_.overlay ? (i / kPaletteSize) % std::size(kDashes) : 0) {
+      case 0: out += std::string(" r=\"2.5\" fill=\"") + colour + "\""; break;
+      case 1: out += std::string(" r=\"2.5\" fill=\"#fff\" stroke=\"") + colour + "\""; break;
+      default:
+        out += std::string(" r=\"3.5\" fill=\"#fff\" stroke=\"") + colour + "\" stroke-width=\"2\"";
+    }
+    out += "/>\n";
+  }
+
   void WriteSeries(std::string& out, std::size_t i, double data_x, const Axis& y) const {
     const Series& s = series_[i];
     if (s.points.empty()) return;
     const char* colour = ColourOf(i);
     if (table_.points <= kPlotDotPoints) {
-      for (const DrawnPoint& d : s.points) {
-        out += "<circle cx=\"" + Coordinate(data_x + d.x) + "\" cy=\"" +
-               Coordinate(y.Position(d.value)) + "\" r=\"2.5\" fill=\"" + colour + "\"/>\n";
-      }
+      for (const DrawnPoint& d : s.points) AppendDot(out, data_x + d.x, y.Position(d.value), i);
       return;
     }
     out += "<polyline fill=\"none\" stroke=\"";
@@ -1099,12 +1110,17 @@ class Plotter {
     for (int i = 0; i < legend_; ++i) {
       const Series& s = series_[static_cast<std::size_t>(i)];
       const double y = bottom_ + kChartGap + kFooter + i * kLegendLine - 4;
-      out += "<line x1=\"" + Coordinate(left_) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
-             Coordinate(left_ + 24) + "\" y2=\"" + Coordinate(y - 4) + "\" stroke=\"" +
-             ColourOf(static_cast<std::size_t>(i)) + "\" stroke-width=\"2\"";
-      if (*DashOf(static_cast<std::size_t>(i)) != 0)
-        out += std::string(" stroke-dasharray=\"") + DashOf(static_cast<std::size_t>(i)) + "\"";
-      out += "/>\n";
+      if (table_.points <= kPlotDotPoints) {
+        // The charts show dots: so does the legend.
+        AppendDot(out, left_ + 12, y - 4, static_cast<std::size_t>(i));
+      } else {
+        out += "<line x1=\"" + Coordinate(left_) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
+               Coordinate(left_ + 24) + "\" y2=\"" + Coordinate(y - 4) + "\" stroke=\"" +
+               ColourOf(static_cast<std::size_t>(i)) + "\" stroke-width=\"2\"";
+        if (*DashOf(static_cast<std::size_t>(i)) != 0)
+          out += std::string(" stroke-dasharray=\"") + DashOf(static_cast<std::size_t>(i)) + "\"";
+        out += "/>\n";
+      }
       const std::string range = RangeText(s);
       const double range_width = PlotTextWidth(range, kFontSize, false);
       AppendLabel(out, left_ + 30, y, Anchor::kStart, NameOf(s.variable),

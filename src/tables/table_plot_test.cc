@@ -552,6 +552,39 @@ TEST(DrawPlot, AnOverlayDrawsEveryVariableInOneChartWithALegend) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
 }
 
+TEST(DrawPlot, DotsOfAnOverlayBeyondThePaletteStayApart) {
+  // 17 variables of 5 points: the colours come round twice; the dots must not.
+  constexpr std::size_t kSeries = 17;
+  constexpr std::uint32_t kPoints = 5;
+  std::vector<std::string> names = {"T"};
+  for (std::size_t v = 0; v < kSeries; ++v) names.push_back("V" + std::to_string(v));
+  std::vector<std::vector<double>> points;
+  for (std::uint32_t p = 0; p < kPoints; ++p) {
+    points.push_back({double(p)});
+    for (std::size_t v = 0; v < kSeries; ++v) points.back().push_back(double(v + p));
+  }
+  PlotTable table{"PRIKKER.TAB", names, kPoints};
+  table.overlay = true;
+  const testing::XmlParse xml = testing::ParseXml(Draw(table, points));
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto style = [](const testing::XmlElement* c) {
+    return c->Attribute("fill") + "|" + c->Attribute("stroke") + "|" + c->Attribute("r");
+  };
+  const auto dots = xml.root.All("g").at(0)->All("circle");
+  ASSERT_EQ(dots.size(), kSeries * kPoints);
+  const auto all = xml.root.All("circle");
+  ASSERT_EQ(all.size(), kSeries * kPoints + kSeries);  // and one in the legend per variable
+  std::vector<std::string> styles;
+  for (std::size_t v = 0; v < kSeries; ++v) {
+    styles.push_back(style(dots[v * kPoints]));
+    for (std::uint32_t p = 1; p < kPoints; ++p) EXPECT_EQ(style(dots[v * kPoints + p]), styles[v]);
+    EXPECT_EQ(style(all[kSeries * kPoints + v]), styles[v]);
+  }
+  std::vector<std::string> sorted = styles;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+}
+
 TEST(DrawPlot, EveryAxisHasFourToEightTicksWhereItsRangeAllows) {
   // Ranges of real charts that got two labels, and ranges across one large step.
   static constexpr struct {
