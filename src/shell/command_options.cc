@@ -601,6 +601,11 @@ std::string Synopsis(const OptionRow& command) {
       words.push_back(word(row));
     }
   }
+  // A command that may join this one (--plot beside --to-table).
+  for (const OptionRow& row : kOptions) {
+    if (IsConversion(row) && (row.beside & command.commands) != 0)
+      words.push_back("[" + LongForm(row) + "]");
+  }
   words.emplace_back(command.operands);
   const std::string indent(12, ' ');
   std::string out;
