@@ -76,6 +76,8 @@ std::string ExistingSpelling(std::string_view name) {
   return NameFromSystem(SystemBytesOf(dir) + Utf16ToUtf8(spelled));
 }
 
+bool NamesAStream(std::string_view) { return false; }
+
 OperandNames ExpandOperand(const std::string& operand) {
   const std::string utf8 = SystemBytesOf(operand);
   // The directory part ends at the last separator, or after a drive part ("C:*.txt").
