@@ -47,6 +47,10 @@ inline constexpr char kFormatOutOfRange[] =
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
+// --to-ascii writes only these: "er ikke et skilletegn for --to-ascii (blank, tab, comma
+// eller semicolon)"
+inline constexpr char kNotAWritingDelimiter[] =
+    "er ikke et skilletegn for --to-ascii (blank, tab, comma eller semicolon)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
