@@ -41,6 +41,7 @@ bool GlobMatch(std::u16string_view pattern, std::u16string_view name) {
   std::vector<char> can((np + 1) * (nn + 1), 0);
   const auto at = [&](std::size_t p, std::size_t n) -> char& { return can[p * (nn + 1) + n]; };
   at(np, nn) = 1;
+  const std::size_t last_dot = name.rfind(u'.');
   for (std::size_t p = np; p-- > 0;) {
     const char16_t c = pattern[p];
     // The end of the run of "?" that begins at p.
@@ -50,13 +51,16 @@ bool GlobMatch(std::u16string_view pattern, std::u16string_view name) {
       const bool end = n == nn;
       bool ok = false;
       if (c == u'*') {
-        ok = at(p + 1, n) || (!end && at(p, n + 1));
+        // Before a dot, a "*" never takes the name's last dot ("*." takes no "A.TXT").
+        const bool before_dot = p + 1 < np && pattern[p + 1] == u'.';
+        ok = at(p + 1, n) || (!end && !(before_dot && n == last_dot) && at(p, n + 1));
       } else if (c == u'?') {
         // One character that is no dot; at a dot or the end the run of "?" matches nothing.
         ok = (!end && name[n] != u'.' && at(p + 1, n + 1)) ||
              ((end || name[n] == u'.') && at(run, n));
-      } else if (c == u'.' && p + 1 < np && (pattern[p + 1] == u'*' || pattern[p + 1] == u'?')) {
-        // A dot before a wildcard also matches the end of a name without one ("*.*").
+      } else if (c == u'.' &&
+                 (p + 1 == np || pattern[p + 1] == u'*' || pattern[p + 1] == u'?')) {
+        // A dot at the end or before a wildcard also matches the end of a name ("*.*").
         ok = (!end && name[n] == u'.' && at(p + 1, n + 1)) || (end && at(p + 1, n));
       } else {
         ok = !end && name[n] == c && at(p + 1, n + 1);
