@@ -985,6 +985,11 @@ bool ExpandOperands(CommandLineOptions& options) {
       files.push_back(operand);
       continue;
     }
+    if (DirPart(operand).find_first_of("*?") != std::string_view::npos) {
+      Report(operand, text::kWildcardInDirectory);
+      all = false;
+      continue;
+    }
     OperandNames names = ExpandOperand(operand);
     if (names.error == kErrNoMoreFiles) {
       Report(operand, text::kNoFilesMatch);

@@ -167,6 +167,9 @@ inline constexpr char kSwallowedQuote[] =
     "(\"ud mappe\") eller med \\\\ (\"ud mappe\\\\\")";
 // An operand whose wildcards match nothing: "ingen filer passer til mønstret"
 inline constexpr char kNoFilesMatch[] = "ingen filer passer til m\x9bnstret";
+// Windows: a wildcard in a directory part, which no search expands: "* og ? kan kun stå i
+// navnets sidste del"
+inline constexpr char kWildcardInDirectory[] = "* og ? kan kun st\x86 i navnets sidste del";
 
 // Models.
 // "ingen VamroI-modeller passer til mønstret"

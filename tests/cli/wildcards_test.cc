@@ -72,6 +72,13 @@ TEST(Wildcards, TheProgramExpandsThemWhereNoShellDoes) {
        "",
        "all",
        {"README", "README.DEF", "README.TAB", "e.DEF", "e.TAB", "e.txt"}},
+      {"a wildcard in a directory part is said to be one",
+       {"-tq", "dat*\\*.txt", "d?ta\\b.txt"},
+       1,
+       "vamrokonv: dat*\\*.txt: * og ? kan kun st\xc3\xa5 i navnets sidste del\n"
+       "vamrokonv: d?ta\\b.txt: * og ? kan kun st\xc3\xa5 i navnets sidste del\n",
+       "data",
+       {"A.TXT", "b.txt", "c.csv", "sub.txt"}},
       {"--models keeps its own pattern",
        {"-m", "-l", "lib", "gamle\\A?C"},
        0,
