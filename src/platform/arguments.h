@@ -38,8 +38,9 @@ inline constexpr char kSystemSeparator = kWindowsParameters ? '\\' : '/';
 std::string ExistingSpelling(std::string_view name);
 
 // True when `name` stands in the system's directory of devices or of processes (/dev/stdin,
-// /dev/fd/3, /proc/self/fd/0): such a name stands for a stream, whatever it leads to, and
-// nothing may be written beside it. Never on Windows.
+// /dev/fd/3, /proc/self/fd/0), or is a Windows device name (CON, NUL, COM1, with any
+// extension): such a name stands for a stream, whatever it leads to, and nothing may be
+// written beside it.
 bool NamesAStream(std::string_view name);
 
 // The names that an operand (a program name, as ExactProgramArguments gives it) stands for

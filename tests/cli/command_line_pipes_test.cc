@@ -218,6 +218,21 @@ TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
   EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB", "m.txt"}));
 }
 
+// A Windows device name, in any case and with any extension, is no file to write beside.
+TEST(CommandLinePipes, AWindowsDeviceNeedsAnOutputName) {
+  if (!ProgramRunsUnderWine()) GTEST_SKIP() << "Windows device names";
+  for (const char* device : {"NUL", "nul.txt", "CON", "com1", "LPT9.csv"}) {
+    SCOPED_TRACE(device);
+    TempDir dir;
+    const CliResult r = RunCli(dir.path(), {"-tq", device});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vamrokonv: " + std::string(device) +
+                         ": er ikke en almindelig fil; dens uddata kr\xc3\xa6ver "
+                         "--output-name NAVN\n");
+    EXPECT_EQ(ListDir(dir.path()), Names{});
+  }
+}
+
 // The interactive program's rule (--delimiter blank) reads standard input, /dev/stdin and a
 // FIFO as it reads a file of the same bytes: the same table, the same losses said, the same
 // failures.
