@@ -58,8 +58,7 @@ bool GlobMatch(std::u16string_view pattern, std::u16string_view name) {
         // One character that is no dot; at a dot or the end the run of "?" matches nothing.
         ok = (!end && name[n] != u'.' && at(p + 1, n + 1)) ||
              ((end || name[n] == u'.') && at(run, n));
-      } else if (c == u'.' &&
-                 (p + 1 == np || pattern[p + 1] == u'*' || pattern[p + 1] == u'?')) {
+      } else if (c == u'.' && (p + 1 == np || pattern[p + 1] == u'*' || pattern[p + 1] == u'?')) {
         // A dot at the end or before a wildcard also matches the end of a name ("*.*").
         ok = (!end && name[n] == u'.' && at(p + 1, n + 1)) || (end && at(p + 1, n));
       } else {

@@ -53,7 +53,7 @@ inline int ScratchFile() {
 
 struct CliOptions {
   std::optional<std::string> input;  // standard input's bytes (then its end)
-  std::string input_file = {};  // when set: standard input is this file (`< file`), not a pipe
+  std::string input_file = {};       // when set: standard input is this file (`< file`), not a pipe
   int timeout_ms = 20000;
   long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
   int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C

@@ -158,14 +158,19 @@ TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
     bool named;
     bool from_file = false;  // standard input redirected from a regular file
   } kCases[] = {
-      {"/dev/stdin", false, false}, {"/dev/fd/0", false, false}, {"fifo", true, false},
-      {"/dev/null", false, false},  {"/dev/fd/0", false, true},  {"fifo", true, true},
-      {"/dev/stdin", false, false, true}, {"/dev/fd/0", false, false, true},
-      {"/proc/self/fd/0", false, false, true}, {"/dev/stdin", false, true, true},
+      {"/dev/stdin", false, false},
+      {"/dev/fd/0", false, false},
+      {"fifo", true, false},
+      {"/dev/null", false, false},
+      {"/dev/fd/0", false, true},
+      {"fifo", true, true},
+      {"/dev/stdin", false, false, true},
+      {"/dev/fd/0", false, false, true},
+      {"/proc/self/fd/0", false, false, true},
+      {"/dev/stdin", false, true, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.input) + (c.named ? " named" : "") +
-                 (c.from_file ? " < file" : ""));
+    SCOPED_TRACE(std::string(c.input) + (c.named ? " named" : "") + (c.from_file ? " < file" : ""));
     TempDir dir, source;
     std::thread writer;
     if (c.fifo) {

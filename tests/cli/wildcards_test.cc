@@ -20,8 +20,8 @@ using Names = std::vector<std::string>;
 void PutFiles(const TempDir& dir) {
   for (const char* d : {"data", "data/sub.txt", "mine data", "gamle", "lib", "out", "all"})
     ::mkdir(dir.File(d).c_str(), 0755);
-  for (const char* f : {"data/b.txt", "data/A.TXT", "data/c.csv", "mine data/d.txt", "all/README",
-                        "all/e.txt"})
+  for (const char* f :
+       {"data/b.txt", "data/A.TXT", "data/c.csv", "mine data/d.txt", "all/README", "all/e.txt"})
     WriteFileBytes(dir.File(f), "x y\r\n1 2\r\n");
   WriteFileBytes(dir.File("gamle/ABC.MOD"), AsText(SampleVamroIModel()));
 }
