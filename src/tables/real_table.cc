@@ -37,6 +37,9 @@ constexpr std::size_t kSampleBytes = 64 * 1024;
 constexpr std::size_t kMaxSampleBytes = 1 << 20;
 // The lines held while a date column waits for a date that reads in one order only.
 constexpr std::size_t kMaxHeldDateBytes = 16 * 1024 * 1024;
+// The lines held while the columns that the sample found text or empty are typed on the rest
+// of the file: a table's 65535 rows of 20 columns take a fraction of it.
+constexpr std::size_t kMaxHeldTypingBytes = 32 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
@@ -76,9 +79,9 @@ std::vector<std::string> GivenNames(std::string_view list) {
     comma = comma || (c == ',' && !in_quotes);
   }
   if (comma) {
-    SplitFields(list, ',', true, add);
+    FieldSplitter(',', true, FieldSplitter::kNoLimit, false, 0, true).End(list, add);
   } else {
-    FieldSplitter(' ', true, FieldSplitter::kNoLimit, true).End(list, add);
+    FieldSplitter(' ', true, FieldSplitter::kNoLimit, true, 0, true).End(list, add);
   }
   return names;
 }
@@ -280,6 +283,8 @@ class Conversion : private CellConverter {
     const std::size_t width =
         header_ ? std::max<std::size_t>(header_names.size(), 1) : decision_.width;
     header_width_ = width;
+    TypeOnTheRest(width);
+    if (LinesFailed()) return false;
     columns_.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
       columns_[i].type =
@@ -319,6 +324,81 @@ class Conversion : private CellConverter {
     if (!names_changed_.empty()) Notice(NoticeKind::kNamesChanged, false, names_changed_);
     origins_.assign(columns_.size(), std::nullopt);
     return true;
+  }
+
+  // The columns that the sample found text or empty are typed on every row: the lines after
+  // the sample are read ahead (and held for the rows) and their cells counted with the
+  // sample's, so that a column whose numbers begin further down is a number column. Date
+  // columns are counted too, for their order. Number columns keep their type: a later cell
+  // that is not a number is an invalid one.
+  void TypeOnTheRest(std::size_t width) {
+    std::vector<ColumnSample>& sample = decision_.columns;
+    if (sample.size() < width) sample.resize(width);
+    std::vector<std::size_t> counted;
+    bool retype = false;
+    for (std::size_t c = 0; c < width; ++c) {
+      const ColumnKind kind = sample[c].kind;
+      if (kind == ColumnKind::kNumber) continue;
+      counted.push_back(c);
+      retype = retype || kind != ColumnKind::kDate;
+    }
+    if (!retype) return;
+    CellReader reader;
+    reader.style = decision_.style;
+    reader.quoted_style =
+        request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(reader.style) : reader.style;
+    reader.date_format = request_.date_format;
+    std::vector<ColumnSample> rest(width);
+    FieldSplitter splitter(dialect_.whitespace ? ' ' : dialect_.delimiter, dialect_.quoting,
+                           kMaxRecordBytes, dialect_.whitespace);
+    std::vector<std::string> fields;
+    std::vector<char> quoted;
+    const auto add = [&](const SplitField& f) {
+      fields.emplace_back(f.text);
+      quoted.push_back(f.quoted ? 1 : 0);
+      return true;
+    };
+    std::string tabs_as_blanks;
+    bool in_record = false;
+    std::uint32_t record_line = 0;
+    records_->LookAhead(kMaxHeldTypingBytes, [&](std::uint32_t number, std::string_view line) {
+      CheckBreak();
+      if (!in_record) {
+        if (IsBlankLine(line) || (request_.comment != 0 && line.front() == request_.comment))
+          return false;
+        fields.clear();
+        quoted.clear();
+        record_line = number;
+      } else {
+        splitter.Feed("\n", add);
+      }
+      if (dialect_.whitespace) {
+        tabs_as_blanks.assign(line);
+        std::replace(tabs_as_blanks.begin(), tabs_as_blanks.end(), '\t', ' ');
+        line = tabs_as_blanks;
+      }
+      splitter.Feed(line, add);
+      in_record = splitter.InQuotes();
+      if (in_record) return false;
+      splitter.End({}, add);
+      decision_.has_body = true;
+      for (const std::size_t c : counted) {
+        if (c < fields.size()) CountCell(rest[c], fields[c], quoted[c] != 0, record_line, reader);
+      }
+      return false;
+    });
+    for (const std::size_t c : counted) {
+      ColumnSample& column = sample[c];
+      const ColumnSample& more = rest[c];
+      column.filled += more.filled;
+      column.numbers += more.numbers;
+      column.dates += more.dates;
+      column.junk += more.junk;
+      column.ambiguous += more.ambiguous;
+      if (column.day_first_line == 0) column.day_first_line = more.day_first_line;
+      if (column.month_first_line == 0) column.month_first_line = more.month_first_line;
+      if (column.kind != ColumnKind::kDate) SettleKind(column);
+    }
   }
 
   // Names: the given ones, the header's, or V1, V2, ...; empty and repeated ones mended.

@@ -301,6 +301,11 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
        "vamrokonv: in.csv: linje 1: navnet '?' har et tegn, som tegntabel 865 ikke har "
        "(definitionsfilen er i tegntabel 865)\n"},
       {"no number column", "a,b\nx,y\n", {}, "vamrokonv: in.csv: ingen tal- eller datokolonner\n"},
+      {"text behind a closing quote in a number cell",
+       "a,b\n1,\"500\"5\n2,3\n4,\"6\"\n",
+       {},
+       "vamrokonv: in.csv: 1 ugyldig celle (linje 2 kolonne B: '\"500\"5') (--skip-invalid-rows "
+       "udelader r\xc3\xa6kkerne)\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -313,6 +318,76 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(ListDir(dir.path()), Args{"in.csv"});
+  }
+}
+
+// A file of `first` rows in one form and `then` rows in another, each made by `row`(i, later);
+// the sample (1,000 lines, 64 KiB) sees only the first form.
+template <typename Row>
+std::string TwoForms(const std::string& header, int first, int then, Row row) {
+  std::string file = header + "\n";
+  for (int i = 0; i < first + then; ++i) file += row(i, i >= first) + "\n";
+  return file;
+}
+
+TEST(RealTables, ColumnsAreTypedOnEveryRowNotOnlyOnTheFirstLines) {
+  const auto n = [](int i) { return std::to_string(i); };
+  static const struct {
+    const char* what;
+    std::string file;
+    Args options;
+    int exit_code;
+    std::string plain;    // the table, when read
+    std::string message;  // a part of standard error
+  } kCases[] = {
+      {"numbers that begin after the sample: a number column whose first cells are invalid",
+       TwoForms("a,b", 1100, 1500,
+                [&](int i, bool later) { return n(i) + "," + (later ? n(i) : "unknown"); }),
+       {},
+       1,
+       "",
+       "1100 ugyldige celler (linje 2 kolonne B: 'unknown', linje 3 kolonne B: 'unknown', "},
+      {"a column empty in the sample: its later numbers read, its gaps filled as asked",
+       TwoForms("a,b,c", 1100, 3, [&](int i, bool later) { return n(i) + ",x," + (later ? n(i) : ""); }),
+       {"--missing", "zero"},
+       0,
+       TwoForms("A C", 1100, 3, [&](int i, bool later) { return n(i) + " " + (later ? n(i) : "0"); }),
+       "tekstkolonner er udeladt: B"},
+      {"a date order settled behind the sample, beside a text column",
+       TwoForms("d,t,v", 1100, 1,
+                [&](int i, bool later) { return (later ? "10/23/2020" : "02/03/2020") + std::string(",x,") + n(i); }),
+       {},
+       0,
+       TwoForms("D V", 1100, 1, [&](int i, bool later) { return (later ? "263 " : "0 ") + n(i); }),
+       "datoer l\xc3\xa6ses med m\xc3\xa5neden f\xc3\xb8rst: D"},
+      {"numbers in the sample, text behind it",
+       TwoForms("a,b", 1100, 1, [&](int i, bool later) { return n(i) + "," + (later ? "abc" : n(i)); }),
+       {},
+       1,
+       "",
+       "1 ugyldig celle (linje 1102 kolonne B: 'abc')"},
+      {"text in the sample and mostly text behind it stays text",
+       TwoForms("a,b", 1100, 3, [&](int i, bool later) { return n(i) + "," + (later ? n(i) : "x"); }),
+       {},
+       0,
+       TwoForms("A", 1100, 3, [&](int i, bool) { return n(i); }),
+       "tekstkolonner er udeladt: B"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.File("in.csv"), c.file);
+    Args args{"--to-table"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.csv");
+    const CliResult r = RunCli(dir.path(), args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(Converted(dir, "in"), PlainTable(c.plain));
+    } else {
+      EXPECT_EQ(ListDir(dir.path()), Args{"in.csv"});
+    }
   }
 }
 
