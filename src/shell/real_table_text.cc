@@ -372,7 +372,7 @@ std::string RealTableInfoText(std::string_view file, const RealTableInfo& info) 
     out += std::string(", tusindtalsskilletegn ") + ThousandsText(d.style.thousands);
   out += "\n";
   if (d.preamble > 0)
-    out += "F\x9br tabellen: " + Count(d.preamble, "linje", "linjer") + " sprunget over\n";
+    out += "F\x9br tabellen: " + Count(d.preamble_lines, "linje", "linjer") + " sprunget over\n";
   out += "Overskrift:   " + HeaderWhy(info) + "\n";
   out += "R\x91kker:       " + std::to_string(info.rows) + "\n";
   if (info.long_rows.count != 0)
@@ -410,7 +410,7 @@ std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) 
          ",\"quoting\":" + (d.quoting ? "true" : "false");
   out += ",\"decimal\":\"" + std::string(1, d.style.decimal_mark) + "\",\"thousands\":\"" +
          ThousandsJson(d.style.thousands) + "\"";
-  out += ",\"preamble\":" + std::to_string(d.preamble);
+  out += ",\"preamble\":" + std::to_string(d.preamble > 0 ? d.preamble_lines : 0);
   out += ",\"header\":\"" + std::string(HeaderJson(d.header)) +
          "\",\"header_line\":" + std::to_string(d.header_line);
   if (d.reason == HeaderReason::kTextOverValues)

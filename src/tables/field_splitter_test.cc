@@ -50,14 +50,14 @@ TEST(FieldSplitter, SplitsWholeRecordsAndAnyCutOfThem) {
       {"  \" x \"  ,y", ',', true, {"< x >", "y"}},
       {"\"\",", ',', true, {"<>", ""}},
       {"\"12\"\t\"3,5\"", '\t', true, {"<12>", "<3,5>"}},
-      {"ab\"c,d", ',', true, {"ab\"c", "d"}},     // a quote inside a field is text
+      {"ab\"c,d", ',', true, {"ab\"c", "d"}},  // a quote inside a field is text
       // Text behind the closing quote: the field as written, unquoted, so that it reads as
       // no number.
       {"\"a\"b c,d", ',', true, {"\"a\"b c", "d"}},
       {"\"500\"5,1", ',', true, {"\"500\"5", "1"}},
       {"\"5\"\"0\"0 ;1", ';', true, {"\"5\"\"0\"0", "1"}},
       {"\"\"7", ',', true, {"\"\"7"}},
-      {"\"12\"  ,3", ',', true, {"<12>", "3"}},  // blanks behind it are no text
+      {"\"12\"  ,3", ',', true, {"<12>", "3"}},   // blanks behind it are no text
       {"\"open,end", ',', true, {"<open,end>"}},  // never closed: to the end of the record
   };
   for (const auto& c : kCases) {

@@ -243,7 +243,11 @@ class Conversion : private CellConverter {
       Notice(NoticeKind::kThousands, request_.thousands == ThousandsChoice::kAuto).thousands =
           style_.thousands;
     }
-    if (decision_.preamble > 0) Notice(NoticeKind::kPreamble, true).count = decision_.preamble;
+    // Said as the lines of the file before the table, blank ones too: what --skip-lines takes.
+    if (decision_.preamble > 0) {
+      decision_.preamble_lines = decision_.table_line - 1 - (separator_line_ != 0 ? 1 : 0);
+      Notice(NoticeKind::kPreamble, true).count = decision_.preamble_lines;
+    }
     return true;
   }
 
