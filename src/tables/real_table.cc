@@ -45,6 +45,15 @@ constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
+// A character that a first line "sep=X" may make the delimiter: a tab or a punctuation mark
+// that is no part of a number and no quote. "sep=1" or "sep=-" would cut numbers apart; such
+// a line is an ordinary one.
+bool CanSeparate(char c) {
+  if (c == '\t') return true;
+  if (c <= ' ' || c >= 0x7F || c == '"' || c == '.' || c == '+' || c == '-') return false;
+  return !(IsDigitChar(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
 bool ToCp865Strict(std::string_view utf8, std::string& out) {
   Cp865Conversion converted = Utf8ToCp865Strict(utf8);
   out = std::move(converted.text);
@@ -202,7 +211,8 @@ class Conversion : private CellConverter {
     while ((held_.size() < kSampleLines || bytes < kSampleBytes) && bytes < kMaxSampleBytes &&
            lines_.Next(line)) {
       if (lines_.number() <= skip) continue;
-      if (lines_.number() == 1 && line.size() == 5 && line.compare(0, 4, "sep=") == 0) {
+      if (lines_.number() == 1 && line.size() == 5 && line.compare(0, 4, "sep=") == 0 &&
+          CanSeparate(line[4])) {
         separator_line_ = line[4];
         continue;
       }
