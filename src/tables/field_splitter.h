@@ -10,8 +10,9 @@
 //
 // Text between the closing quote and the next delimiter ("500"5) makes the field unreadable as
 // quoted: it is given unquoted, as the file writes it, so that no cell reads as 5005 and a
-// message shows what stands there. Names may ask to have it joined instead: behind the quoted
-// text, blanks dropped ("a"b is «ab»).
+// message shows what stands there. Blanks there are dropped, and no-break spaces stay behind
+// the quoted text, as the number reader passes over them. Names may ask to have any text there
+// joined: behind the quoted text, blanks dropped ("a"b is «ab»).
 //
 // A field longer than the splitter's limit is given as too long, with no text.
 //
@@ -92,6 +93,20 @@ class FieldSplitter {
     quoted_end_ = 0;
   }
 
+  // True when something other than blanks (and no-break spaces, which a number's reading
+  // passes over as blanks) stands behind the closing quote.
+  bool TextBehindQuote() const {
+    for (std::size_t i = quoted_end_; i < carry_.size(); ++i) {
+      if (carry_[i] == ' ') continue;
+      if (carry_[i] == '\xC2' && i + 1 < carry_.size() && carry_[i + 1] == '\xA0') {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    return false;
+  }
+
   void Keep(std::string_view text) {
     if (too_long_) return;
     if (carry_.size() + text.size() > max_field_) {
@@ -114,8 +129,8 @@ class FieldSplitter {
       Keep(rest);
       field.text = carry_;
     }
-    if (quoted_ && !too_long_ && carry_.find_first_not_of(' ', quoted_end_) != std::string::npos) {
-      if (join_glued_) {
+    if (quoted_ && !too_long_ && quoted_end_ < carry_.size()) {
+      if (join_glued_ || !TextBehindQuote()) {
         std::string joined = carry_.substr(0, quoted_end_);
         for (std::size_t i = quoted_end_; i < carry_.size(); ++i) {
           if (carry_[i] != ' ') joined.push_back(carry_[i]);

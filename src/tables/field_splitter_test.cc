@@ -57,7 +57,8 @@ TEST(FieldSplitter, SplitsWholeRecordsAndAnyCutOfThem) {
       {"\"500\"5,1", ',', true, {"\"500\"5", "1"}},
       {"\"5\"\"0\"0 ;1", ';', true, {"\"5\"\"0\"0", "1"}},
       {"\"\"7", ',', true, {"\"\"7"}},
-      {"\"12\"  ,3", ',', true, {"<12>", "3"}},   // blanks behind it are no text
+      {"\"12\"  ,3", ',', true, {"<12>", "3"}},                  // blanks behind it are no text
+      {"\"12\" \xC2\xA0 ,3", ',', true, {"<12\xC2\xA0>", "3"}},  // nor no-break spaces
       {"\"open,end", ',', true, {"<open,end>"}},  // never closed: to the end of the record
   };
   for (const auto& c : kCases) {
