@@ -104,6 +104,15 @@ std::string Count(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The hint behind the cells of a first line read as a row, though it may be the header.
+std::string FirstLineRead(const RealTableResult& r) {
+  if (r.line == 0) return {};
+  const std::string n = std::to_string(r.line);
+  return "; linje " + n +
+         " er l\x91st som en r\x91kke: er den overskriften, springer --skip-lines " + n +
+         " den over, og --names navngiver kolonnerne";
+}
+
 }  // namespace
 
 std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
@@ -215,10 +224,11 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kMissingCells:
       return Count(r.tally.count, "manglende celle", "manglende celler") + Places(r.tally, false) +
              "; en VamroII-tabel har ingen tomme v\x91rdier (--missing zero, previous, "
-             "interpolate eller skip-row)";
+             "interpolate eller skip-row)" +
+             FirstLineRead(r);
     case RealTableFailure::kInvalidCells:
       return Count(r.tally.count, "ugyldig celle", "ugyldige celler") + Places(r.tally, true) +
-             " (--skip-invalid-rows udelader r\x91kkerne)";
+             " (--skip-invalid-rows udelader r\x91kkerne)" + FirstLineRead(r);
     case RealTableFailure::kNoValues:
       return "kolonnen " + r.text + " har ingen v\x91rdier at udfylde de manglende fra";
     case RealTableFailure::kGapTooLong:

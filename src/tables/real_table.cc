@@ -893,14 +893,16 @@ class Conversion : private CellConverter {
 
   // After the last row: the failures found on the way, then the notices of what was changed.
   void EndOfRows() {
-    if (invalid_.count != 0) {
-      result_.failure = RealTableFailure::kInvalidCells;
-      result_.tally = std::move(invalid_);
-      return;
-    }
-    if (missing_.count != 0) {
-      result_.failure = RealTableFailure::kMissingCells;
-      result_.tally = std::move(missing_);
+    if (invalid_.count != 0 || missing_.count != 0) {
+      const bool invalid = invalid_.count != 0;
+      result_.failure = invalid ? RealTableFailure::kInvalidCells : RealTableFailure::kMissingCells;
+      result_.tally = std::move(invalid ? invalid_ : missing_);
+      // A first line that fails as a row may be a header the reader did not see as one
+      // (",0,country_code" over a time column): the message says how to name the columns.
+      if (decision_.header == HeaderSource::kNone && !request_.names && !request_.auto_names &&
+          result_.tally.first.front().line == decision_.table_line) {
+        result_.line = decision_.table_line;
+      }
       return;
     }
     if (gaps_) {

@@ -164,8 +164,10 @@ enum class RealTableFailure {
   kNoColumns,          // no number or date column to keep
   kUnknownColumn,      // text: a --columns entry that names no column
   kTextColumn,         // text: a chosen column that is a text column
-  kMissingCells,       // tally: missing cells under MissingRule::kError
-  kInvalidCells,       // tally: invalid cells
+  kMissingCells,       // tally: missing cells under MissingRule::kError; line: the table's
+                       // first line when it was read as a row for want of a header and is the
+                       // first place (0 else)
+  kInvalidCells,       // tally: invalid cells; line: as for kMissingCells
   kNoValues,           // text: a column without one value to fill its gaps from
   kGapTooLong,         // line: a run of missing cells longer than the reader can hold
   kTooManyRows,        // count: the data rows kept

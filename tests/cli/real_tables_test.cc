@@ -73,6 +73,11 @@ TEST(RealTables, EachFileBecomesTheTableItHolds) {
        "ingen overskrift"},
       {"sep= line", "sep=;\nx;y\n1,5;2\n", {}, "X Y\n1.5 2\n", "fra linjen sep="},
       // A digit or a sign would cut numbers apart: such a line is no separator line.
+      {"an index header taken as the header by hand",
+       ",0,land\n2022-06-01 00:00:00+02:00,220.0,DK_1\n2022-06-01 01:00:00+02:00,207.5,DK_1\n",
+       {"--skip-lines", "1", "--names", "tid,pris,land"},
+       "TID PRIS\n0 220\n0.0416666666667 207.5\n",
+       "navnene er givet"},
       {"sep= line naming a digit",
        "sep=1\nx,y\n-0201,2\n31,4\n",
        {},
@@ -312,6 +317,15 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
        "vamrokonv: in.csv: linje 1: navnet '?' har et tegn, som tegntabel 865 ikke har "
        "(definitionsfilen er i tegntabel 865)\n"},
       {"no number column", "a,b\nx,y\n", {}, "vamrokonv: in.csv: ingen tal- eller datokolonner\n"},
+      // An index header as pandas writes it reads as a row with a missing time: the message
+      // says how to take it for the header.
+      {"a first line read as a row that fails",
+       ",0,land\n2022-06-01 00:00:00+02:00,220.0,DK_1\n2022-06-01 01:00:00+02:00,207.5,DK_1\n",
+       {},
+       "vamrokonv: in.csv: 1 manglende celle (linje 1 kolonne V1); en VamroII-tabel har ingen "
+       "tomme v\xc3\xa6rdier (--missing zero, previous, interpolate eller skip-row); linje 1 er "
+       "l\xc3\xa6st som en r\xc3\xa6kke: er den overskriften, springer --skip-lines 1 den over, og "
+       "--names navngiver kolonnerne\n"},
       {"text behind a closing quote in a number cell",
        "a,b\n1,\"500\"5\n2,3\n4,\"6\"\n",
        {},
