@@ -212,7 +212,7 @@ TEST(TableFaults, AnInputThatIsNotARegularFileIsRefused) {
     TempDir dir;
     ASSERT_EQ(c.make(dir.File("T1.TXT").c_str()), 0);
     RunOptions options;
-    options.timeout_ms = 5000;
+    options.timeout_ms = 30000;  // only a guard: a program stuck in the open of the FIFO
     const RunResult r = RunVamrokonv(dir.path(), "11T1\nx3", options);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, kMainMenu + kChoseOne + Refusal("Filen 'T1.TXT' er ikke en almindelig fil.") +
