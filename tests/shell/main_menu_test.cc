@@ -13,8 +13,8 @@
 namespace vamro::testing {
 namespace {
 
-// Waits until the program has put the terminal in a mode of its own (under Wine, Wine's console
-// holds it in its own mode from the start).
+// Waits until the program has put the terminal in a mode of its own (POSIX: under Wine, Wine's
+// console holds the terminal in its own mode throughout).
 bool WaitForMode(const PtySession& pty) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pty.ModeNow() == pty.ModeAtStart()) {
@@ -232,7 +232,9 @@ TEST(MainMenu, ALineIsTypedWithEchoAndEditingEvenOnATerminalFoundInRawMode) {
   pty.Send("2");
   ASSERT_TRUE(pty.WaitForText("VamroI model(ler)")) << pty.screen().Dump();
   // Typed once the line mode is taken: before that the raw terminal neither echoes nor edits.
-  ASSERT_TRUE(WaitForMode(pty));
+  if (!ProgramRunsUnderWine()) {
+    ASSERT_TRUE(WaitForMode(pty));
+  }
   pty.Send(
       "abx\x7f"
       "c");
