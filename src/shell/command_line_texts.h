@@ -47,6 +47,10 @@ inline constexpr char kFormatOutOfRange[] =
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
+// --to-ascii writes only these: "er ikke et skilletegn for --to-ascii (blank, tab, comma
+// eller semicolon)"
+inline constexpr char kNotAWritingDelimiter[] =
+    "er ikke et skilletegn for --to-ascii (blank, tab, comma eller semicolon)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
@@ -63,6 +67,11 @@ inline constexpr char kXNotMonotonic[] = "den f\x9brste variabel (";
 inline constexpr char kXNotMonotonicTail[] =
     ") g\x86r frem og tilbage, s\x86 kurverne er tegnet mod punktnummeret (--x first "
     "tegner mod den alligevel, --x NAVN mod en anden)";
+// "den første variabel (X) har samme værdi i alle punkter, så kurverne er tegnet mod
+// punktnummeret (--x first tegner mod den alligevel, --x NAVN mod en anden)"
+inline constexpr char kXConstantTail[] =
+    ") har samme v\x91rdi i alle punkter, s\x86 kurverne er tegnet mod punktnummeret (--x "
+    "first tegner mod den alligevel, --x NAVN mod en anden)";
 // "er ikke en dato"
 inline constexpr char kNotADate[] = "er ikke en dato";
 // "' er ikke en variabel i tabellen"
@@ -158,6 +167,9 @@ inline constexpr char kSwallowedQuote[] =
     "(\"ud mappe\") eller med \\\\ (\"ud mappe\\\\\")";
 // An operand whose wildcards match nothing: "ingen filer passer til mønstret"
 inline constexpr char kNoFilesMatch[] = "ingen filer passer til m\x9bnstret";
+// Windows: a wildcard in a directory part, which no search expands: "* og ? kan kun stå i
+// navnets sidste del"
+inline constexpr char kWildcardInDirectory[] = "* og ? kan kun st\x86 i navnets sidste del";
 
 // Models.
 // "ingen VamroI-modeller passer til mønstret"
