@@ -40,7 +40,12 @@ TEST(ContentSum, TheSameBytesGiveTheSameValueHoweverTheyAreCut) {
 // Names of every byte survive the text, and a plan of any size does.
 TEST(CommitJournal, APlanReadsBackAsItWasWritten) {
   Plan plan;
-  const std::string odd_names[] = {"run 12:30.txt", "100% sure.TAB", std::string("a\x01\xff\n b", 6),
+#ifdef _WIN32
+  const std::string colon = "run 12.30.txt";  // a ":" names a stream of a file there
+#else
+  const std::string colon = "run 12:30.txt";
+#endif
+  const std::string odd_names[] = {colon, "100% sure.TAB", std::string("a\x01\xff\n b", 6),
                                    "æøå.DEF"};
   for (std::size_t i = 0; i < 2000; ++i) {
     Entry e;

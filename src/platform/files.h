@@ -191,6 +191,7 @@ class CommitBatch {
            std::source_location where = std::source_location::current());
   bool Due() const;
   bool empty() const { return sets_.empty(); }
+  std::size_t sets() const { return sets_.size(); }
   // Puts every set in place, in the order they were added; the answer has one element a set:
   // false for a set left out, with nothing changed, because kNeverReplace found a file under
   // one of its names. Other failures stop the program (naming the output concerned) with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <exception>
 #include <map>
 #include <new>
 #include <optional>
@@ -374,7 +375,7 @@ class TableInput {
 
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
-                         std::vector<std::string>& tables) {
+                         std::vector<std::string>& tables, CommitBatch* batch) {
   const std::string& file = plan.input;
   TableInput input;
   if (!input.Open(plan)) return false;
@@ -382,6 +383,7 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
   request.input_name = file;
   // An output that appears after KeepsAnOutput looked is kept too.
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
+  request.batch = batch;
   const std::string& def = plan.outputs[0];
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
@@ -408,14 +410,15 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
     written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
                       Settings.ArrFileExt);
   }
-  ReportWritten(options, written);
+  if (batch == nullptr) ReportWritten(options, written);  // else once the batch is in place
   return true;
 }
 
 // Converts one input; `tables` receives the definition file of each table written.
+// With a batch, the tables join it and are reported once it is in place.
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
-                     std::vector<std::string>& tables) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables);
+                     std::vector<std::string>& tables, CommitBatch* batch) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, batch);
   TableInput input;
   if (!input.Open(plan)) return false;
   TableDialect dialect = options.dialect;
@@ -424,13 +427,14 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
   // An output that appears after KeepsAnOutput looked is kept too.
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.standard_input = input.standard_input();
+  request.batch = batch;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer, input.source());
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
   if (converted) {
     tables.push_back(plan.outputs[0]);
-    ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
+    if (batch == nullptr) ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
   }
   return converted;
 }
@@ -485,6 +489,60 @@ int RunToTable(const CommandLineOptions& options) {
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
+  // Without pictures to draw from them, the tables go in place in batches (one journal and
+  // one round of flushes for many), each reported once its batch is in place. No plan reads
+  // another's outputs (ReportClashes), so none waits for a batch.
+  CommitBatch batch;
+  struct Pending {
+    const Plan* plan;
+    std::vector<std::string> written;  // definition files
+  };
+  std::vector<Pending> pending;
+  const auto commit_pending = [&] {
+    if (batch.empty()) return;
+    std::vector<bool> placed;
+    const bool committed = PerFile(pending.front().plan->input, [&] {
+      placed = batch.Commit();
+      return true;
+    });
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      const Pending& p = pending[i];
+      // A file that turned up under an output's name since KeepsAnOutput looked is kept.
+      if (!committed || !placed[i]) all = false;
+      std::vector<std::string> outputs;
+      for (const std::string& definition : p.written) {
+        outputs.push_back(definition);
+        outputs.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
+                          Settings.ArrFileExt);
+      }
+      if (committed && !placed[i]) {
+        if (options.blank_rule) {
+          Report(p.plan->input, text::kOutputExists);
+        } else {
+          RealTableResult kept;
+          kept.failure = RealTableFailure::kOutputExists;
+          for (const std::string& name : outputs)
+            if (kept.text.empty() && Exists(name)) kept.text = name;
+          if (kept.text.empty()) kept.text = p.plan->outputs[0];
+          Report(p.plan->input, RealTableFailureText(kept));
+        }
+      }
+      if (!committed || !placed[i]) continue;
+      ReportWritten(options, outputs);
+    }
+    pending.clear();
+  };
+  // A stop that ends the run (a break) keeps the tables converted before it.
+  struct CommitOnStop {
+    CommitBatch& batch;
+    ~CommitOnStop() {
+      if (batch.empty() || std::uncaught_exceptions() == 0) return;
+      try {
+        batch.Commit();
+      } catch (...) {  // a failure leaves the batch's tables as they were
+      }
+    }
+  } commit_on_stop{batch};
   for (const Plan& plan : plans) {
     if (KeepsAnOutput(plan, options)) {
       all = false;
@@ -492,8 +550,16 @@ int RunToTable(const CommandLineOptions& options) {
     }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
     std::vector<std::string> written;
+    CommitBatch* const into = options.plot ? nullptr : &batch;
+    const std::size_t sets = batch.sets();
     bool done = PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options, written); }, plan.input, table);
+        plan.input, [&] { return ConvertOneTable(plan, options, written, into); }, plan.input,
+        table);
+    if (batch.sets() > sets) {
+      pending.push_back({&plan, written});
+      if (batch.Due()) commit_pending();
+      continue;
+    }
     // Each table written (several with --split) gets its picture; a table stays when its
     // picture fails.
     if (done && options.plot) {
@@ -508,6 +574,7 @@ int RunToTable(const CommandLineOptions& options) {
     }
     all &= done;
   }
+  commit_pending();
   return all ? kExitConverted : kExitFailed;
 }
 
