@@ -273,8 +273,7 @@ bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
       slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
   fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  Hold(fd);  // for the time it has a name (NameTemporary)
-  name = HiddenNameBeside(beside);
+  name = HiddenNameBeside(beside);  // held once it is given that name (NameTemporary)
   UnnamedFiles().push_back({name, fd});
   return true;
 #else
@@ -587,6 +586,7 @@ Status NameTemporary(const std::string& temporary) {
   const int unnamed = TakeUnnamed(temporary, still_used);
   if (unnamed < 0) return {};
   const std::string source = DescriptorPath(unnamed);
+  Hold(unnamed);  // before it has a name that another run could take for an abandoned one
   int error = 0;
   if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
     error = errno;
