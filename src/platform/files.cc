@@ -505,14 +505,7 @@ void CommitBatch::Add(std::span<OutFileBase* const> files, CommitMode mode,
                       std::source_location where) {
   for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
-  // One batch serves one directory.
-  std::string dir, base;
-  os::SplitResolved(files.empty() ? std::string() : files[0]->final_, dir, base);
-  if (!sets_.empty() && dir != dir_) Commit(where);
-  if (sets_.empty()) {
-    dir_ = dir;
-    started_ = std::chrono::steady_clock::now();
-  }
+  if (sets_.empty()) started_ = std::chrono::steady_clock::now();
   // Every file written out before anything is put in place; the disk is waited for in the
   // commit, together with the journal's.
   for (OutFileBase* file : files) {
@@ -541,19 +534,38 @@ void CommitBatch::Add(std::span<OutFileBase* const> files, CommitMode mode,
 std::vector<bool> CommitBatch::Commit(std::source_location where) {
   std::vector<bool> placed(sets_.size(), true);
   if (sets_.empty()) return placed;
+  // A round for each directory, in the order the sets came, each through its own journal
+  // under that directory's lock.
+  std::vector<std::string> set_dirs(sets_.size());
+  for (std::size_t s = 0; s < sets_.size(); ++s) {
+    std::string base;
+    if (sets_[s].count > 0) os::SplitResolved(outputs_[sets_[s].first].final_path, set_dirs[s], base);
+  }
   CommitOutcome outcome;
-  {
-    const CommitLock lock(dir_);
-    outcome = CommitRound(dir_, outputs_, sets_, placed);
+  std::vector<bool> done_dir(sets_.size(), false);
+  for (std::size_t first = 0; first < sets_.size() && outcome.status.code == 0; ++first) {
+    if (done_dir[first]) continue;
+    const std::string& dir = set_dirs[first];
+    std::vector<bool> in_round(sets_.size(), false);
+    for (std::size_t s = first; s < sets_.size(); ++s) {
+      if (set_dirs[s] != dir) continue;
+      done_dir[s] = true;
+      in_round[s] = true;
+    }
+    {
+      const CommitLock lock(dir);
+      outcome = CommitRound(dir, outputs_, sets_, in_round);
+    }
+    for (std::size_t s = first; s < sets_.size(); ++s) {
+      if (set_dirs[s] != dir) continue;
+      // A file that turned up under a name that may not be replaced while the renames were
+      // made (another program than this one, which takes turns) undid the round: every set
+      // of it counts as one whose name is taken.
+      placed[s] = in_round[s] && !outcome.name_taken;
+    }
+    if (outcome.name_taken) outcome.status = {};
   }
   for (Output& out : outputs_) os::CloseQuietly(out.fd);
-  if (outcome.name_taken) {
-    // A file turned up under a name that may not be replaced while the renames were made
-    // (another program than this one, which takes turns): the batch was undone, and every
-    // set of it counts as one whose name is taken.
-    placed.assign(sets_.size(), false);
-    outcome.status = {};
-  }
   if (outcome.status.code != 0) {
     const std::string name = outputs_[std::min(outcome.failed, outputs_.size() - 1)].name;
     Drop();
