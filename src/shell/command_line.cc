@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <exception>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -373,6 +374,63 @@ class TableInput {
   bool standard_input_ = false;
 };
 
+// The outputs of many inputs put in place in batches (CommitBatch: one journal and one round
+// of flushes for many), each input reported once its batch is in place. No plan reads
+// another's outputs (ReportClashes), so none has to wait for a batch. A stop that ends the
+// run (a break) keeps the inputs converted before it.
+class BatchedInputs {
+ public:
+  struct Input {
+    std::string name;
+    std::vector<std::string> outputs;
+  };
+  // `report_kept` tells of an input whose outputs were kept out: a file turned up under one
+  // of their names since KeepsAnOutput looked.
+  BatchedInputs(const CommandLineOptions& options, std::function<void(const Input&)> report_kept)
+      : options_(options), report_kept_(std::move(report_kept)) {}
+  BatchedInputs(const BatchedInputs&) = delete;
+  BatchedInputs& operator=(const BatchedInputs&) = delete;
+  ~BatchedInputs() {
+    if (batch_.empty() || std::uncaught_exceptions() == 0) return;
+    try {
+      batch_.Commit();
+    } catch (...) {  // a failure leaves the batch's outputs as they were
+    }
+  }
+  CommitBatch* batch() { return &batch_; }
+  // The input whose outputs the batch took last waits for it.
+  void Wait(Input input) {
+    waiting_.push_back(std::move(input));
+    if (batch_.Due()) all_ &= Commit();
+  }
+  // Commits the batch and reports its inputs; false when any of them failed or was kept.
+  bool Commit() {
+    if (batch_.empty()) return all_;
+    std::vector<bool> placed;
+    const bool committed = PerFile(waiting_.front().name, [&] {
+      placed = batch_.Commit();
+      return true;
+    });
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+      if (committed && placed[i]) {
+        ReportWritten(options_, waiting_[i].outputs);
+        continue;
+      }
+      all_ = false;
+      if (committed) report_kept_(waiting_[i]);
+    }
+    waiting_.clear();
+    return all_;
+  }
+
+ private:
+  const CommandLineOptions& options_;
+  std::function<void(const Input&)> report_kept_;
+  CommitBatch batch_;
+  std::vector<Input> waiting_;
+  bool all_ = true;
+};
+
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
                          std::vector<std::string>& tables, CommitBatch* batch) {
@@ -489,60 +547,19 @@ int RunToTable(const CommandLineOptions& options) {
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
-  // Without pictures to draw from them, the tables go in place in batches (one journal and
-  // one round of flushes for many), each reported once its batch is in place. No plan reads
-  // another's outputs (ReportClashes), so none waits for a batch.
-  CommitBatch batch;
-  struct Pending {
-    const Plan* plan;
-    std::vector<std::string> written;  // definition files
-  };
-  std::vector<Pending> pending;
-  const auto commit_pending = [&] {
-    if (batch.empty()) return;
-    std::vector<bool> placed;
-    const bool committed = PerFile(pending.front().plan->input, [&] {
-      placed = batch.Commit();
-      return true;
-    });
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-      const Pending& p = pending[i];
-      // A file that turned up under an output's name since KeepsAnOutput looked is kept.
-      if (!committed || !placed[i]) all = false;
-      std::vector<std::string> outputs;
-      for (const std::string& definition : p.written) {
-        outputs.push_back(definition);
-        outputs.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
-                          Settings.ArrFileExt);
-      }
-      if (committed && !placed[i]) {
-        if (options.blank_rule) {
-          Report(p.plan->input, text::kOutputExists);
-        } else {
-          RealTableResult kept;
-          kept.failure = RealTableFailure::kOutputExists;
-          for (const std::string& name : outputs)
-            if (kept.text.empty() && Exists(name)) kept.text = name;
-          if (kept.text.empty()) kept.text = p.plan->outputs[0];
-          Report(p.plan->input, RealTableFailureText(kept));
-        }
-      }
-      if (!committed || !placed[i]) continue;
-      ReportWritten(options, outputs);
+  // Without pictures to draw from them, the tables go in place in batches.
+  BatchedInputs batched(options, [&](const BatchedInputs::Input& input) {
+    if (options.blank_rule) {
+      Report(input.name, text::kOutputExists);
+      return;
     }
-    pending.clear();
-  };
-  // A stop that ends the run (a break) keeps the tables converted before it.
-  struct CommitOnStop {
-    CommitBatch& batch;
-    ~CommitOnStop() {
-      if (batch.empty() || std::uncaught_exceptions() == 0) return;
-      try {
-        batch.Commit();
-      } catch (...) {  // a failure leaves the batch's tables as they were
-      }
-    }
-  } commit_on_stop{batch};
+    RealTableResult kept;
+    kept.failure = RealTableFailure::kOutputExists;
+    for (const std::string& name : input.outputs)
+      if (kept.text.empty() && Exists(name)) kept.text = name;
+    if (kept.text.empty()) kept.text = input.outputs.front();
+    Report(input.name, RealTableFailureText(kept));
+  });
   for (const Plan& plan : plans) {
     if (KeepsAnOutput(plan, options)) {
       all = false;
@@ -550,14 +567,19 @@ int RunToTable(const CommandLineOptions& options) {
     }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
     std::vector<std::string> written;
-    CommitBatch* const into = options.plot ? nullptr : &batch;
-    const std::size_t sets = batch.sets();
+    CommitBatch* const into = options.plot ? nullptr : batched.batch();
+    const std::size_t sets = batched.batch()->sets();
     bool done = PerFile(
         plan.input, [&] { return ConvertOneTable(plan, options, written, into); }, plan.input,
         table);
-    if (batch.sets() > sets) {
-      pending.push_back({&plan, written});
-      if (batch.Due()) commit_pending();
+    if (batched.batch()->sets() > sets) {
+      std::vector<std::string> outputs;
+      for (const std::string& definition : written) {
+        outputs.push_back(definition);
+        outputs.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
+                          Settings.ArrFileExt);
+      }
+      batched.Wait({plan.input, outputs});
       continue;
     }
     // Each table written (several with --split) gets its picture; a table stays when its
@@ -574,7 +596,7 @@ int RunToTable(const CommandLineOptions& options) {
     }
     all &= done;
   }
-  commit_pending();
+  all &= batched.Commit();
   return all ? kExitConverted : kExitFailed;
 }
 
@@ -617,7 +639,8 @@ class StdoutSink : public LineSink {
   }
 };
 
-bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
+// With a batch, the text joins it and is reported once it is in place.
+bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options, CommitBatch* batch) {
   StdoutSink stdout_sink;
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
@@ -625,6 +648,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
   if (options.to_stdout) request.sink = &stdout_sink;
+  request.batch = batch;
   // Without --format each value is written losslessly: the shortest text that reads back to
   // the same six bytes.
   ColumnFormat format = options.format;
@@ -632,7 +656,9 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   AsciiObserver observer(format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kConverted:
+      if (batch == nullptr) ReportWritten(options, plan.outputs);
+      return true;
     case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
@@ -663,12 +689,22 @@ int RunToAscii(const CommandLineOptions& options) {
   }
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
+  BatchedInputs batched(options, [](const BatchedInputs::Input& input) {
+    Report(input.name, text::kOutputExists);
+  });
   for (const Plan& plan : plans) {
-    all &= !KeepsAnOutput(plan, options) &&
-           PerFile(
-               plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
-               plan.outputs);
+    if (KeepsAnOutput(plan, options)) {
+      all = false;
+      continue;
+    }
+    CommitBatch* const into = options.to_stdout ? nullptr : batched.batch();
+    const std::size_t sets = batched.batch()->sets();
+    all &= PerFile(
+        plan.input, [&] { return ConvertOneToAscii(plan, options, into); }, plan.inputs[1],
+        plan.outputs);
+    if (batched.batch()->sets() > sets) batched.Wait({plan.input, plan.outputs});
   }
+  all &= batched.Commit();
   return all ? kExitConverted : kExitFailed;
 }
 
