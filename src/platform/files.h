@@ -133,9 +133,10 @@ class OutFileBase : public FileBase {
   // temporary file is dropped and false returned. Other failures stop the program.
   bool Commit(CommitMode mode, std::source_location where = std::source_location::current());
   // Puts several temporary outputs of one directory in place as one, through a journal
-  // (files.cc): after any failure, and after a crash at any moment once a later run has
-  // looked at that directory, they are all new or all old. Returns false, with nothing
-  // changed, when kNeverReplace finds a file under one of the names.
+  // (commit_journal.h) and under the directory's commit lock: after any failure, and after a
+  // crash at any moment once a later run has looked at that directory, they are all new or
+  // all old. Returns false, with nothing changed, when kNeverReplace finds a file under one
+  // of the names.
   static bool CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
                         std::source_location where = std::source_location::current());
   // The same for a number of files known only at run time.
