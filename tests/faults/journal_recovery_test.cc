@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_output.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
 #include "platform/runtime.h"
@@ -185,12 +186,18 @@ TEST(JournalRecovery, AFailedUndoKeepsTheBackupsForTheNextRun) {
     WriteFileBytes(dir.File("T.TAB"), "old tab");
     const fs::path saved = fs::current_path();
     fs::current_path(dir.path());
+    std::string said;
+    CaptureStderrForTesting(&said);
     InjectFileFaultsFromForTesting(nth, FileOp::kRename, EIO);
     const testing::StopSeen stop = testing::CatchStop([] { ConvertPair("T"); });
     InjectFileFaultForTesting(-1);
+    CaptureStderrForTesting(nullptr);
     fs::current_path(saved);
     if (stop.exit_code == -1) continue;
     failed_somewhere = true;
+    // Where the old files could not be given back, the message says where they are.
+    const bool kept = !Hidden(dir.path()).empty();
+    EXPECT_EQ(said.find(".journal") != std::string::npos, kept) << said;
     LookAt(dir.path());
     const std::string def = ReadFileBytes(dir.File("T.DEF")), tab = ReadFileBytes(dir.File("T.TAB"));
     EXPECT_TRUE((def == "old def" && tab == "old tab") || (def != "old def" && tab != "old tab"))
