@@ -215,7 +215,6 @@ class CommitBatch {
   void Drop();
   std::vector<Output> outputs_;
   std::vector<Set> sets_;
-  std::string dir_;
   std::chrono::steady_clock::time_point started_;
 };
 
