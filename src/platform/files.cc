@@ -151,7 +151,7 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 // program's temporaries that no live process holds.
 
 // The journal's directory, for the recovery's steps: the real file system, with the fault
-// seam on the renames, removals and marks of the run that commits (`live`).
+// seam on the renames and marks of the run that commits (`live`).
 class OsDirectory final : public journal::Directory {
  public:
   OsDirectory(std::string dir, std::string journal_path, int journal_fd, bool live)
