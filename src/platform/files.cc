@@ -136,8 +136,9 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 //   1. it takes the directory's commit lock (held to the end, so that two commits into one
 //      directory never interleave) and looks at the final names: a set whose name is taken
 //      where nothing may be replaced is left out;
-//   2. the last temporary and every one that replaces a file get their hidden names; the
-//      journal is written; the outputs, the journal and the directory are flushed;
+//   2. the temporaries take the plan's hidden names (the last and every one that replaces a
+//      file as directory entries); the journal is written; the outputs, the journal and the
+//      directory are flushed;
 //   3. the old files are kept aside under the journal's backup names, the temporaries are
 //      renamed in order;
 //   4. the directory is flushed, the journal marked synced and flushed, the backups and the
@@ -367,11 +368,15 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   }
   if (order.empty()) return outcome;
 
-  // An unnamed file that takes a free name needs no name of its own: if the run ends before
-  // its rename, it vanishes with the run, and a later run undoes the plan (no final name
-  // holds it). One that replaces a file is named, so that a later run can finish the plan
-  // once the old file may already be gone from its name; and so is the last, whose name gone
-  // tells a later run that every rename was made.
+  // The plan's tag names its journal, its temporaries and its backups, so that the journal
+  // names no hidden file but its own plan's. An unnamed file that takes a free name needs no
+  // directory entry: if the run ends before its rename, it vanishes with the run, and a later
+  // run undoes the plan (no final name holds it). One that replaces a file gets its entry, so
+  // that a later run can finish the plan once the old file may already be gone from its
+  // name; and so does the last, whose entry gone tells a later run that every rename was made.
+  std::string tag_dir, tag;
+  os::SplitResolved(os::NewHiddenName(dir + "x"), tag_dir, tag);
+  tag.erase(0, os::kHiddenPrefix.size());
   journal::Plan plan;
   std::vector<CommitMode> modes(outputs.size());
   for (const CommitBatch::Set& set : sets)
@@ -380,18 +385,19 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
     const std::size_t i = order[k];
     CommitBatch::Output& out = outputs[i];
     journal::Entry e;
-    std::string file_dir;
-    os::SplitResolved(out.temporary, file_dir, e.temporary);
+    std::string file_dir, base;
+    os::SplitResolved(out.temporary, file_dir, base);
     if (file_dir != dir) return fail(i, {kErrGeneralFailure, EXDEV});
     os::SplitResolved(out.final_path, file_dir, e.final_name);
+    e.temporary = journal::TemporaryName(tag, k);
     e.backup = replacing[i];
     e.may_replace = modes[i] == CommitMode::kMayReplace;
     e.size = out.size;
     e.checksum = out.checksum;
-    if (replacing[i] || k + 1 == order.size()) {
-      const os::Status status = os::NameTemporary(out.temporary);
-      if (status.code != 0) return fail(i, status);
-    }
+    const os::Status status =
+        os::RetagTemporary(out.temporary, dir + e.temporary, replacing[i] || k + 1 == order.size());
+    if (status.code != 0) return fail(i, status);
+    out.temporary = dir + e.temporary;
     plan.entries.push_back(std::move(e));
   }
 
@@ -402,11 +408,8 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   os::Status status;
   if (!Faulted(FileOp::kOpen, false, status) && !Faulted(FileOp::kWrite, true, status) &&
       !Faulted(FileOp::kWrite, true, status))
-    status = os::CreateJournal(dir, journal::PlanText(plan), journal_fd, journal_path);
+    status = os::CreateJournal(dir, journal::PlanText(plan), journal_fd, journal_path, tag);
   if (status.code != 0) return fail(order[0], status);
-  std::string journal_name, journal_dir;
-  os::SplitResolved(journal_path, journal_dir, journal_name);
-  const std::string tag(journal::TagOfJournal(journal_name));
   // Before the first rename, everything it relies on is on the disk, or a power cut could
   // keep a rename and lose what it needs: each output's contents (else a final name would
   // hold an empty file), the journal's contents and the names of the journal and of the

@@ -639,8 +639,27 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
   dir_index::SplitPath(path, directory, base);
 }
 
+Status RetagTemporary(const std::string& temporary, const std::string& name, bool named) {
+  for (UnnamedFile& file : UnnamedFiles()) {
+    if (file.name != temporary) continue;
+    file.name = name;
+    return named ? NameTemporary(name) : Status{};
+  }
+  if (const int error = RenameNoReplace(temporary, name); error != 0)
+    return Failed(DosError(error, true), error);
+  dir_index::NoteHidden(temporary);
+  dir_index::NoteHidden(name);
+  return {};
+}
+
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
-                     std::string& path) {
+                     std::string& path, std::string_view tag) {
+  // The journal's name: of the tag given (once), else new at each try.
+  const auto name = [&] {
+    return tag.empty() ? HiddenNameBeside(directory + "x") + ".journal"
+                       : directory + ".vamrokonv-" + std::string(tag) + ".journal";
+  };
+  const int tries_allowed = tag.empty() ? kHiddenNameTries : 1;
   const auto fail = [&](int error) {
     CloseQuietly(fd);
     return Failed(DosError(error, true), error);
@@ -654,11 +673,11 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
     // Named at once: without permission bits until it is held, which tells a later run that
     // its writer is at work in that moment.
     for (int tries = 0;;) {
-      path = HiddenNameBeside(directory + "x") + ".journal";
+      path = name();
       fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
       if (fd >= 0) break;
       if (errno == EINTR) continue;
-      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+      if (errno != EEXIST || ++tries == tries_allowed) return fail(errno);
     }
   }
   Hold(fd);
@@ -672,9 +691,9 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
   if (unnamed) {
     const std::string source = DescriptorPath(fd);
     for (int tries = 0;;) {
-      path = HiddenNameBeside(directory + "x") + ".journal";
+      path = name();
       if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+      if (errno != EEXIST || ++tries == tries_allowed) return fail(errno);
     }
   }
   dir_index::NoteHidden(path);

@@ -334,6 +334,13 @@ Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
 
 Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
 
+// The file is open with every sharing, deletion too, so it may be renamed while it is.
+Status RetagTemporary(const std::string& temporary, const std::string& name, bool) {
+  if (!MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(name).c_str(), 0))
+    return LastError(true);
+  return {};
+}
+
 void StartSync(int) {}
 
 bool UnnamedId(const std::string&, std::uint64_t&, std::uint64_t&) { return false; }
@@ -415,10 +422,13 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
 // A journal is shared with no other open but a deletion: while this process has it open, no
 // other run can read it, and so none takes it for a dead run's.
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
-                     std::string& path) {
+                     std::string& path, std::string_view tag) {
   const std::wstring dir = WideFromUtf8(directory);
-  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
-    const std::wstring name = dir + HiddenName() + L".journal";
+  const int attempts = tag.empty() ? kHiddenNameTries : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const std::wstring name =
+        tag.empty() ? dir + HiddenName() + L".journal"
+                    : dir + WideFromUtf8(".vamrokonv-" + std::string(tag) + ".journal");
     const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

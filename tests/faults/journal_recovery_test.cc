@@ -267,18 +267,18 @@ TEST(JournalRecovery, AJournalNamingAnotherUsersFileIsNotActedOn) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to lay files of two users";
   testing::TempDir dir;
   WriteFileBytes(dir.File("T.TAB"), "the user's");
-  WriteFileBytes(dir.File(".vamrokonv-AAAAAA"), "another user's");
-  ASSERT_EQ(::chown(dir.File(".vamrokonv-AAAAAA").c_str(), 65534, 65534), 0);
-  WriteFileBytes(dir.File(".vamrokonv-BBBBBB"), "another user's too");
-  ASSERT_EQ(::chown(dir.File(".vamrokonv-BBBBBB").c_str(), 65534, 65534), 0);
-  // The plan: both hidden files put in place, the first over T.TAB.
+  // The plan: two hidden files of its own names put in place, the first over T.TAB; both
+  // are another user's.
   journal::Plan plan;
-  for (const char* temporary : {".vamrokonv-AAAAAA", ".vamrokonv-BBBBBB"}) {
+  const char* finals[] = {"T.TAB", "U.TAB"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string temporary = journal::TemporaryName("ZZZZZZ", i);
+    WriteFileBytes(dir.File(temporary), "another user's");
+    ASSERT_EQ(::chown(dir.File(temporary).c_str(), 65534, 65534), 0);
     journal::ContentSum sum;
     const std::string bytes = ReadFileBytes(dir.File(temporary));
     sum.Add(bytes.data(), bytes.size());
-    plan.entries.push_back({temporary, std::string(temporary) == ".vamrokonv-AAAAAA" ? "T.TAB" : "U.TAB",
-                            false, true, sum.size(), sum.Value()});
+    plan.entries.push_back({temporary, finals[i], false, true, sum.size(), sum.Value()});
   }
   const std::string journal = dir.File(".vamrokonv-ZZZZZZ.journal");
   WriteFileBytes(journal, journal::PlanText(plan));
