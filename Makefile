@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all program build run test test-plain test-sanitize test-fuzz fuzz fuzz-build bench clean \
+.PHONY: all program build run test prerequisites test-plain test-sanitize test-fuzz fuzz fuzz-build bench clean \
         install package windows test-windows package-windows wine-prefix
 
 all: build
@@ -29,8 +29,13 @@ run: program
 	@./$(BUILD)/vamrokonv $(ARGS)
 
 # Builds and runs every test, then again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then every fuzz target for a few seconds.
-test: test-plain test-sanitize test-fuzz
+# then every fuzz target for a few seconds. What the machine lacks is said first, before any
+# build.
+test: prerequisites
+	$(MAKE) test-plain test-sanitize test-fuzz
+
+prerequisites:
+	@bash tools/check_prerequisites.sh
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

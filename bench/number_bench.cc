@@ -1,6 +1,6 @@
 // Reading and writing number texts against the C library on the same inputs: TextToReal and
 // NextNumber against strtod on table lines, FormatReal in the default column format
-// (width 15, decimals -1) against snprintf("%.10E").
+// (width 15, decimals -1) against snprintf("%.10E"), and the shortest text of a value.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "reference/real_shortest_reference.h"
 #include "util/number_text.h"
 #include "util/real6.h"
+#include "util/real_shortest.h"
 
 namespace vamro {
 namespace {
@@ -175,6 +177,43 @@ void BM_AppendFormatReal_Fixed(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_AppendFormatReal_Fixed);
+
+// The lossless writer: the shortest text of each value, by integers, against its plain form
+// (strings read back) and against the C library's shortest-in-17 ("%.17g", not the same text).
+void BM_WriteShortestReal(benchmark::State& state) {
+  const auto& values = Values();
+  char text[kShortestRealRoom];
+  for (auto _ : state) {
+    for (const Real6& x : values) {
+      benchmark::DoNotOptimize(WriteShortestReal(text, x));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_WriteShortestReal);
+
+void BM_ShortestRealTextReference(benchmark::State& state) {
+  const auto& values = Values();
+  for (auto _ : state) {
+    for (const Real6& x : values) benchmark::DoNotOptimize(ShortestRealTextReference(x));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_ShortestRealTextReference);
+
+void BM_Snprintf_17g(benchmark::State& state) {
+  const auto& values = Values();
+  char text[64];
+  for (auto _ : state) {
+    for (const Real6& x : values) {
+      std::snprintf(text, sizeof text, "%.17g", Real6ToDouble(x));
+      benchmark::DoNotOptimize(text);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_Snprintf_17g);
 
 }  // namespace
 }  // namespace vamro

@@ -1,10 +1,11 @@
-// Fuzz target: ShortestRealText on any six-byte real. The text reads back with TextToReal to
-// exactly the same six bytes (every zero to six zero bytes), holds no blank, and has at most
-// 15 significant digits.
+// Fuzz target: ShortestRealText on any six-byte real. The text is the plain form's, reads back
+// with TextToReal to exactly the same six bytes (every zero to six zero bytes), holds no
+// blank, and has at most 15 significant digits.
 #include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"
+#include "reference/real_shortest_reference.h"
 #include "util/number_text.h"
 #include "util/real6.h"
 #include "util/real_shortest.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& b : x.bytes) b = in.Byte();
   const std::string text = ShortestRealText(x);
   FUZZ_CHECK(!text.empty() && text.find(' ') == std::string::npos);
+  FUZZ_CHECK(text == ShortestRealTextReference(x));
   const RealParse back = TextToReal(text);
   FUZZ_CHECK(back.error_pos == 0);
   FUZZ_CHECK(back.value == (x.bytes[0] == 0 ? kReal6Zero : x));

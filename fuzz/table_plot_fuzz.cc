@@ -1,7 +1,8 @@
-// Fuzz target: a table drawn by DrawPlot from names and values taken from the input (any six
-// bytes are a value). Checks that the picture is well-formed XML with an svg root, one chart
-// (g) per drawn variable, dots for up to 20 points and one line each above, at most four
-// points per pixel column, and that the points are read in at most two passes.
+// Fuzz target: a table drawn by DrawPlot from names, values and choices taken from the input
+// (any six bytes are a value): the axis, the variables drawn, log, size, overlay and a date
+// axis. Checks that the picture is well-formed XML with an svg root, one chart (g) per drawn
+// variable (one for an overlay), dots for up to 20 points and one line per variable above, at
+// most four points per pixel column, and that the points are read in at most two passes.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -53,33 +54,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vamro;
   fuzz::InputReader in(data, size);
   const std::size_t columns = 1 + in.Byte() % 6;
-  const PlotAxis axis = in.Byte() % 2 == 0 ? PlotAxis::kFirstVariable : PlotAxis::kIndex;
+  const std::uint8_t choice = in.Byte();
+  static constexpr PlotAxis kAxes[] = {PlotAxis::kAuto, PlotAxis::kFirstVariable, PlotAxis::kIndex,
+                                       PlotAxis::kVariable};
+  const PlotAxis axis = kAxes[choice % 4];
   const std::uint32_t points = in.Word() % 1500;
   PlotTable table{std::string(in.Take(in.Byte() % 12)), {}, points, axis};
-  for (std::size_t v = 0; v < columns; ++v) table.names.emplace_back(in.Take(in.Byte() % 12));
+  for (std::size_t v = 0; v < columns; ++v) table.names.emplace_back(in.Take(in.Byte() % 40));
+  table.x_variable = in.Byte() % columns;
+  if ((choice & 4) != 0) {
+    const std::size_t drawn = 1 + in.Byte() % 4;
+    for (std::size_t i = 0; i < drawn; ++i) table.drawn.push_back(in.Byte() % columns);
+  }
+  table.log = (choice & 8) != 0;
+  table.overlay = (choice & 16) != 0;
+  if ((choice & 32) != 0) {
+    table.width = kPlotMinWidth + in.Word() % 800;
+    table.height = kPlotMinHeight + in.Byte();
+  }
+  if ((choice & 64) != 0) {
+    const auto days = static_cast<std::int16_t>(in.Word());
+    table.dates = PlotDates{DateTime{days * 40, 0, false}, static_cast<TimeUnit>(in.Byte() % 4)};
+  }
   InputRows rows(in.Rest(), columns);
   TextSink sink;
-  DrawPlot(table, rows, sink);
+  const PlotOutcome outcome = DrawPlot(table, rows, sink);
 
   FUZZ_CHECK(rows.passes <= 2);
   const testing::XmlParse xml = testing::ParseXml(sink.svg);
   FUZZ_CHECK(xml.ok);
   FUZZ_CHECK(xml.root.name == "svg");
-  const std::size_t charts =
-      axis == PlotAxis::kFirstVariable && columns > 1 ? columns - 1 : columns;
+  const std::size_t series = [&] {
+    if (!table.drawn.empty()) return table.drawn.size();
+    const bool x_drawn = axis == PlotAxis::kIndex || columns == 1 ||
+                         (axis == PlotAxis::kAuto && outcome.x_not_monotonic);
+    return x_drawn ? columns : columns - 1;
+  }();
+  const std::size_t charts = table.overlay ? 1 : series;
   FUZZ_CHECK(xml.root.All("g").size() == charts);
   const std::size_t lines = xml.root.All("polyline").size();
   const std::size_t dots = xml.root.All("circle").size();
   if (points == 0) {
     FUZZ_CHECK(lines == 0 && dots == 0);
   } else if (points <= kPlotDotPoints) {
-    FUZZ_CHECK(lines == 0 && dots == charts * points);
+    FUZZ_CHECK(lines == 0 && dots == series * points);
   } else {
-    FUZZ_CHECK(lines == charts && dots == 0);
+    FUZZ_CHECK(lines == series && dots == 0);
     for (const testing::XmlElement* line : xml.root.All("polyline")) {
       const std::string list = line->Attribute("points");
       const auto drawn = static_cast<std::size_t>(std::count(list.begin(), list.end(), ' ') + 1);
-      FUZZ_CHECK(drawn <= 4u * kPlotColumns);
+      FUZZ_CHECK(drawn <= 4u * static_cast<std::size_t>(table.width));
       FUZZ_CHECK(drawn <= points);
     }
   }

@@ -1,11 +1,14 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/keys.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
 #include "util/charset.h"
+#include "util/output_encoding.h"
 
 namespace vamro {
 
@@ -20,6 +23,92 @@ MachineInfoProbe machine_info = NoMachineInfo;
 
 // A line read from redirected input ended at CR: an LF right behind it belongs to that end.
 bool skip_lf = false;
+
+// The screen as the console has written it: its cells (code page 865) and the cursor,
+// followed through every write, so that the line editor places the cursor itself and a
+// continued program paints the screen again.
+constexpr int kColumns = 80, kLines = 25;
+struct ScreenModel {
+  std::array<std::array<char, kColumns>, kLines> cells;
+  int column = 1, line = 1;
+  // A character stands in the last column: the terminal puts the next one on the next line.
+  bool pending_wrap = false;
+};
+ScreenModel screen;
+
+// Row `line` (1..25) of the model.
+std::array<char, kColumns>& Row(int line) {
+  return screen.cells[static_cast<std::size_t>(line - 1)];
+}
+
+void BlankScreen() {
+  for (auto& row : screen.cells) row.fill(' ');
+  screen.column = screen.line = 1;
+  screen.pending_wrap = false;
+}
+
+void NextScreenLine() {
+  if (screen.line < kLines) {
+    ++screen.line;
+    return;
+  }
+  // At the bottom the screen scrolls up.
+  for (int l = 1; l < kLines; ++l) Row(l) = Row(l + 1);
+  Row(kLines).fill(' ');
+}
+
+// What `text` does to the screen at a terminal: CR, LF, BS and BEL act, TAB moves to the next
+// tab stop, every other byte fills one cell.
+void FollowOnScreen(std::string_view text) {
+  for (const char ch : text) {
+    switch (ch) {
+      case '\r':
+        screen.column = 1;
+        screen.pending_wrap = false;
+        break;
+      case '\n':
+        NextScreenLine();
+        screen.pending_wrap = false;
+        break;
+      case '\b':
+        if (!screen.pending_wrap && screen.column > 1) --screen.column;
+        screen.pending_wrap = false;
+        break;
+      case '\a': break;
+      case '\t':
+        if (!screen.pending_wrap)
+          screen.column = std::min(kColumns, (screen.column + 7) / 8 * 8 + 1);
+        break;
+      default:
+        if (screen.pending_wrap) {
+          screen.column = 1;
+          NextScreenLine();
+          screen.pending_wrap = false;
+        }
+        Row(screen.line)[static_cast<std::size_t>(screen.column - 1)] = ch;
+        if (screen.column == kColumns) {
+          screen.pending_wrap = true;
+        } else {
+          ++screen.column;
+        }
+    }
+  }
+}
+
+// Paints the whole screen again from the model (a continued program: the shell wrote over it).
+void Repaint() {
+  if (!StdoutIsTerminal()) return;
+  ScreenClear();
+  for (int l = 1; l <= kLines; ++l) {
+    const auto& row = Row(l);
+    std::size_t end = row.size();
+    while (end > 0 && row[end - 1] == ' ') --end;
+    if (end == 0) continue;
+    ScreenPlaceCursor(1, l);
+    StdoutWrite(std::string_view(row.data(), end));
+  }
+  ScreenPlaceCursor(screen.column, screen.line);
+}
 
 // How long the rest of an escape sequence may take to arrive from a terminal.
 constexpr int kEscapeWaitMs = 50;
@@ -82,6 +171,8 @@ void ProbeMachine() {
 }
 
 void InitConsole() {
+  BlankScreen();
+  SetRepaintOnContinue(Repaint);
   ProbeMachine();
   Console.ScreenColumns = 80;
   Console.ScreenLines = 25;
@@ -94,6 +185,7 @@ void InitConsole() {
 
 void ClearScreen() {
   ScreenClear();
+  BlankScreen();
   MoveCursor(1, 1);
 }
 
@@ -101,6 +193,9 @@ void MoveCursor(int column, int line) {
   if (column < 1 || column > Console.ScreenColumns || line < 1 || line > Console.ScreenLines)
     return;
   ScreenPlaceCursor(column, line);
+  screen.column = column;
+  screen.line = line;
+  screen.pending_wrap = false;
 }
 
 namespace {
@@ -119,17 +214,18 @@ std::uint8_t DeliverKey(const DecodedKey& key) {
 // decided after a short wait for the rest of its sequence).
 DecodedKey ReadKeyFromBytes(bool terminal) {
   const int wait = terminal ? kEscapeWaitMs : 0;
+  const OutputEncoding encoding = terminal ? TerminalEncoding() : OutputEncoding::kCp865;
   for (;;) {
     const int first = NextInputByte(-1);
     if (first < 0) Halt(kExitBreak);  // end of input
     std::string bytes(1, static_cast<char>(first));
     DecodedKey key;
     for (;;) {
-      key = DecodeKey(bytes, terminal, /*final=*/false);
+      key = DecodeTerminalKey(bytes, encoding, /*final=*/false);
       if (key.status != KeyStatus::kNeedMore) break;
       const int next = NextInputByte(wait);
       if (next < 0) {
-        key = DecodeKey(bytes, terminal, /*final=*/true);
+        key = DecodeTerminalKey(bytes, encoding, /*final=*/true);
         break;
       }
       bytes.push_back(static_cast<char>(next));
@@ -163,7 +259,10 @@ std::uint8_t GetKey() {
   return DeliverKey(key);
 }
 
-void Write(std::string_view text) { StdoutWrite(text); }
+void Write(std::string_view text) {
+  StdoutWrite(text);
+  FollowOnScreen(text);
+}
 
 void Write(char c) { Write(std::string_view(&c, 1)); }
 
@@ -190,20 +289,50 @@ constexpr std::uint8_t kHomeScan = 71, kLeftScan = 75, kRightScan = 77, kEndScan
 
 // A typed line edited by the program at a terminal: printable characters are inserted at the
 // cursor, Backspace and Delete remove, Left, Right, Home and End move, Enter ends the line;
-// every other key is ignored. The echo is text and backspaces only, so plain typing and
-// Backspace look as they do under the system's line editing.
+// every other key is ignored. The line stands on the screen from where the cursor was, row
+// after row: the editor places the cursor itself before each piece it writes, so that the
+// screen shows the text it holds also across the 80-column wrap, whatever the terminal does
+// at its right margin.
 std::string EditLine() {
   KeyModeGuard key_mode;
   std::string line;  // code page 865
   std::size_t cursor = 0;
-  const auto back = [](std::size_t n) {
-    if (n > 0) StdoutWrite(std::string(n, '\b'));
+  // The cell of the line's first character, counted from 0 at the top left.
+  int start = (screen.line - 1) * kColumns + (screen.column - 1) + (screen.pending_wrap ? 1 : 0);
+  // The cursor to character i; the screen scrolls up first when the line would run past it.
+  const auto place = [&](std::size_t i) {
+    int cell = start + static_cast<int>(i);
+    if (cell >= kColumns * kLines) {
+      const int rows = (cell - kColumns * kLines) / kColumns + 1;
+      MoveCursor(1, kLines);
+      std::string ends;
+      for (int r = 0; r < rows; ++r) ends += "\r\n";
+      Write(ends);
+      start -= rows * kColumns;
+      cell -= rows * kColumns;
+    }
+    MoveCursor(cell % kColumns + 1, cell / kColumns + 1);
+  };
+  // Writes the line from character `from` on and `blanks` blanks behind it (where removed
+  // characters stood), one row's piece at a time, then places the cursor.
+  const auto paint = [&](std::size_t from, std::size_t blanks) {
+    place(line.size() + blanks);  // room for all of it, and for the cursor behind it
+    const std::string text = line.substr(from) + std::string(blanks, ' ');
+    for (std::size_t k = 0; k < text.size();) {
+      place(from + k);
+      const auto column = static_cast<std::size_t>((start + static_cast<int>(from + k)) % kColumns);
+      const std::size_t n = std::min(kColumns - column, text.size() - k);
+      Write(std::string_view(text).substr(k, n));
+      k += n;
+    }
+    place(cursor);
   };
   for (;;) {
     // End of input (a terminal hung up) ends the program, a line begun included.
     const DecodedKey key = ReadKeyFromBytes(/*terminal=*/true);
     if (key.code == 13) {
-      StdoutWrite("\r\n");
+      place(line.size());
+      Write("\r\n");
       return line;
     }
     if (key.code == 3) Halt(kExitBreak);                  // Ctrl-C: a break
@@ -212,35 +341,28 @@ std::string EditLine() {
       if (cursor == 0) continue;
       --cursor;
       line.erase(cursor, 1);
-      StdoutWrite("\b" + line.substr(cursor) + " ");
-      back(line.size() - cursor + 1);
+      paint(cursor, 1);
     } else if (key.code >= 0x20) {
       if (line.size() >= kLineCapacity) continue;
       line.insert(cursor, 1, static_cast<char>(key.code));
-      StdoutWrite(std::string_view(line).substr(cursor));
       ++cursor;
-      back(line.size() - cursor);
+      paint(cursor - 1, 0);
     } else if (key.code != 0) {
       continue;  // any other control key
     } else if (key.scan == kDeleteScan) {
       if (cursor == line.size()) continue;
       line.erase(cursor, 1);
-      StdoutWrite(line.substr(cursor) + " ");
-      back(line.size() - cursor + 1);
+      paint(cursor, 1);
     } else if (key.scan == kLeftScan) {
       if (cursor == 0) continue;
-      --cursor;
-      back(1);
+      place(--cursor);
     } else if (key.scan == kRightScan) {
       if (cursor == line.size()) continue;
-      StdoutWrite(std::string_view(line).substr(cursor, 1));
-      ++cursor;
+      place(++cursor);
     } else if (key.scan == kHomeScan) {
-      back(cursor);
-      cursor = 0;
+      place(cursor = 0);
     } else if (key.scan == kEndScan) {
-      StdoutWrite(std::string_view(line).substr(cursor));
-      cursor = line.size();
+      place(cursor = line.size());
     }
   }
 }
@@ -273,6 +395,7 @@ bool SkipsKeyByte(KeySequence& at, std::uint8_t b) {
 std::string ReadLine() {
   if (LineEditedByProgram()) return EditLine();
   const bool terminal = StdinIsTerminal();
+  const OutputEncoding encoding = terminal ? TerminalEncoding() : OutputEncoding::kCp865;
   LineModeGuard line_mode;
   std::string line;
   std::string partial;  // the beginning of a UTF-8 character from a terminal
@@ -299,8 +422,16 @@ std::string ReadLine() {
     // What an editing key would insert into a terminal's line (its escape sequence, a control
     // character) is no text: it is dropped.
     if (SkipsKeyByte(skipping, static_cast<std::uint8_t>(b))) continue;
-    // A terminal's line is UTF-8: each character becomes its code page 865 byte as it comes,
-    // one that code page 865 lacks is dropped, and the first 255 that remain are kept.
+    // A terminal's line is in its encoding: each character becomes its code page 865 byte as
+    // it comes, one that code page 865 lacks is dropped, and the first 255 that remain are
+    // kept.
+    if (encoding == OutputEncoding::kLatin1 || encoding == OutputEncoding::kLatin9) {
+      const int c =
+          b < 0xA0 ? -1
+                   : UnicodeToCp865(SingleByteCharacter(static_cast<unsigned char>(b), encoding));
+      if (c >= 0 && line.size() < 255) line.push_back(static_cast<char>(c));
+      continue;
+    }
     partial.push_back(static_cast<char>(b));
     for (;;) {
       int c;

@@ -1,8 +1,10 @@
 // The console: an 80 x 25 text screen model over standard output, single keys and typed
 // lines from standard input, and the machine probe.
 //
-// Text is code page 865. On a terminal it is shown as UTF-8 and flushed at the end of every
-// write; redirected output gets the bytes untouched, buffered, and never a control sequence.
+// Text is code page 865. On a terminal it is shown in the locale's encoding (UTF-8,
+// ISO-8859-1 or -15; keys are read in it too) and flushed at the end of every write; redirected
+// output gets the bytes untouched, buffered, and never a control sequence. The console follows
+// what it writes on the 80 x 25 screen: a program continued after a stop paints it again.
 // A write failure stops the program with the run-time error report; end of input while a key
 // or line is awaited, and a break, stop it with exit code 255.
 #ifndef VAMRO_CONSOLE_CONSOLE_H_
@@ -57,8 +59,9 @@ struct ScreenText {
 void WriteScreenTexts(std::span<const ScreenText> texts);
 
 // Reads one typed line (at most 255 characters; the rest of the line is passed over). At a
-// terminal the line is typed with the system's line editing and echo, in UTF-8; characters
-// that code page 865 lacks are dropped before the 255 are counted.
+// terminal the program edits the line itself, or (output redirected) the system's line
+// editing does, in the terminal's encoding; characters that code page 865 lacks are dropped
+// before the 255 are counted.
 std::string ReadLine();
 
 }  // namespace vamro

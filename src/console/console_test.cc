@@ -228,5 +228,28 @@ TEST_F(ConsoleTest, OnATerminalClearAndPlacementAreAnsiAndOutsidePlacesAreIgnore
   EXPECT_EQ(out_, "F\xc3\xa6rdig.\r\n");
 }
 
+#ifndef _WIN32  // the screen model is part of the POSIX test support
+// A line that runs past the last row: the editor scrolls the screen up before it writes, so
+// the line stays whole and the cursor where the text is edited.
+TEST_F(ConsoleTest, TheLineEditorScrollsWhenTheLineRunsPastTheLastRow) {
+  CaptureStdoutForTesting(&out_, /*as_terminal=*/true);
+  ClearScreen();
+  MoveCursor(1, 24);
+  Write("top");
+  MoveCursor(70, 25);
+  Write("> ");
+  // 20 letters from column 72 (9 fit on row 25), then Home and one more at the front.
+  TypeAtTerminal(std::string(20, 'x') + "\x1b[H" + "A\r");
+  EXPECT_EQ(ReadLine(), "A" + std::string(20, 'x'));
+  testing::Screen screen;
+  screen.Feed(out_);
+  EXPECT_EQ(screen.Line(22), "top") << screen.Dump();
+  EXPECT_EQ(screen.Line(23), std::string(69, ' ') + "> A" + std::string(8, 'x')) << screen.Dump();
+  EXPECT_EQ(screen.Line(24), std::string(12, 'x')) << screen.Dump();
+  EXPECT_EQ(screen.CursorLine(), 25);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+#endif
+
 }  // namespace
 }  // namespace vamro

@@ -317,6 +317,18 @@ DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final) {
   return Key(b0, 1);
 }
 
+DecodedKey DecodeTerminalKey(std::string_view bytes, OutputEncoding encoding, bool final) {
+  const bool single_byte =
+      encoding == OutputEncoding::kLatin1 || encoding == OutputEncoding::kLatin9;
+  if (!single_byte || bytes.empty() || static_cast<std::uint8_t>(bytes[0]) < 0x80)
+    return DecodeKey(bytes, /*utf8=*/encoding != OutputEncoding::kCp865, final);
+  const auto b0 = static_cast<std::uint8_t>(bytes[0]);
+  if (b0 < 0xA0) return Dropped(1);  // a C1 control
+  const int c = UnicodeToCp865(SingleByteCharacter(b0, encoding));
+  if (c < 0) return Dropped(1);
+  return Key(static_cast<std::uint8_t>(c), 1);
+}
+
 namespace {
 
 // Windows virtual key codes of the keys that have no character.

@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxKeySequence = 32;
 // an incomplete sequence is decided now (a lone Escape is 27, Escape and a letter is Alt).
 DecodedKey DecodeKey(std::string_view bytes, bool utf8, bool final);
 
+// The same for the bytes of a terminal whose text is in `encoding`: UTF-8 as above, or a
+// single-byte encoding (ISO-8859-1 or -15), whose letters are one byte each; a character that
+// code page 865 lacks, and a C1 control byte, are dropped.
+DecodedKey DecodeTerminalKey(std::string_view bytes, OutputEncoding encoding, bool final);
+
 // The key of a console key event (Windows), which carries the key itself instead of bytes:
 // a character is taken as its code page 865 byte, a cursor or function key as its PC scan
 // code with the modifiers held, Alt with a letter or digit as its scan code. The modifier

@@ -137,5 +137,33 @@ TEST(DecodeKey, LeavesBytesBehindAKeyForTheNextOne) {
   EXPECT_EQ(esc.consumed, 1u);
 }
 
+TEST(DecodeTerminalKey, ASingleByteTerminalTypesItsLetters) {
+  static const struct {
+    const char* bytes;
+    OutputEncoding encoding;
+    KeyStatus status;
+    std::uint8_t code;
+  } kCases[] = {
+      {"\xe6", OutputEncoding::kLatin1, KeyStatus::kKey, 0x91},   // æ
+      {"\xd8", OutputEncoding::kLatin9, KeyStatus::kKey, 0x9D},   // Ø
+      {"\xa4", OutputEncoding::kLatin1, KeyStatus::kKey, 0xAF},   // ¤
+      {"\xa4", OutputEncoding::kLatin9, KeyStatus::kDropped, 0},  // €, which cp865 lacks
+      {"\x9b", OutputEncoding::kLatin1, KeyStatus::kDropped, 0},  // a C1 control
+      {"a", OutputEncoding::kLatin1, KeyStatus::kKey, 'a'},
+      {"\x7f", OutputEncoding::kLatin1, KeyStatus::kKey, 8},       // Backspace as ever
+      {"\xc3\xa6", OutputEncoding::kUtf8, KeyStatus::kKey, 0x91},  // UTF-8 as DecodeKey
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.bytes);
+    const DecodedKey k = DecodeTerminalKey(c.bytes, c.encoding, true);
+    EXPECT_EQ(k.status, c.status);
+    if (c.status == KeyStatus::kKey) {
+      EXPECT_EQ(k.code, c.code);
+    }
+  }
+  const DecodedKey escape = DecodeTerminalKey("\x1b[D", OutputEncoding::kLatin1, false);
+  EXPECT_EQ(escape.scan, 75);  // Left: sequences decode as in UTF-8
+}
+
 }  // namespace
 }  // namespace vamro

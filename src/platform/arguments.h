@@ -3,6 +3,7 @@
 #define VAMRO_PLATFORM_ARGUMENTS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vamro {
@@ -17,6 +18,37 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // 865 cannot spell keeps its exact bytes, so that a file it names can be opened. For the
 // command line's operands.
 std::vector<std::string> ExactProgramArguments(int argc, char** argv);
+
+// True where the program's parameters are split by the Windows rules (CommandLineToArgvW)
+// and no shell expands wildcards: cmd and PowerShell pass "*.txt" as it is, and a backslash
+// right before a closing quote ("ud mappe\") makes the quote a character, so the parameter
+// swallows what follows it.
+#ifdef _WIN32
+inline constexpr bool kWindowsParameters = true;
+#else
+inline constexpr bool kWindowsParameters = false;
+#endif
+
+// The separator the system's own tools write between directories: the one the program joins
+// names with.
+inline constexpr char kSystemSeparator = kWindowsParameters ? '\\' : '/';
+
+// The names that an operand (a program name, as ExactProgramArguments gives it) stands for
+// where the program expands wildcards itself (kWindowsParameters): with "*" or "?" in its
+// last component, every file of that directory (not a directory, nor a hidden or system
+// file) whose long name matches, case-insensitively, in name order, each behind the
+// directory part as given; error 18 when none matches, or the error number of the
+// directory's search. Without a wildcard, and where a shell expands them (POSIX), the
+// operand alone.
+// An existing file's name as its directory spells it (m.txt where the program was given
+// m.TXT), behind the directory part as given; the name itself when it cannot be found.
+std::string ExistingSpelling(std::string_view name);
+
+struct OperandNames {
+  int error = 0;
+  std::vector<std::string> names;
+};
+OperandNames ExpandOperand(const std::string& operand);
 
 }  // namespace vamro
 

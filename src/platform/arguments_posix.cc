@@ -1,6 +1,8 @@
 #include "platform/arguments.h"
 
+#include "platform/files.h"
 #include "util/charset.h"
+#include "util/file_names.h"
 #include "util/system_names.h"
 
 namespace vamro {
@@ -16,5 +18,16 @@ std::vector<std::string> ExactProgramArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(NameFromSystem(argv[i]));
   return args;
 }
+
+std::string ExistingSpelling(std::string_view name) {
+  const std::string resolved = ResolveName(name);
+  const std::string_view spelled = LastComponent(resolved);
+  const std::string_view dir = DirPart(name);
+  if (!HasExactPart(dir)) return std::string(dir) + NameFromSystem(spelled);
+  return NameFromSystem(SystemBytesOf(dir) + std::string(spelled));
+}
+
+// The shell has expanded the operand's wildcards; what is left is a name.
+OperandNames ExpandOperand(const std::string& operand) { return {0, {operand}}; }
 
 }  // namespace vamro

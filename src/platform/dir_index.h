@@ -3,12 +3,8 @@
 // name. Windows needs none: its file system finds names case-insensitively itself.
 //
 // The index may only ever be a faster way to the answer that a fresh scan of the directory
-// gives. It keeps the usable entries of the few directories used last. On a local file system
-// of Linux the system's notices of changes (inotify) keep it current: a notice is queued
-// before the call that made the change returns, and every use of the index first applies the
-// notices that have come, so every change made before the use is known, the program's own and
-// other processes' alike. Elsewhere (another system, a network file system, no notices to be
-// had) it is checked against the directory's identity and modification time at every use:
+// gives. It keeps the usable entries of the few directories used last, checked against the
+// directory's identity and modification time at every use:
 //   - another directory under the same path, or another time, means a new scan;
 //   - the same time proves nothing changed only when the scan began well after that time
 //     (a time has a grain: a change within the same grain leaves it as it was);
@@ -16,11 +12,28 @@
 //     other change, so the next use scans again: a file that another process made in the same
 //     moment is never hidden behind the program's own;
 //   - an entry the index names that has gone means a new scan.
+// A run that writes many files into one directory would so pay a scan for each, the square
+// of their number in all. Once such rescans have cost a budget of entries read in one
+// directory, it pays no more of them:
+//   - on a local file system of Linux the system's notices of changes (inotify) keep the
+//     index current from then on: a notice is queued before the call that made the change
+//     returns, and every use of the index first applies the notices that have come, so every
+//     change made before the use is known, the program's own and other processes' alike. The
+//     watch is not made sooner because it costs the process's exit a wait of some
+//     milliseconds, more than a small run spends on its scans;
+//   - elsewhere (another system, a network file system, no notices to be had) the index
+//     trusts its own records from then on: the time that the program's own last change gave
+//     the directory counts as known, and only another time means a new scan, or as many own
+//     changes as the directory holds entries (so the scans cost in all a few times the
+//     entries made). A change of another process that comes between the program's last look
+//     at the directory and its next change there is then seen at the next change of the time,
+//     or when an entry the index names has gone, or at that later scan.
 #ifndef VAMRO_PLATFORM_DIR_INDEX_H_
 #define VAMRO_PLATFORM_DIR_INDEX_H_
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,9 +75,14 @@ void NoteCreated(const std::string& path);
 void NoteHidden(const std::string& path);
 void NoteRemoved(const std::string& path);
 
+// The current directory has changed: a relative path may lead elsewhere now.
+void ForgetPaths();
+
 // Test seam: false makes the index do without the system's notices, as where there are none
 // (every index is dropped).
 void UseNoticesForTesting(bool use);
+// Test seam: the directory entries that the scans of this process have read so far.
+std::uint64_t EntriesReadForTesting();
 
 }  // namespace vamro::dir_index
 

@@ -1,6 +1,7 @@
 #include "platform/dir_index.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -47,6 +48,12 @@ std::int64_t GrainOf(std::int64_t time) {
   return time % 1'000'000'000 != 0 ? kFineGrain : kCoarseGrain;
 }
 
+// What the rescans that follow the program's own changes may cost in one directory before the
+// index stops paying them: counted in entries read, a scan's own system calls as kScanCost
+// entries.
+constexpr std::int64_t kRescanBudget = 16384;
+constexpr std::int64_t kScanCost = 64;
+
 struct DirIndex {
   dev_t device = 0;
   ino_t inode = 0;
@@ -55,6 +62,16 @@ struct DirIndex {
   int watch = -1;
   std::int64_t changed = 0;  // the directory's modification time when the scan began
   bool settled = false;      // no later change can leave that time as it was
+  // The program's own changes to the directory since the scan.
+  std::size_t own_changes = 0;
+  // Left of kRescanBudget; once it is spent the index is kept by notices where there are
+  // any, else it trusts the program's own records (`trusting`).
+  std::int64_t budget = kRescanBudget;
+  // The time that the program's own last change gave the directory counts as known: only
+  // a time the program did not give it (another process's change) means a new scan, and so
+  // do as many own changes as the directory held entries, so that a change of another
+  // process that the time hides is seen in the end, at a cost that grows with the changes.
+  bool trusting = false;
   std::uint64_t used = 0;
   std::unordered_map<std::string, Entry> entries;  // by the exact name
   // The spellings of each upper-cased name, in byte order.
@@ -66,16 +83,29 @@ struct IndexCache {
   std::uint64_t clock = 0;
   int notices = -2;  // the inotify descriptor, -1 when there is none, -2 before the first try
   bool use_notices = true;
-  pid_t owner = 0;  // the process whose indexes these are
+  // The directory (as a path) of the index used last, so that a note of the program's own
+  // change there finds the index without a stat. Cleared by a change of directory.
+  bool last_known = false;
+  std::string last_path;
+  dev_t last_device = 0;
+  ino_t last_inode = 0;
+  std::uint64_t entries_read = 0;  // by every scan so far (test seam)
 };
+
+bool forked = false;
+void AfterFork() { forked = true; }
 
 // A child process (a fork, as the tests make) shares its parent's notices: whichever reads
 // one takes it from the other. It starts afresh instead.
 IndexCache& Cache() {
-  static IndexCache cache;
-  if (const pid_t self = ::getpid(); cache.owner != self) {
-    cache.owner = self;
+  static IndexCache cache = [] {
+    ::pthread_atfork(nullptr, nullptr, AfterFork);
+    return IndexCache();
+  }();
+  if (forked) {
+    forked = false;
     cache.dirs.clear();
+    cache.last_known = false;
     if (cache.notices >= 0) ::close(cache.notices);
     cache.notices = -2;
   }
@@ -128,6 +158,8 @@ void DropIndex(DirIndex* index) {
 #ifdef __linux__
   if (index->watch >= 0) ::inotify_rm_watch(cache.notices, index->watch);
 #endif
+  if (index->device == cache.last_device && index->inode == cache.last_inode)
+    cache.last_known = false;
   cache.dirs.erase(cache.dirs.begin() + (index - cache.dirs.data()));
 }
 
@@ -175,25 +207,36 @@ void TakeNotices() {
 }
 
 // Sets the watch of an index that has none, where notices are complete: before the scan, so
-// that no change between the scan and the watch is missed.
-void Watch(const std::string& dir, DirIndex& index) {
+// that no change between the scan and the watch is missed. A watch costs the process's exit
+// a wait of some milliseconds (the system retires its notices then), so it is made only for a
+// directory whose own rescans have cost more. False when there is none to be had.
+bool Watch(const std::string& dir, DirIndex& index) {
 #ifdef __linux__
   IndexCache& cache = Cache();
-  if (index.watch >= 0) return;
+  if (index.watch >= 0) return true;
+  if (!cache.use_notices || !NoticesAreComplete(dir)) return false;
   if (cache.notices == -2) cache.notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (cache.notices < 0 || !cache.use_notices || !NoticesAreComplete(dir)) return;
+  if (cache.notices < 0) return false;
   index.watch = ::inotify_add_watch(cache.notices, dir.empty() ? "." : dir.c_str(), kWatched);
   // Another index may have this directory's watch (the same directory under a path that
   // led elsewhere when it was made): one watch serves one index.
   for (const DirIndex& d : cache.dirs)
     if (&d != &index && d.watch == index.watch && index.watch >= 0) index.watch = -1;
+  return index.watch >= 0;
 #else
   (void)dir, (void)index;
+  return false;
 #endif
 }
 
 bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
-  Watch(dir, index);
+  // A rescan after the program's own changes: once they have cost enough, the directory is
+  // watched, or where it cannot be, the index trusts its own records.
+  if (index.own_changes > 0 && index.watch < 0 && !index.trusting) {
+    index.budget -= kScanCost + static_cast<std::int64_t>(index.entries.size());
+    if (index.budget < 0 && !Watch(dir, index)) index.trusting = true;
+  }
+  index.own_changes = 0;
   // The clock is read before the first entry: what changes after it moves the time.
   const std::int64_t began = Now();
   DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
@@ -206,6 +249,7 @@ bool Scan(const std::string& dir, const struct stat& st, DirIndex& index) {
   index.settled = began - index.changed > GrainOf(index.changed);
   std::string cp865;
   while (const dirent* entry = readdir(handle.get())) {
+    ++Cache().entries_read;
     const std::string utf8 = entry->d_name;
     if (utf8 == "." || utf8 == ".." || !UsableEntryName(utf8, cp865)) continue;
     Add(index, utf8, cp865, entry->d_type);
@@ -233,7 +277,10 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan, const struct sta
   DirIndex* index = FindIndex(st);
   const bool current =
       index != nullptr && !force_scan &&
-      (index->watch >= 0 || (index->changed == Nanoseconds(st.st_mtim) && index->settled));
+      (index->watch >= 0 ||
+       (index->changed == Nanoseconds(st.st_mtim) &&
+        (index->settled ||
+         (index->trusting && index->own_changes <= index->entries.size() + kScanCost))));
   if (!current) {
     if (index == nullptr) {
       if (cache.dirs.size() >= kIndexedDirectories) {
@@ -250,15 +297,33 @@ DirIndex* CurrentIndex(const std::string& dir, bool force_scan, const struct sta
     }
   }
   index->used = ++cache.clock;
+  cache.last_known = true;
+  cache.last_path = dir;
+  cache.last_device = index->device;
+  cache.last_inode = index->inode;
   return index;
 }
 
+// The index of the directory of `path`, after a change of the program's own there. The
+// directory used last is known by its path; an index that trusts its records takes the
+// directory's new time (a stat, which also finds any other directory).
 DirIndex* IndexOfDirectoryOf(const std::string& path, std::string& base) {
   std::string dir;
   SplitPath(path, dir, base);
+  IndexCache& cache = Cache();
+  DirIndex* index = nullptr;
+  if (cache.last_known && dir == cache.last_path) {
+    for (DirIndex& d : cache.dirs)
+      if (d.device == cache.last_device && d.inode == cache.last_inode) index = &d;
+  }
   struct stat st;
-  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return nullptr;
-  return FindIndex(st);
+  if (index == nullptr || index->trusting) {
+    if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return nullptr;
+    index = FindIndex(st);
+    if (index != nullptr && index->trusting) index->changed = Nanoseconds(st.st_mtim);
+  }
+  if (index != nullptr) ++index->own_changes;
+  return index;
 }
 
 }  // namespace
@@ -338,10 +403,14 @@ void NoteRemoved(const std::string& path) {
   index->settled = false;
 }
 
+void ForgetPaths() { Cache().last_known = false; }
+
 void UseNoticesForTesting(bool use) {
   IndexCache& cache = Cache();
   while (!cache.dirs.empty()) DropIndex(&cache.dirs.back());
   cache.use_notices = use;
 }
+
+std::uint64_t EntriesReadForTesting() { return Cache().entries_read; }
 
 }  // namespace vamro::dir_index

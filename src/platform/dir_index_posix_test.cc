@@ -28,6 +28,7 @@ namespace vamro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ListDir;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -257,6 +258,82 @@ TEST(DirectoryIndex, ADecisionAfterAnotherProcesssChangeIsAFreshScans) {
     ::waitpid(other, nullptr, 0);
   }
   dir_index::UseNoticesForTesting(true);
+}
+
+// Table pairs put in place in one directory, as a run of many conversions does.
+void WritePairs(const TempDir& dir, int from, int count) {
+  for (int i = from; i < from + count; ++i) {
+    const std::string stem = dir.File("T" + std::to_string(i));
+    RecordOutFile data;
+    TextOutFile definition;
+    data.CreateTemporary(stem + ".TAB", 1);
+    definition.CreateTemporary(stem + ".DEF");
+    const std::uint8_t record = 7;
+    data.Write(&record);
+    definition.WriteLine("x");
+    ASSERT_TRUE(OutFileBase::CommitAll({&data, &definition}, CommitMode::kNeverReplace));
+  }
+}
+
+// Files made in place (no flushes), each a change of the program's own.
+void WriteFiles(const TempDir& dir, int from, int count) {
+  for (int i = from; i < from + count; ++i) {
+    TextOutFile out;
+    out.Create(dir.File("F" + std::to_string(i) + ".TXT"));
+    out.Close();
+  }
+}
+
+bool HasNotices() {
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec).string() == "anon_inode:inotify") return true;
+  }
+  return false;
+}
+
+// Without the system's notices, 1,000 outputs into one directory cost a number of entries
+// read that grows with their number, not with its square (every output rescanning the growing
+// directory would read about a million); another process's change is still seen by the
+// directory's time.
+TEST(DirectoryIndex, ManyOutputsWithoutNoticesReadTheDirectoryInLinearTime) {
+  dir_index::UseNoticesForTesting(false);
+  TempDir dir;
+  WritePairs(dir, 0, 10);
+  const std::uint64_t before = dir_index::EntriesReadForTesting();
+  WritePairs(dir, 10, 1000);
+  const std::uint64_t read = dir_index::EntriesReadForTesting() - before;
+  EXPECT_LE(read, 20u * 1000u);
+  EXPECT_EQ(ListDir(dir.path()).size(), 2u * 1010u);
+  // Another process's file, in another case than the name asked for: once the directory's
+  // time says so, it is found, and an output of that name is kept from replacing it.
+  WriteFileBytes(dir.File("t5000.tab"), "theirs");
+  const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), later, 0), 0);
+  EXPECT_EQ(Resolved(dir.File("T5000.TAB")), IdOf(dir.File("t5000.tab")));
+  RecordOutFile out;
+  out.CreateTemporary(dir.File("T5000.TAB"), 1);
+  EXPECT_FALSE(out.Commit(CommitMode::kNeverReplace));
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("t5000.tab")), "theirs");
+  dir_index::UseNoticesForTesting(true);
+}
+
+// A small run makes no watch (which would cost its exit a wait); a large one makes it once its
+// rescans cost more. In a child process, whose index starts empty.
+TEST(DirectoryIndex, OnlyARunOfManyOutputsWatchesTheDirectory) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    WriteFiles(dir, 0, 20);
+    if (HasNotices()) ::_exit(1);
+    WriteFiles(dir, 20, 1000);
+    ::_exit(HasNotices() ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 1) << "a watch for 20 outputs";
+  EXPECT_NE(WEXITSTATUS(status), 2) << "no watch for 1,020 outputs";
 }
 
 }  // namespace

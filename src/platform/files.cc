@@ -52,12 +52,13 @@ inline bool Faulted(FileOp op, bool writing, os::Status& status) {
 }
 
 // The system's operations as the file objects use them, each open to the fault seam.
-os::Status OpenFile(std::string_view name, bool writing, int& fd) {
+os::Status OpenFile(std::string_view name, bool writing, int& fd, std::string* created = nullptr) {
   os::Status status;
   fd = -1;
+  if (created != nullptr) created->clear();
   if (Faulted(FileOp::kOpen, false, status)) return status;
   os::TidyDirectoryOf(name);
-  return os::Open(name, writing, fd);
+  return os::Open(name, writing, fd, created);
 }
 
 os::Status ReadFile(int fd, void* data, std::size_t size, std::size_t& got) {
@@ -662,11 +663,11 @@ void FileBase::CloseQuietly() {
 }
 
 int FileBase::OpenNamed(std::string_view name, bool writing, IoMode mode,
-                        const std::source_location& where) {
+                        const std::source_location& where, std::string* created) {
   CloseQuietly();
   name_ = std::string(name);
   int fd;
-  const os::Status status = OpenFile(name, writing, fd);
+  const os::Status status = OpenFile(name, writing, fd, created);
   if (status.code == 0) fd_ = fd;
   return Deliver(status.code, status.system_error, mode, where);
 }
@@ -895,13 +896,25 @@ void OutFileBase::Release() {
     CloseQuietly();
   }
   buf_.clear();
+  created_.clear();
+}
+
+void OutFileBase::Discard() {
+  if (created_.empty()) {
+    Close(IoMode::kPending);
+    return;
+  }
+  buf_.clear();
+  CloseQuietly();
+  os::RemoveQuietly(created_);
+  created_.clear();
 }
 
 int OutFileBase::OpenOutput(std::string_view name, std::size_t capacity, IoMode mode,
                             const std::source_location& where) {
   Release();
   capacity_ = capacity;
-  const int code = OpenNamed(name, true, mode, where);
+  const int code = OpenNamed(name, true, mode, where, &created_);
   if (code == 0) buf_.reserve(capacity);
   return code;
 }

@@ -70,8 +70,9 @@ class FileBase {
   ~FileBase();  // closes silently
   // Opens `name` for reading, or for writing without emptying (created when missing), after
   // closing what was open. Returns the outcome as `mode` delivers it.
-  int OpenNamed(std::string_view name, bool writing, IoMode mode,
-                const std::source_location& where);
+  // `created`, when given, receives the path of a file that an open for writing made.
+  int OpenNamed(std::string_view name, bool writing, IoMode mode, const std::source_location& where,
+                std::string* created = nullptr);
   // The outcome of an operation on this file: returned, or in checked mode a failure stops
   // the program naming the file.
   int Deliver(int code, int system_error, IoMode mode, const std::source_location& where) const;
@@ -148,6 +149,10 @@ class OutFileBase : public FileBase {
   // output is never put in place by a close: it is removed, and the name left untouched.
   int Close(IoMode mode = IoMode::kChecked,
             std::source_location where = std::source_location::current());
+  // Ends an output that is not to be kept: as Close(kPending), except that a file that an
+  // open in place made (nothing was under the name, or a symbolic link there led nowhere)
+  // is removed, with nothing more written, so that it is as if it had never been opened.
+  void Discard();
 
  protected:
   OutFileBase() = default;
@@ -168,6 +173,7 @@ class OutFileBase : public FileBase {
   std::size_t capacity_ = 0;  // buf_ is written out when it holds this many bytes
   std::string temporary_;     // the temporary file's path while CreateTemporary is in force
   std::string final_;         // the path it replaces on Commit
+  std::string created_;       // the path of the file that an open in place made, or ""
   journal::ContentSum sum_;   // of what a temporary output holds so far
 };
 
@@ -394,6 +400,14 @@ bool GetFileId(std::string_view name, FileId& id);
 // True when the name resolves to a regular file (through symbolic links). Devices, FIFOs
 // and directories are not: a FIFO would read as empty or wait for a writer without end.
 bool IsRegularFile(std::string_view name);
+
+// True when the name resolves to a directory (through symbolic links).
+bool IsDirectory(std::string_view name);
+
+// The size in bytes of the regular file that `name` resolves to (through symbolic links).
+// Returns 0 or the error number: 5 for a directory, 162 for anything else that is not a
+// regular file (a device, a FIFO), else that of the look-up that failed.
+int FileSize(std::string_view name, std::uint64_t& bytes);
 
 // True when a temporary output can stand in for `name`: nothing is there, or a regular file
 // that may be written (not a device, a directory or a read-only file).

@@ -20,7 +20,9 @@ struct Status {
 
 // Opens an existing file read only, or for writing without emptying it (created when
 // missing). A directory never opens; a FIFO without a partner never hangs the open.
-Status Open(std::string_view name, bool writing, int& fd);
+// `created`, when given, receives the path of the file that an open for writing made
+// (nothing was under the name, or a symbolic link there led nowhere), else "".
+Status Open(std::string_view name, bool writing, int& fd, std::string* created = nullptr);
 // A descriptor of its own for standard input, read as a file opened read only is.
 Status OpenStandardInput(int& fd);
 // One read of up to `size` bytes, resumed after a signal (a break stops the program).

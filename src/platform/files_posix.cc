@@ -2,6 +2,7 @@
 // directory index (dir_index.h), errno turned into DOS error numbers.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -367,6 +368,57 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// ---- FIFOs opened for reading ----
+//
+// A FIFO opened without a writer reads as ended, blocking or not, until a writer comes. Its
+// open does not wait (the program must not hang there), so its first read waits instead:
+// poll reports it readable once a writer has written, or has come and gone.
+
+std::vector<int>& AwaitingWriter() {
+  static std::vector<int> fds;
+  return fds;
+}
+
+void StopAwaiting(int fd) {
+  std::vector<int>& fds = AwaitingWriter();
+  fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+}
+
+void WaitForWriter(int fd) {
+  std::vector<int>& fds = AwaitingWriter();
+  const auto it = std::find(fds.begin(), fds.end(), fd);
+  if (it == fds.end()) return;
+  fds.erase(it);
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) CheckBreak();
+}
+
+// True when an open for writing of `r` would make a new file: nothing is under the name, or
+// a symbolic link there (through others) leads to a name where nothing is. `target` is then
+// that name.
+bool NothingBehind(const Resolved& r, std::string& target) {
+  if (r.parent_missing) return false;
+  if (r.last_missing) {
+    target = r.path;
+    return true;
+  }
+  if (!r.have_status || !S_ISLNK(r.status.st_mode)) return false;
+  target = r.path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char buf[4096];
+    const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof buf) return false;
+    const std::string link(buf, static_cast<std::size_t>(n));
+    const std::size_t slash = target.rfind('/');
+    target = link.front() == '/' || slash == std::string::npos ? link
+                                                               : target.substr(0, slash + 1) + link;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return false;
+  }
+  return false;
+}
+
 int PathError(int errno_value, const Resolved& r) {
   if (errno_value == ENOENT && r.parent_missing) return kErrPathNotFound;
   return DosError(errno_value);
@@ -391,11 +443,26 @@ Status OpenStandardInput(int& fd) {
   return {};
 }
 
-Status Open(std::string_view name, bool writing, int& fd) {
+Status Open(std::string_view name, bool writing, int& fd, std::string* created) {
   fd = -1;
+  if (created != nullptr) created->clear();
   if (const int code = NameError(name)) return Failed(code);
   const Resolved r = Resolve(name);
   const int flags = writing ? O_WRONLY | O_CREAT : O_RDONLY;
+  // Where nothing is behind the name, the file is made with O_EXCL, so that it is known to
+  // be the program's own; one that another process makes in between is opened as it is.
+  if (std::string target; created != nullptr && writing && NothingBehind(r, target)) {
+    for (;;) {
+      fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0 || errno != EINTR) break;
+      CheckBreak();
+    }
+    if (fd >= 0) {
+      *created = std::move(target);
+      dir_index::NoteCreated(*created);
+      return {};
+    }
+  }
   // Non-blocking for the open alone: a FIFO without a partner must not hang the program.
   for (;;) {
     fd = ::open(r.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -414,12 +481,14 @@ Status Open(std::string_view name, bool writing, int& fd) {
   // that F_SETFL sets, so clearing them all clears just that one. A regular file's reads and
   // writes never heed it, so it needs no call.
   if (!known || !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, 0);
+  if (known && S_ISFIFO(st.st_mode) && !writing) AwaitingWriter().push_back(fd);
   if (writing && r.last_missing) dir_index::NoteCreated(r.path);
   return {};
 }
 
 Status Read(int fd, void* data, std::size_t size, std::size_t& got) {
   got = 0;
+  if (!AwaitingWriter().empty()) WaitForWriter(fd);
   for (;;) {
     const ssize_t n = ::read(fd, data, size);
     if (n >= 0) {
@@ -450,6 +519,7 @@ Status Write(int fd, const void* data, std::size_t size, bool quiet) {
 // close() exactly once: after EINTR the descriptor is already released, so a retry could
 // close a descriptor that another open has just been given.
 Status Close(int& fd, bool writing) {
+  StopAwaiting(fd);
   if (KeepUnnamedOpen(fd)) {
     fd = -1;
     return {};
@@ -461,6 +531,7 @@ Status Close(int& fd, bool writing) {
 }
 
 void CloseQuietly(int& fd) {
+  StopAwaiting(fd);
   if (fd >= 0 && !KeepUnnamedOpen(fd)) ::close(fd);
   fd = -1;
 }
@@ -940,7 +1011,10 @@ int SetCurrentDir(std::string_view target) {
   if (target.empty()) return 0;
   if (const int code = NameError(target)) return code;
   const Resolved r = Resolve(target);
-  if (::chdir(r.path.c_str()) == 0) return 0;
+  if (::chdir(r.path.c_str()) == 0) {
+    dir_index::ForgetPaths();
+    return 0;
+  }
   // A missing directory is "path not found" for a change of directory, whichever
   // component is missing.
   return errno == ENOENT ? kErrPathNotFound : DosError(errno);
@@ -969,6 +1043,28 @@ bool IsRegularFile(std::string_view name) {
   os::TidyDirectoryOf(name);
   struct stat st;
   return StatOf(Resolve(name), st) && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(std::string_view name) {
+  if (NameError(name) != 0) return false;
+  os::TidyDirectoryOf(name);
+  struct stat st;
+  return StatOf(Resolve(name), st) && S_ISDIR(st.st_mode);
+}
+
+int FileSize(std::string_view name, std::uint64_t& bytes) {
+  bytes = 0;
+  if (const int code = NameError(name)) return code;
+  os::TidyDirectoryOf(name);
+  const Resolved r = Resolve(name);
+  struct stat st;
+  // A name the resolution found missing is asked of the system, for its reason (a directory
+  // that may not be searched is access denied, not a missing file).
+  if (!StatOf(r, st) && ::stat(r.path.c_str(), &st) != 0) return DosError(errno);
+  if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  if (!S_ISREG(st.st_mode)) return kErrGeneralFailure;
+  bytes = static_cast<std::uint64_t>(st.st_size);
+  return 0;
 }
 
 }  // namespace vamro

@@ -623,5 +623,70 @@ TEST_F(FilesTest, TemporaryStandsInOnlyForAWritableRegularFileOrNothing) {
   }
 }
 
+// The questions the layers above ask of a name, answered case-insensitively and through links.
+TEST_F(FilesTest, IsDirectoryAndFileSizeFollowTheName) {
+  WriteFileBytes(Path("Data.TAB"), std::string(12, 'x'));
+  WriteFileBytes(Path("empty.tab"), "");
+  ASSERT_EQ(::mkdir(Path("Sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.tab").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("Data.TAB", Path("link.tab").c_str()), 0);
+  ASSERT_EQ(::symlink("Sub", Path("dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.TAB", Path("dangling.tab").c_str()), 0);
+  const struct {
+    const char* name;
+    bool directory;
+    int size_error;
+    std::uint64_t bytes;
+  } kCases[] = {
+      {"Data.TAB", false, 0, 12},
+      {"DATA.tab", false, 0, 12},
+      {"empty.tab", false, 0, 0},
+      {"link.tab", false, 0, 12},
+      {"sub", true, kErrAccessDenied, 0},
+      {"dirlink", true, kErrAccessDenied, 0},
+      {"pipe.tab", false, kErrGeneralFailure, 0},
+      {"dangling.tab", false, kErrFileNotFound, 0},
+      {"missing.tab", false, kErrFileNotFound, 0},
+      {"nodir/x.tab", false, kErrFileNotFound, 0},
+      {"C:Data.TAB", false, kErrInvalidDrive, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDirectory(c.name), c.directory);
+    std::uint64_t bytes = 99;
+    EXPECT_EQ(FileSize(c.name, bytes), c.size_error);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+// An output opened in place and discarded: a file that its open made goes again (through
+// links too), with nothing written; a file that was there stays, and gets what a Close
+// would give it.
+TEST_F(FilesTest, DiscardRemovesOnlyWhatTheOpenMade) {
+  ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("missing.TAB", Path("dangling.TAB").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/../dangling.TAB", Path("chain.TAB").c_str()), 0);
+  ASSERT_EQ(::symlink("Old.TAB", Path("toold.TAB").c_str()), 0);
+  const struct {
+    const char* name;
+    bool there;
+  } kCases[] = {
+      {"new.TAB", false},   {"sub/new.TAB", false}, {"dangling.TAB", false},
+      {"chain.TAB", false}, {"toold.TAB", true},    {"OLD.tab", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(Path("Old.TAB"), "old!");
+    const std::vector<std::string> before = ListDir(dir_.path());
+    TextOutFile out;
+    ASSERT_EQ(out.OpenForReplacing(c.name, IoMode::kPending), 0);
+    out.Write("half");
+    out.Discard();
+    EXPECT_EQ(ListDir(dir_.path()), before);
+    EXPECT_EQ(ListDir(Path("sub")), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(Path("Old.TAB")), c.there ? "half" : "old!");
+  }
+}
+
 }  // namespace
 }  // namespace vamro

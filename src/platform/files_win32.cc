@@ -191,8 +191,9 @@ Status OpenStandardInput(int& fd) {
   return Failed(AdoptHandle(h, fd));
 }
 
-Status Open(std::string_view name, bool writing, int& fd) {
+Status Open(std::string_view name, bool writing, int& fd, std::string* created) {
   fd = -1;
+  if (created != nullptr) created->clear();
   if (const int code = CheckName(name)) return Failed(code);
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS: it is access denied.
   const HANDLE h =
@@ -205,6 +206,9 @@ Status Open(std::string_view name, bool writing, int& fd) {
       return Failed(kErrAccessDenied, EISDIR);
     return failed;
   }
+  // OPEN_ALWAYS tells whether the file was there.
+  if (writing && created != nullptr && GetLastError() != ERROR_ALREADY_EXISTS)
+    *created = Utf8FromWide(SystemName(name));
   return Failed(AdoptHandle(h, fd));
 }
 
@@ -678,6 +682,39 @@ bool TemporaryCanReplace(std::string_view name) {
   const bool disk = GetFileType(h) == FILE_TYPE_DISK;
   CloseHandle(h);
   return disk;
+}
+
+bool IsDirectory(std::string_view name) {
+  if (CheckName(name) == 0) os::TidyDirectoryOf(name);
+  const HANDLE h = OpenForQuery(name);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0 &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+int FileSize(std::string_view name, std::uint64_t& bytes) {
+  bytes = 0;
+  if (const int code = CheckName(name)) return code;
+  os::TidyDirectoryOf(name);
+  const HANDLE h = OpenForQuery(name);
+  if (h == INVALID_HANDLE_VALUE) return DosErrorFromWin32(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  int code = 0;
+  if (GetFileInformationByHandle(h, &info) == 0) {
+    code = DosErrorFromWin32(GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    code = kErrAccessDenied;
+  } else if (GetFileType(h) != FILE_TYPE_DISK ||
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    code = kErrGeneralFailure;
+  } else {
+    bytes = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  }
+  CloseHandle(h);
+  return code;
 }
 
 bool IsRegularFile(std::string_view name) {

@@ -289,5 +289,30 @@ TEST(DosErrorFromWin32Test, MapsSystemCodes) {
   }
 }
 
+// The questions the layers above ask of a name, in any case of its letters.
+TEST_F(WinFilesTest, IsDirectoryAndFileSizeFollowTheName) {
+  WriteFileBytes(Path(L"Data.TAB").string(), std::string(12, 'x'));
+  fs::create_directory(Path(L"Sub"));
+  const struct {
+    const char* name;
+    bool directory;
+    int size_error;
+    std::uint64_t bytes;
+  } kCases[] = {
+      {"Data.TAB", false, 0, 12},
+      {"DATA.tab", false, 0, 12},
+      {"sub", true, kErrAccessDenied, 0},
+      {"missing.tab", false, kErrFileNotFound, 0},
+      {"NUL", false, kErrGeneralFailure, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDirectory(c.name), c.directory);
+    std::uint64_t bytes = 99;
+    EXPECT_EQ(FileSize(c.name, bytes), c.size_error);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace vamro

@@ -125,6 +125,17 @@ void WriteTextIn(OutputEncoding encoding) { io.text_encoding = encoding; }
 
 OutputEncoding LocaleOutputEncoding() { return terminal_os::LocaleEncoding(); }
 
+bool StdoutIsTerminal() {
+  return io.capture != nullptr ? io.capture_as_terminal : terminal_os::OutputIsTerminal();
+}
+
+OutputEncoding TerminalEncoding() {
+  if (io.capture != nullptr || io.feed != nullptr) return OutputEncoding::kUtf8;
+  return terminal_os::ScreenEncoding();
+}
+
+void SetRepaintOnContinue(void (*repaint)()) { terminal_os::SetRepaint(repaint); }
+
 void StdoutControl(std::string_view sequence) {
   if (CapturedControl(sequence)) return;
   terminal_os::WriteControl(sequence);

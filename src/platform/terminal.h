@@ -12,6 +12,14 @@
 
 namespace vamro {
 
+// The line end of text meant for the system's other tools (a pipe into cut, a log): LF on
+// POSIX, CR LF on Windows.
+#ifdef _WIN32
+inline constexpr std::string_view kSystemLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kSystemLineEnd = "\n";
+#endif
+
 // Decides once whether standard input and output are terminals and saves the terminal mode.
 void InitStdio();
 bool StdinIsTerminal();
@@ -33,6 +41,15 @@ void WriteTextIn(OutputEncoding encoding);
 // The encoding of the user's locale: UTF-8 under a UTF-8 locale and where the locale says
 // nothing (C, POSIX); ISO-8859-1 or -15 under such a locale. Always UTF-8 on Windows.
 OutputEncoding LocaleOutputEncoding();
+// True when standard output is a terminal (a test's capture as a terminal counts).
+bool StdoutIsTerminal();
+// The encoding of the terminal's text and keys: the locale's (UTF-8, ISO-8859-1 or -15) on a
+// POSIX terminal; UTF-8 for a test's feed or capture as a terminal, and on Windows.
+OutputEncoding TerminalEncoding();
+// `repaint` paints the whole screen again; it is called when the program has been continued
+// after a stop (SIGCONT, as `fg` sends it), before it next waits for input, since the shell
+// wrote over the screen meanwhile.
+void SetRepaintOnContinue(void (*repaint)());
 // Screen control (ANSI sequences); written only when standard output is a terminal.
 void StdoutControl(std::string_view sequence);
 // The screen, only when standard output is a terminal (a console on Windows): clearing blanks

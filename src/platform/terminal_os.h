@@ -66,6 +66,13 @@ bool ErrorIsTerminal();
 // The encoding of the user's locale (LC_ALL, LC_CTYPE, LANG), for text that is not shown
 // through the console's own calls.
 OutputEncoding LocaleEncoding();
+// The encoding of the terminal's text (what WriteText writes and typed keys are in): the
+// locale's, taken once by Init. UTF-8 where the console takes text of its own (Windows).
+OutputEncoding ScreenEncoding();
+
+// `repaint` is called when the program is continued after a stop (SIGCONT) and then waits for
+// input: the screen has been written over meanwhile. Nothing where there is no job control.
+void SetRepaint(void (*repaint)());
 
 }  // namespace vamro::terminal_os
 

@@ -35,6 +35,9 @@ struct TerminalState {
   termios start_mode{};
   termios mode_in_force{};   // the mode a guard has set, taken again after a stop
   bool job_control = false;  // the stop and continue handlers are in place
+  OutputEncoding screen_encoding = OutputEncoding::kUtf8;
+  void (*repaint)() = nullptr;  // the screen painted again after a continue
+  bool repaint_due = false;     // continued: paint at the next wait for input
   struct sigaction saved_stop {
   }, saved_continue{};
 } io;
@@ -110,6 +113,7 @@ void FollowJobControl() {
   if (continued != 0) {
     continued = 0;
     if (io.mode_changed) SetMode(io.mode_in_force);
+    io.repaint_due = io.repaint != nullptr;
   }
 }
 
@@ -132,6 +136,12 @@ enum class Wait { kReady, kTimeout, kInterrupted };
 Wait WaitFor(int fd, bool for_write, int timeout_ms, bool checked) {
   for (;;) {
     FollowJobControl();
+    // A continued program paints its screen again before it waits for a key (never in the
+    // middle of a write, whose rest would follow the new screen).
+    if (!for_write && io.repaint_due) {
+      io.repaint_due = false;
+      io.repaint();
+    }
     sigset_t watched, found;
     sigemptyset(&watched);
     for (int sig : kBreakSignals) sigaddset(&watched, sig);
@@ -229,6 +239,7 @@ void Init() {
   }
   io.in_tty = ::isatty(0) == 1;
   io.out_tty = ::isatty(1) == 1;
+  io.screen_encoding = LocaleEncoding();
   if (io.in_tty && ::tcgetattr(0, &io.start_mode) == 0) {
     io.have_start_mode = true;
     std::atexit(RestoreAtExit);  // last resort; every stop restores on its own
@@ -239,9 +250,9 @@ bool InputIsTerminal() { return io.in_tty; }
 bool OutputIsTerminal() { return io.out_tty; }
 
 void WriteText(std::string_view cp865) {
-  std::string utf8;
-  AppendCp865ForTerminal(utf8, cp865);
-  WriteAll(utf8);
+  std::string shown;
+  AppendCp865In(shown, cp865, io.screen_encoding, /*for_terminal=*/true);
+  WriteAll(shown);
 }
 
 int WriteBytes(std::string_view bytes, std::size_t& written) {
@@ -416,6 +427,13 @@ OutputEncoding LocaleEncoding() {
   if (std::setlocale(LC_CTYPE, name) != nullptr) encoding = OutputEncodingOfCodeset(nl_langinfo(CODESET));
   std::setlocale(LC_CTYPE, saved.c_str());
   return encoding;
+}
+
+OutputEncoding ScreenEncoding() { return io.screen_encoding; }
+
+void SetRepaint(void (*repaint)()) {
+  io.repaint = repaint;
+  io.repaint_due = false;
 }
 
 }  // namespace terminal_os

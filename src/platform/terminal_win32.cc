@@ -421,5 +421,11 @@ bool ErrorIsTerminal() {
 // A console is written in UTF-16 whatever the locale; redirected text is UTF-8.
 OutputEncoding LocaleEncoding() { return OutputEncoding::kUtf8; }
 
+// The console shows UTF-16 whatever the locale, and the keys come as events.
+OutputEncoding ScreenEncoding() { return OutputEncoding::kUtf8; }
+
+// A Windows console keeps its screen while nothing runs: no stop, no repaint.
+void SetRepaint(void (*)()) {}
+
 }  // namespace terminal_os
 }  // namespace vamro

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <exception>
 #include <functional>
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "console/console.h"
 #include "models/model_conversion.h"
 #include "models/model_translation.h"
+#include "platform/arguments.h"
 #include "platform/error_output.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
@@ -29,6 +29,7 @@
 #include "shell/table_info_text.h"
 #include "tables/ascii_to_table.h"
 #include "tables/real_table.h"
+#include "tables/real_table_info.h"
 #include "tables/table_dialect.h"
 #include "tables/table_files.h"
 #include "tables/table_info.h"
@@ -60,7 +61,7 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
     name.assign(stem);
   } else {
     name.assign(output_dir);
-    if (!IsNameSeparator(name.back())) name += '/';
+    if (!IsNameSeparator(name.back())) name += kSystemSeparator;
     name += LastComponent(stem);
   }
   name += '.';
@@ -68,20 +69,13 @@ std::string PlaceOutput(std::string_view stem, std::string_view ext, std::string
   return name;
 }
 
+// The separator that joins `dir` and a name in it: none when `dir` ends in one.
+std::string SeparatorAfter(std::string_view dir) {
+  return dir.empty() || IsNameSeparator(dir.back()) ? "" : std::string(1, kSystemSeparator);
+}
+
 bool SameExtension(std::string_view a, std::string_view b) {
   return NatUpperString(a) == NatUpperString(b);
-}
-
-// The system's path of a program name. ResolveName gives UTF-8, which a plain std::string
-// would be read as in the ANSI code page on Windows.
-std::filesystem::path SystemPath(std::string_view name) {
-  const std::string utf8 = ResolveName(name);
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool IsDirectory(std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(SystemPath(name), ec);
 }
 
 bool Exists(std::string_view name) {
@@ -95,7 +89,7 @@ bool Exists(std::string_view name) {
 void Report(std::string_view file, std::string_view what) {
   std::string line = text::kProgram;
   line += ": ";
-  line += ShownName(file);
+  line += ShownName(file, LocaleOutputEncoding());
   line += ": ";
   line += what;
   ErrorLine(line);
@@ -238,6 +232,44 @@ bool ReportClashes(const std::vector<Plan>& plans) {
   return clash;
 }
 
+// The text under which two names of one input meet: its identity when it exists, else its
+// name as FileKey compares names.
+std::string InputKey(const std::string& name, DirectoryIds& directories) {
+  if (FileId id; GetFileId(name, id)) {
+    return std::to_string(id.device) + ":" + std::to_string(id.inode);
+  }
+  return FileKey(name).Text(directories);
+}
+
+// True (after a notice) when `inputs` are those of an earlier operand: a file named twice, as
+// overlapping patterns give it, is taken once.
+class RepeatedInputs {
+ public:
+  explicit RepeatedInputs(const CommandLineOptions& options) : options_(options) {}
+  bool Repeated(std::string_view operand, const std::vector<std::string>& inputs) {
+    if (inputs.empty()) return false;  // standard input
+    std::string key;
+    for (const std::string& in : inputs) {
+      key += InputKey(in, directories_);
+      key += '\0';
+    }
+    if (seen_.insert(std::move(key)).second) return false;
+    if (Notices(options_)) Report(operand, text::kNamedAgain);
+    return true;
+  }
+
+ private:
+  const CommandLineOptions& options_;
+  DirectoryIds directories_;
+  std::set<std::string> seen_;
+};
+
+// Leaves out each plan whose inputs an earlier plan reads.
+void DropRepeatedInputs(std::vector<Plan>& plans, const CommandLineOptions& options) {
+  RepeatedInputs repeated(options);
+  std::erase_if(plans, [&](const Plan& p) { return repeated.Repeated(p.input, p.inputs); });
+}
+
 bool OutputDirUsable(const std::string& dir) {
   if (dir.empty()) return true;
   if (!Exists(dir)) {
@@ -266,7 +298,7 @@ bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
     bool own_input = false;
     for (const std::string& in : plan.inputs) own_input |= SameFile(in, out);
     if (own_input) continue;
-    Report(out, text::kOutputKept);
+    Report(ExistingSpelling(out), text::kOutputKept);
     kept = true;
   }
   return kept;
@@ -276,9 +308,8 @@ bool KeepsAnOutput(const Plan& plan, const CommandLineOptions& options) {
 void ReportWritten(const CommandLineOptions& options, const std::vector<std::string>& outputs) {
   if (options.verbosity != Verbosity::kVerbose) return;
   for (const std::string& name : outputs) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(SystemPath(name), ec);
-    if (!ec) Report(name, text::kWritten + std::to_string(size) + text::kInfoBytes);
+    if (std::uint64_t size = 0; FileSize(name, size) == 0)
+      Report(name, text::kWritten + std::to_string(size) + text::kInfoBytes);
   }
 }
 
@@ -433,7 +464,8 @@ class BatchedInputs {
 
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
-                         std::vector<std::string>& tables, CommitBatch* batch) {
+                         std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates,
+                         CommitBatch* batch) {
   const std::string& file = plan.input;
   TableInput input;
   if (!input.Open(plan)) return false;
@@ -461,6 +493,14 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
     Report(file, RealTableFailureText(result));
     return false;
   }
+  // Where the times of each date column count from, for the pictures.
+  for (const RealTableNotice& n : result.notices) {
+    if (n.kind != NoticeKind::kDateColumns) continue;
+    for (std::size_t i = 0; i < n.names.size() && i < n.details.size(); ++i) {
+      const DateRead origin = ReadDate(n.details[i], DateOrder::kDayFirst);
+      if (origin.status == DateStatus::kOk) dates.push_back({n.names[i], origin.value});
+    }
+  }
   std::vector<std::string> written;
   for (const std::string& definition : result.written) {
     tables.push_back(definition);
@@ -475,8 +515,9 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
 // Converts one input; `tables` receives the definition file of each table written.
 // With a batch, the tables join it and are reported once it is in place.
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
-                     std::vector<std::string>& tables, CommitBatch* batch) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, batch);
+                     std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates,
+                     CommitBatch* batch) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, dates, batch);
   TableInput input;
   if (!input.Open(plan)) return false;
   TableDialect dialect = options.dialect;
@@ -502,33 +543,76 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
 
 constexpr char kPictureExt[] = "svg";
 
+// What a picture is drawn from besides the options.
+struct PictureInputs {
+  bool just_written = false;  // a table of this run's --to-table: it holds the chosen columns
+  std::vector<PlotDateColumn> date_columns;  // its date columns
+  std::optional<PlotDates> dates;            // --plot NAME --time-origin DATE
+};
+
 // Draws the table of definition and data file to `svg`; false after a report.
 bool DrawOneTable(const std::string& definition, const std::string& data, const std::string& svg,
-                  const CommandLineOptions& options) {
+                  const CommandLineOptions& options, const PictureInputs& inputs = {}) {
   // The pictures of a split table are not in the plan that KeepsAnOutput checked.
   if (!options.overwrite && Exists(svg)) {
-    Report(svg, text::kOutputKept);
+    Report(ExistingSpelling(svg), text::kOutputKept);
     return false;
   }
-  const TableToSvgRequest request{
-      definition, data, svg, std::string(LastComponent(data)),
-      options.plot_by_index ? PlotAxis::kIndex : PlotAxis::kFirstVariable,
+  TableToSvgRequest request{
+      definition, data, svg, std::string(LastComponent(data)), PlotAxis::kAuto,
       // A picture that appears after the check above is kept as well.
       options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace};
+  if (options.plot_by_index) {
+    request.axis = PlotAxis::kIndex;
+  } else if (options.plot_x == "first") {
+    request.axis = PlotAxis::kFirstVariable;
+  } else if (!options.plot_x.empty()) {
+    request.axis = PlotAxis::kVariable;
+    request.x_name = options.plot_x;
+  }
+  if (!inputs.just_written) request.columns = options.reading.columns;
+  request.log = options.plot_log;
+  request.overlay = options.plot_overlay;
+  request.width = options.plot_width;
+  request.height = options.plot_height;
+  request.dates = inputs.dates;
+  request.date_columns = inputs.date_columns;
+  request.date_unit = options.reading.time_unit;
   const TableToSvgResult result = ConvertTableToSvg(request);
   switch (result.outcome) {
-    case TableToSvgOutcome::kDrawn: ReportWritten(options, {svg}); return true;
+    case TableToSvgOutcome::kDrawn:
+      if (result.plot.x_not_monotonic && Notices(options))
+        Report(data, text::kXNotMonotonic + result.x_name + text::kXNotMonotonicTail);
+      ReportWritten(options, {svg});
+      return true;
     case TableToSvgOutcome::kOutputExists: Report(svg, text::kOutputKept); return false;
     case TableToSvgOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
-      if (result.definition_error != 0) ReportInput(definition, CheckInput(definition));
-      if (result.data_error != 0) ReportInput(data, CheckInput(data));
+      if (result.definition_error != 0)
+        ReportInput(definition, CheckFailedInput(definition, result.definition_error));
+      if (result.data_error != 0) ReportInput(data, CheckFailedInput(data, result.data_error));
       return false;
     case TableToSvgOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
       return false;
+    case TableToSvgOutcome::kRecordsMismatch:
+      Report(data, RecordMismatchText(result.records, result.partial_bytes, result.expected) +
+                       text::kNothingWritten);
+      return false;
+    case TableToSvgOutcome::kUnknownVariable:
+      Report(definition, std::string(result.unknown_is_x ? "--x: '" : "--columns: '") +
+                             result.unknown + text::kNoSuchVariable);
+      return false;
   }
   return false;
+}
+
+// A pipe, a FIFO or a device (/dev/stdin, <(...)) has no place beside it for outputs: its
+// outputs need --output-name.
+bool NeedsOutputName(const Plan& plan, const CommandLineOptions& options) {
+  if (!options.output_name.empty() || plan.inputs.empty()) return false;
+  const std::string& file = plan.inputs[0];
+  return Exists(file) && !IsDirectory(file) && !IsRegularFile(file);
 }
 
 int RunToTable(const CommandLineOptions& options) {
@@ -545,6 +629,7 @@ int RunToTable(const CommandLineOptions& options) {
     if (options.plot)
       plans.back().outputs.push_back(OutputName(named, kPictureExt, options.output_dir));
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   // Without pictures to draw from them, the tables go in place in batches.
@@ -561,17 +646,25 @@ int RunToTable(const CommandLineOptions& options) {
     Report(input.name, RealTableFailureText(kept));
   });
   for (const Plan& plan : plans) {
+    if (NeedsOutputName(plan, options)) {
+      Report(plan.input, text::kStreamNeedsName);
+      all = false;
+      continue;
+    }
     if (KeepsAnOutput(plan, options)) {
       all = false;
       continue;
     }
     const std::vector<std::string> table(plan.outputs.begin(), plan.outputs.begin() + 2);
     std::vector<std::string> written;
+    PictureInputs inputs;
+    inputs.just_written = true;
     CommitBatch* const into = options.plot ? nullptr : batched.batch();
     const std::size_t sets = batched.batch()->sets();
     bool done = PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options, written, into); }, plan.input,
-        table);
+        plan.input,
+        [&] { return ConvertOneTable(plan, options, written, inputs.date_columns, into); },
+        plan.input, table);
     if (batched.batch()->sets() > sets) {
       std::vector<std::string> outputs;
       for (const std::string& definition : written) {
@@ -590,8 +683,9 @@ int RunToTable(const CommandLineOptions& options) {
             definition.substr(0, definition.size() - Settings.ArrDefExt.size() - 1);
         const std::string data = stem + "." + Settings.ArrFileExt;
         const std::string svg = stem + "." + kPictureExt;
-        done &= PerFile(plan.input, [&] { return DrawOneTable(definition, data, svg, options); },
-                        data, {svg});
+        done &= PerFile(
+            plan.input, [&] { return DrawOneTable(definition, data, svg, options, inputs); }, data,
+            {svg});
       }
     }
     all &= done;
@@ -630,18 +724,35 @@ class AsciiObserver : public TableToAsciiObserver {
   ColumnFormat format_;
 };
 
-// --stdout: the lines of each table to standard output, as the file would hold them.
+// --stdout: the lines of each table to standard output in the habits of a pipe: the system's
+// line end, and the names in the locale's encoding (code page 865 text, as the file holds it,
+// is transcoded; with --utf8 the lines are UTF-8 already and go out as they are).
 class StdoutSink : public LineSink {
  public:
+  explicit StdoutSink(bool utf8) : utf8_(utf8) {}
   void WriteLine(std::string_view line) override {
-    StdoutWriteBytes(line);
-    StdoutWriteBytes("\r\n");
+    if (utf8_ || PlainAscii(line)) {
+      StdoutWriteBytes(line);
+    } else {
+      StdoutWrite(line);
+    }
+    StdoutWriteBytes(kSystemLineEnd);
   }
+
+ private:
+  // Printable ASCII and tabs read the same in every encoding (the lines of numbers).
+  static bool PlainAscii(std::string_view line) {
+    for (const char c : line) {
+      if ((c < 0x20 && c != '\t') || c > 0x7e) return false;
+    }
+    return true;
+  }
+  bool utf8_;
 };
 
 // With a batch, the text joins it and is reported once it is in place.
 bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options, CommitBatch* batch) {
-  StdoutSink stdout_sink;
+  StdoutSink stdout_sink(options.dialect.utf8);
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
                               options.dialect, OutputPolicy::kWhenComplete};
@@ -663,8 +774,10 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options, Comm
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
       if (result.definition_missing)
-        ReportInput(request.definition, CheckInput(request.definition));
-      if (result.data_missing) ReportInput(request.data, CheckInput(request.data));
+        ReportInput(request.definition,
+                    CheckFailedInput(request.definition, result.definition_error));
+      if (result.data_missing)
+        ReportInput(request.data, CheckFailedInput(request.data, result.data_error));
       return false;
     case TableToAsciiOutcome::kInputIsOutput:
       Report(result.same_file, kIsInputAndOutput);
@@ -687,6 +800,7 @@ int RunToAscii(const CommandLineOptions& options) {
     if (!options.to_stdout)
       plans.back().outputs.push_back(PlaceOutput(t.stem, "TXT", options.output_dir));
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   BatchedInputs batched(options, [](const BatchedInputs::Input& input) {
@@ -709,6 +823,18 @@ int RunToAscii(const CommandLineOptions& options) {
 }
 
 int RunPlot(const CommandLineOptions& options) {
+  PictureInputs inputs;
+  if (!options.reading.time_origin.empty()) {
+    const DateRead origin = ReadTimeOrigin(options.reading.time_origin, DateOrder::kDayFirst,
+                                           options.reading.date_format);
+    if (origin.status != DateStatus::kOk) {
+      ErrorLine(std::string(text::kProgram) + ": --time-origin: '" + options.reading.time_origin +
+                "' " + text::kNotADate);
+      ErrorLine(UsageLine());
+      return kExitUsage;
+    }
+    inputs.dates = PlotDates{origin.value, options.reading.time_unit};
+  }
   if (!OutputDirUsable(options.output_dir)) return kExitFailed;
   std::vector<Plan> plans;
   for (const std::string& name : options.files) {
@@ -716,6 +842,7 @@ int RunPlot(const CommandLineOptions& options) {
     plans.push_back(
         {name, {t.definition, t.data}, {PlaceOutput(t.stem, kPictureExt, options.output_dir)}});
   }
+  DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
   for (const Plan& plan : plans) {
@@ -723,7 +850,10 @@ int RunPlot(const CommandLineOptions& options) {
         !KeepsAnOutput(plan, options) &&
         PerFile(
             plan.input,
-            [&] { return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options); },
+            [&] {
+              return DrawOneTable(plan.inputs[0], plan.inputs[1], plan.outputs[0], options,
+                                  inputs);
+            },
             plan.inputs[1], plan.outputs);
   }
   return all ? kExitConverted : kExitFailed;
@@ -756,11 +886,54 @@ bool ShowTable(const TableNames& t, bool first_table, bool json) {
   return false;
 }
 
+// A file that is not a VamroII table: an extension other than the definition and data files'.
+bool IsTextTableName(std::string_view name) {
+  const FileNameParts parts = SplitLastExtension(name);  // held: `ext` looks into it
+  const std::string_view ext = parts.typed_ext;
+  return !ext.empty() && !SameExtension(ext, Settings.ArrDefExt) &&
+         !SameExtension(ext, Settings.ArrFileExt) && IsRegularFile(name);
+}
+
+// --info on a text table: what --to-table would read, nothing written.
+bool ShowTextTable(const std::string& file, const CommandLineOptions& options, bool first_table) {
+  TableInput input;
+  Plan plan{file, {file}, {"", ""}};
+  if (!input.Open(plan)) return false;
+  RealTableRequest request = options.reading;
+  request.input_name = file;
+  if (options.has_names) {
+    if (options.auto_names) {
+      request.auto_names = true;
+    } else {
+      request.names = options.names;
+    }
+  }
+  const RealTableInfo info = DescribeRealTable(request, input.source());
+  const bool described = info.decision.table_line != 0 && !info.columns.empty();
+  if (described) {
+    StdoutWrite(options.json ? RealTableInfoJson(file, info)
+                             : (first_table ? "" : "\n") + RealTableInfoText(file, info));
+  }
+  if (info.result.failure != RealTableFailure::kNone) {
+    Report(file, RealTableFailureText(info.result));
+    return false;
+  }
+  return described;
+}
+
 int RunInfo(const CommandLineOptions& options) {
   bool all = true;
   bool first = true;
+  RepeatedInputs repeated(options);
   for (const std::string& name : options.files) {
+    if (IsTextTableName(name)) {
+      const bool described = PerFile(name, [&] { return ShowTextTable(name, options, first); });
+      first = false;
+      all &= described;
+      continue;
+    }
     const TableNames t = NameTable(name);
+    if (repeated.Repeated(name, {t.definition, t.data})) continue;
     bool shown = false;
     const bool described = PerFile(name, [&] {
       shown = true;
@@ -783,16 +956,24 @@ class ModelListObserver : public ModelObserver {
     Report(source_name, text::kTargetIsSource);
     failed_ = true;
   }
+  // A kept model is a notice, named by its first file that is there.
   bool Overwrite(std::string_view model_name) override {
-    if (!overwrite_) Report(model_name, text::kModelKept);
+    if (!overwrite_ && Notices(options_)) {
+      for (const std::string_view ext : kVamroIIModelExtensions) {
+        if (!Exists(library_ + std::string(model_name) + std::string(ext))) continue;
+        Report(Shown(model_name, ext), text::kModelKept);
+        break;
+      }
+    }
     return overwrite_;
   }
   void Translated(std::string_view model_name) override {
-    std::vector<std::string> written;
+    if (options_.verbosity != Verbosity::kVerbose) return;
     for (const std::string_view ext : kVamroIIModelExtensions) {
-      written.push_back(library_ + std::string(model_name) + std::string(ext));
+      std::uint64_t size = 0;
+      if (FileSize(library_ + std::string(model_name) + std::string(ext), size) == 0)
+        Report(Shown(model_name, ext), text::kWritten + std::to_string(size) + text::kInfoBytes);
     }
-    ReportWritten(options_, written);
   }
   // A model that fails is that model's failure: the list goes on behind it.
   bool GoOnAfterFailure(std::string_view source_name, const ProgramStop& stop) override {
@@ -803,6 +984,12 @@ class ModelListObserver : public ModelObserver {
   bool failed() const { return failed_; }
 
  private:
+  // A file of the model as the user names it: in the library as given, not its absolute path.
+  std::string Shown(std::string_view model_name, std::string_view ext) const {
+    return PlaceOutput(
+        options_.library + SeparatorAfter(options_.library) + std::string(model_name),
+        ext.substr(1), {});
+  }
   const CommandLineOptions& options_;
   const std::string& library_;
   bool overwrite_;
@@ -828,13 +1015,30 @@ std::string LibraryPath(const std::string& library) {
   return path;
 }
 
+// An operand that names one model file: its ".MOD" extension (any case) and no wildcard.
+bool IsModelFileName(std::string_view operand) {
+  return operand.find_first_of("*?") == std::string_view::npos &&
+         SameExtension(SplitLastExtension(operand).typed_ext, "MOD");
+}
+
 int RunModels(const CommandLineOptions& options) {
   const std::string library = LibraryPath(options.library);
   if (library.empty()) return kExitFailed;
   bool all = true;
+  std::set<std::string> patterns;
   for (const std::string& pattern : options.files) {
     CheckBreak();
+    if (!patterns.insert(pattern).second) {
+      if (Notices(options)) Report(pattern, text::kNamedAgain);
+      continue;
+    }
     const ModelSearch search = FindModelsNamed(pattern);
+    // A model file named as such (no wildcard, its .MOD extension) that is not there.
+    if (search.error == kErrNoMoreFiles && IsModelFileName(pattern) && !Exists(pattern)) {
+      ReportDosError(pattern, kErrFileNotFound);
+      all = false;
+      continue;
+    }
     if (search.error == kErrNoMoreFiles) {
       Report(pattern, text::kNoModels);
       all = false;
@@ -861,6 +1065,40 @@ int RunModels(const CommandLineOptions& options) {
 }
 
 // ---------------------------------------------------------------------------------------
+
+// --settings NAME reads NAME.SET, as the interactive first parameter does; a NAME that
+// already ends in ".SET" (any case) is the file's name itself.
+std::string CommandLineSettingsFile(const CommandLineOptions& options) {
+  if (!options.has_settings) return SettingsFileName({});
+  if (SameExtension(SplitLastExtension(options.settings).typed_ext, "SET")) return options.settings;
+  return SettingsFileName({options.settings});
+}
+
+// Where no shell expands wildcards (Windows), the program expands them in the operands of
+// the table commands itself; a --models operand is a pattern of its own. False when an
+// operand matched nothing or could not be searched (after a report): that is a failure,
+// and the other operands go on.
+bool ExpandOperands(CommandLineOptions& options) {
+  if (!kWindowsParameters || options.command == Command::kModels) return true;
+  bool all = true;
+  std::vector<std::string> files;
+  for (const std::string& operand : options.files) {
+    if (operand == "-") {
+      files.push_back(operand);
+      continue;
+    }
+    OperandNames names = ExpandOperand(operand);
+    if (names.error == kErrNoMoreFiles) {
+      Report(operand, text::kNoFilesMatch);
+    } else if (names.error != 0) {
+      ReportDosError(operand, names.error);
+    }
+    all &= names.error == 0;
+    for (std::string& name : names.names) files.push_back(std::move(name));
+  }
+  options.files = std::move(files);
+  return all;
+}
 
 int Dispatch(const CommandLineOptions& options) {
   switch (options.command) {
@@ -926,14 +1164,14 @@ int RunCommandLine(const std::vector<std::string>& args, const std::vector<std::
     InstallBreakHandlers();
     InitConsole();
     InitGraphics();
-    const std::string settings =
-        SettingsFileName(options.has_settings ? std::vector<std::string>{options.settings}
-                                              : std::vector<std::string>{});
+    const std::string settings = CommandLineSettingsFile(options);
     if (const int code = InitSettingsFromFile(settings, options.has_settings)) {
       ReportDosError(settings, code);
       status = kExitFailed;
     } else {
+      const bool expanded = ExpandOperands(options);
       status = Dispatch(options);
+      if (!expanded && status == kExitConverted) status = kExitFailed;
       StdoutFlush();
     }
   } catch (const ProgramStop& stop) {

@@ -29,6 +29,52 @@ TEST(ParseFormatOption, TakesWhatTheFormatQuestionTakes) {
   }
 }
 
+TEST(ParseCommandLine, FormatWithinTheColumnWritersRange) {
+  static const struct {
+    const char* format;
+    bool ok;
+  } kCases[] = {
+      {"255:38", true}, {"0", true},      {"12 :3", true},  {"$FF:3", true}, {":0", true},
+      {"256", false},   {"12:-1", false}, {"12:39", false}, {"-1", false},   {"300:3", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.format);
+    const ParsedCommandLine p = ParseCommandLine({"-a", "-f", c.format, "T1"});
+    EXPECT_EQ(p.ok, c.ok) << p.error;
+    if (!c.ok) {
+      EXPECT_EQ(p.error, std::string("-f: '") + c.format +
+                             "' er uden for omr\x86"
+                             "det (bredde 0 til 255, decimaler 0 til 38)");
+    }
+  }
+}
+
+// Under the Windows rules -o "ud mappe\" a.txt arrives as one parameter, «ud mappe" a.txt»:
+// a usage error that says why, never a directory of that name.
+TEST(ParseCommandLine, AQuoteThatSwallowedTheNextParameter) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* error;  // "" when accepted
+  } kCases[] = {
+      {{"-t", "-o", "ud mappe\" a.txt"}, "-o: 'ud mappe\" a.txt' holder et \""},
+      {{"-t", "--output-dir=ud mappe\" a.txt"}, "--output-dir: 'ud mappe\" a.txt' holder"},
+      {{"-t", "C:\\data\" b.txt"}, "'C:\\data\" b.txt' holder et \""},
+      {{"-t", "--names", "a,b\"", "x.txt"}, ""},  // a quote at the end swallowed nothing
+      {{"-t", "-o", "ud mappe", "a.txt"}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    const ParsedCommandLine windows = ParseCommandLine(c.args, true);
+    EXPECT_EQ(windows.ok, *c.error == 0) << windows.error;
+    if (*c.error != 0) {
+      EXPECT_EQ(windows.error.rfind(c.error, 0), 0u) << windows.error;
+      EXPECT_NE(windows.error.find("(\"ud mappe\\\\\")"), std::string::npos) << windows.error;
+    }
+    // A POSIX name may hold a quote.
+    EXPECT_EQ(ParseCommandLine(c.args, false).error.find("holder et"), std::string::npos);
+  }
+}
+
 TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
   static const struct {
     const char* input;
@@ -40,7 +86,7 @@ TEST(OutputName, ReplacesTheLastExtensionOfTheLastComponent) {
       {"data", "", "data.DEF"},
       {"my.dir/data", "", "my.dir/data.DEF"},
       {"in\\t1.prn", "", "in\\t1.DEF"},
-      {"in/t1.prn", "out", "out/t1.DEF"},
+      {"in/t1.prn", "out", kWindowsParameters ? "out\\t1.DEF" : "out/t1.DEF"},
       {"in/t1.prn", "out/", "out/t1.DEF"},
       {".hidden", "", ".hidden.DEF"},
   };
@@ -98,18 +144,31 @@ TEST(ParseCommandLine, EachCommandWithItsOptions) {
   EXPECT_EQ(ParseCommandLine({"-V"}).options.command, Command::kVersion);
 }
 
-TEST(WantsCommandLine, AnythingButTheInteractiveProgramsOneParameter) {
-  // The interactive program: nothing, one name, or "-NAME" whose "-NAME.SET" exists (none
-  // exists in the test's directory).
-  EXPECT_FALSE(WantsCommandLine({}));
-  EXPECT_FALSE(WantsCommandLine({"MYSET"}));
-  EXPECT_TRUE(WantsCommandLine({"-x"}));
-  EXPECT_TRUE(WantsCommandLine({"MYSET", "-t"}));
-  EXPECT_TRUE(WantsCommandLine({"m.txt", "-t"}));
-  EXPECT_TRUE(WantsCommandLine({"MYSET", "--to-table"}));
-  EXPECT_TRUE(WantsCommandLine({"-h"}));
-  EXPECT_TRUE(WantsCommandLine({"-tc", "r.csv"}));
-  EXPECT_TRUE(WantsCommandLine({"--help"}));
+TEST(WantsCommandLine, OnlyAParameterBeginningWithADash) {
+  // The interactive program: nothing, names only (the first is the settings file's, the rest
+  // are ignored), or "-NAME" whose "-NAME.SET" exists (none exists in the test's directory).
+  static const struct {
+    std::vector<std::string> args;
+    bool command_line;
+  } kCases[] = {
+      {{}, false},
+      {{"MYSET"}, false},
+      {{"MYSET", "OTHER"}, false},
+      {{"MYSET", "OTHER", "a.txt"}, false},
+      {{""}, false},
+      {{"-x"}, true},
+      {{"-"}, true},
+      {{"MYSET", "-t"}, true},
+      {{"m.txt", "-t"}, true},
+      {{"MYSET", "--to-table"}, true},
+      {{"-h"}, true},
+      {{"-tc", "r.csv"}, true},
+      {{"--help"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+    EXPECT_EQ(WantsCommandLine(c.args), c.command_line);
+  }
 }
 
 }  // namespace

@@ -40,9 +40,13 @@ inline constexpr char kUsageStart[] = "Brug: ";
 inline constexpr char kUsageRest[] = " [TILVALG]... FIL...";
 // "er ikke et format (bredde:decimaler, f.eks. 12:3)"
 inline constexpr char kNotAFormat[] = "er ikke et format (bredde:decimaler, f.eks. 12:3)";
+// "er uden for området (bredde 0 til 255, decimaler 0 til 38)"
+inline constexpr char kFormatOutOfRange[] =
+    "er uden for omr\x86"
+    "det (bredde 0 til 255, decimaler 0 til 38)";
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
-    "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)";
+    "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
@@ -53,8 +57,23 @@ inline constexpr char kNotAColumnList[] =
 // "er ikke et udsnit af rækker (FØRSTE:SIDSTE, f.eks. 1:65535)"
 inline constexpr char kNotARowRange[] =
     "er ikke et udsnit af r\x91kker (F\x9dRSTE:SIDSTE, f.eks. 1:65535)";
-// "er ikke en akse (first eller index)"
-inline constexpr char kNotAnAxis[] = "er ikke en akse (first eller index)";
+// "den første variabel (X) går frem og tilbage, så kurverne er tegnet mod punktnummeret
+// (--x first tegner mod den alligevel, --x NAVN mod en anden)"
+inline constexpr char kXNotMonotonic[] = "den f\x9brste variabel (";
+inline constexpr char kXNotMonotonicTail[] =
+    ") g\x86r frem og tilbage, s\x86 kurverne er tegnet mod punktnummeret (--x first "
+    "tegner mod den alligevel, --x NAVN mod en anden)";
+// "er ikke en dato"
+inline constexpr char kNotADate[] = "er ikke en dato";
+// "' er ikke en variabel i tabellen"
+inline constexpr char kNoSuchVariable[] = "' er ikke en variabel i tabellen";
+// "er ikke en akse (first, index eller en variabel)"
+inline constexpr char kNotAnAxis[] = "er ikke en akse (first, index eller en variabel)";
+// "er ikke en størrelse (BREDDExHØJDE, bredde 360-4000, højde 40-2000)"
+inline constexpr char kNotASize[] =
+    "er ikke en st\x9brrelse (BREDDExH\x9dJDE, bredde 360-4000, h\x9bjde 40-2000)";
+// "er ikke et antal linjer"
+inline constexpr char kNotALineCount[] = "er ikke et antal linjer";
 // "auto gælder kun for --to-table"
 inline constexpr char kAutoOnlyToTable[] = "auto g\x91lder kun for --to-table";
 // "kan ikke bruges sammen med --delimiter comma"
@@ -119,10 +138,26 @@ inline constexpr char kStdoutOnlyToAscii[] = "- (standarduddata) g\x91lder kun f
 inline constexpr char kOneFileOnly[] = "g\x91lder kun \x82n fil";
 // "standardinddata kræver --output-name NAVN"
 inline constexpr char kStdinNeedsName[] = "standardinddata kr\x91ver --output-name NAVN";
+// An input that is no regular file (a pipe, a device): nothing is written beside it.
+// "er ikke en almindelig fil; dens uddata kræver --output-name NAVN"
+inline constexpr char kStreamNeedsName[] =
+    "er ikke en almindelig fil; dens uddata kr\x91ver --output-name NAVN";
+// One input named twice (overlapping patterns): "er angivet flere gange og tages kun én gang"
+inline constexpr char kNamedAgain[] = "er angivet flere gange og tages kun \x82n gang";
 // "findes i forvejen og beholdes (--overwrite erstatter den)"
 inline constexpr char kOutputKept[] = "findes i forvejen og beholdes (--overwrite erstatter den)";
 // --verbose: "<fil>: skrevet, 1234 byte"
 inline constexpr char kWritten[] = "skrevet, ";
+
+// A parameter that swallowed the next (Windows): «holder et " med mere tekst efter: et
+// backslash lige før et afsluttende " gør anførselstegnet til et tegn, så resten kom med;
+// skriv mappen uden det sidste backslash ("ud mappe") eller med to ("ud mappe\\")»
+inline constexpr char kSwallowedQuote[] =
+    "holder et \" med mere tekst efter: et \\ lige f\x9br et afsluttende \" g\x9br "
+    "anf\x9brselstegnet til et tegn, s\x86 resten kom med; skriv mappen uden det sidste \\ "
+    "(\"ud mappe\") eller med \\\\ (\"ud mappe\\\\\")";
+// An operand whose wildcards match nothing: "ingen filer passer til mønstret"
+inline constexpr char kNoFilesMatch[] = "ingen filer passer til m\x9bnstret";
 
 // Models.
 // "ingen VamroI-modeller passer til mønstret"
@@ -173,18 +208,18 @@ inline constexpr char kVersionText[] = "vamrokonv ";
 // --help: the parts that are not made from the option table.
 inline constexpr char kHelpUsage[] = "Brug:\n";
 inline constexpr char kHelpInteractive[] =
-    "  vamrokonv [NAVN]     det interaktive program (NAVN.SET er indstillingsfilen)\n";
+    "  vamrokonv [NAVN]...  det interaktive program (NAVN.SET er indstillingsfilen)\n";
 inline constexpr char kHelpConversions[] = "Konverteringer:\n";
 inline constexpr char kHelpOptions[] = "Tilvalg:\n";
-// "resten er filer, også hvis de begynder med -", "Det interaktive program ... alt andet er
-// kommandolinjen.", "Eksempler:", "Afslutningsstatus: 0 alt er konverteret, 1 mindst én fil
-// fejlede, 2 forkert kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter
-// ved signalet."
+// "resten er filer, også hvis de begynder med -", "Det interaktive program ... gør det
+// ellers til kommandolinjen.", the reading in short, "Eksempler:" and the exit status, each
+// as the system it is built for has them (its names, its wildcards, its breaks).
 inline constexpr char kHelpEnd[] =
     "  --                    resten er filer, ogs\x86 hvis de begynder med -\n"
     "\n"
-    "Det interaktive program startes uden argumenter eller med \x82t NAVN, der ikke\n"
-    "begynder med - (eller med -NAVN, n\x86r -NAVN.SET findes); alt andet er\n"
+    "Det interaktive program startes uden argumenter, med navne, hvoraf intet\n"
+    "begynder med - (det f\x9brste er indstillingsfilens), eller med -NAVN, n\x86r\n"
+    "-NAVN.SET findes; et argument, der begynder med -, g\x9br det ellers til\n"
     "kommandolinjen.\n"
     "\n"
     "ASCII-filer l\x91ses kolonne for kolonne: skilletegn, decimaltegn, tegns\x91t og\n"
@@ -196,17 +231,28 @@ inline constexpr char kHelpEnd[] =
     "  vamrokonv --to-table --skip-invalid-rows eksport.csv   (et dansk regneark)\n"
     "  vamrokonv --to-table --missing interpolate --columns tid,temp log.tsv\n"
     "  vamrokonv --to-table --delimiter semicolon --decimal-comma maaling.csv\n"
+#ifdef _WIN32
+    "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data\\*.txt\n"
+    "  vamrokonv --to-ascii --format 12:3 T1\n"
+    "  vamrokonv --models --library C:\\data\\vamro2 gamle\\*\n"
+#else
     "  vamrokonv --to-table --names \"tid,x,y\" -o tabeller data/*.txt\n"
     "  vamrokonv --to-ascii --format 12:3 T1\n"
     "  vamrokonv --models --library /data/vamro2 'gamle/*'\n"
+#endif
     "  vamrokonv --info T1.DEF\n"
     "  vamrokonv --info --json T1.DEF\n"
     "  vamrokonv --plot T1 --x index\n"
     "  vamrokonv --to-table --plot maaling.txt\n"
     "\n"
     "Afslutningsstatus: 0 alt er konverteret, 1 mindst \x82n fil fejlede, 2 forkert\n"
+#ifdef _WIN32
+    "kald. Afbrudt (Ctrl-C, Ctrl-Break) rydder programmet op og slutter med\n"
+    "STATUS_CONTROL_C_EXIT.\n";
+#else
     "kald. Afbrudt (Ctrl-C, SIGTERM, SIGHUP) rydder programmet op og slutter ved\n"
     "signalet.\n";
+#endif
 
 }  // namespace vamro::cli_text
 

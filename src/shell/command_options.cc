@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "shell/command_line_texts.h"
 #include "shell/reading_options.h"
+#include "tables/table_plot.h"
 #include "util/number_text.h"
 
 namespace vamro {
@@ -28,7 +29,7 @@ constexpr DelimiterName kDelimiters[] = {
 std::string Quoted(const std::string& value) { return "'" + value + "' "; }
 
 std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
-  if (o.command == Command::kToTable) {
+  if (o.command == Command::kToTable || o.command == Command::kInfo) {
     if (value == "blank" || value == "space" || value == " ") {
       o.blank_rule = true;
       return {};
@@ -42,6 +43,7 @@ std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
       case DelimiterChoice::kTab: o.dialect.delimiter = '\t'; break;
       case DelimiterChoice::kSemicolon: o.dialect.delimiter = ';'; break;
       case DelimiterChoice::kComma: o.dialect.delimiter = ','; break;
+      case DelimiterChoice::kPipe: o.dialect.delimiter = '|'; break;
       case DelimiterChoice::kAuto:
       case DelimiterChoice::kWhitespace: o.dialect.delimiter = ' '; break;
     }
@@ -67,8 +69,27 @@ std::string Reading(CommandLineOptions& o, const std::string& value) {
   return Apply(o.reading, value);
 }
 
+// The widths the column writer honours (a wider one counts as 255) and the decimals it can
+// write in fixed form (from 39 on, every value is scientific).
+constexpr std::int32_t kMaxFormatWidth = 255;
+constexpr std::int32_t kMaxFormatDecimals = 38;
+
+// True when each part given of a --format text (already known to be integer texts) lies in
+// the range of the column writer.
+bool FormatInRange(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  std::string_view width_text = value.substr(0, colon);
+  while (!width_text.empty() && width_text.back() == ' ') width_text.remove_suffix(1);
+  const IntParse width = TextToInteger(width_text);
+  if (width.error_pos == 0 && (width.value < 0 || width.value > kMaxFormatWidth)) return false;
+  if (colon == std::string_view::npos) return true;
+  const IntParse decimals = TextToInteger(value.substr(colon + 1));
+  return decimals.error_pos != 0 || (decimals.value >= 0 && decimals.value <= kMaxFormatDecimals);
+}
+
 std::string ApplyFormat(CommandLineOptions& o, const std::string& value) {
   if (!ParseFormatOption(value, o.format)) return Quoted(value) + text::kNotAFormat;
+  if (!FormatInRange(value)) return Quoted(value) + text::kFormatOutOfRange;
   o.has_format = true;
   return {};
 }
@@ -81,9 +102,26 @@ std::string ApplyNames(CommandLineOptions& o, const std::string& value) {
 }
 
 std::string ApplyAxis(CommandLineOptions& o, const std::string& value) {
-  if (value != "first" && value != "index") return Quoted(value) + text::kNotAnAxis;
+  if (value.empty()) return Quoted(value) + text::kNotAnAxis;
   o.plot_by_index = value == "index";
+  o.plot_x = value == "index" ? std::string() : value;
   return {};
+}
+
+// WIDTHxHEIGHT in pixels, each inside its bounds.
+std::string ApplySize(CommandLineOptions& o, const std::string& value) {
+  const std::size_t x = value.find_first_of("xX");
+  if (x != std::string::npos) {
+    const IntParse w = TextToInteger(value.substr(0, x));
+    const IntParse h = TextToInteger(value.substr(x + 1));
+    if (w.error_pos == 0 && h.error_pos == 0 && w.value >= kPlotMinWidth &&
+        w.value <= kPlotMaxWidth && h.value >= kPlotMinHeight && h.value <= kPlotMaxHeight) {
+      o.plot_width = w.value;
+      o.plot_height = h.value;
+      return {};
+    }
+  }
+  return Quoted(value) + text::kNotASize;
 }
 
 std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
@@ -94,6 +132,9 @@ std::string ApplyCompletion(CommandLineOptions& o, const std::string& value) {
 
 // ---------------------------------------------------------------------------------------
 // The table
+
+// The options of how a real table is read: --to-table, and --info on a text table.
+constexpr unsigned kForReading = kForToTable | kForInfo;
 
 // clang-format off
 constexpr OptionRow kOptions[] = {
@@ -109,7 +150,8 @@ constexpr OptionRow kOptions[] = {
      .help = "VamroI-modeller, der passer til M\x9dNSTER, til VamroII"},
     {.long_name = "info", .short_name = 'i', .command = Command::kInfo,
      .commands = kForInfo, .operands = "NAVN...",
-     .help = "antal, variabler og v\x91rdier i VamroII-tabeller"},
+     .help = "antal, variabler og v\x91rdier i VamroII-tabeller; for en\n"
+             "anden fil, hvad --to-table ville l\x91se (intet skrives)"},
     {.long_name = "plot", .command = Command::kPlot, .commands = kForPlot,
      .operands = "NAVN...", .beside = kForToTable,
      .help = "VamroII-tabeller tegnet som SVG-billeder (NAVN.svg), en\n"
@@ -118,78 +160,88 @@ constexpr OptionRow kOptions[] = {
 
     {.long_name = "settings", .short_name = 's', .commands = kForConversions,
      .value = ValueKind::kText, .value_name = "NAVN",
-     .help = "indstillingsfilen NAVN.SET (ellers VAMROII.SET, hvis\nden findes)",
+     .help = "indstillingsfilen NAVN.SET, eller NAVN, n\x86r det ender\n"
+             "p\x86 .SET (ellers VAMROII.SET, hvis den findes)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.settings = v;
        o.has_settings = true;
        return std::string();
      }},
-    {.long_name = "names", .short_name = 'n', .commands = kForToTable,
+    {.long_name = "names", .short_name = 'n', .commands = kForReading,
      .value = ValueKind::kText, .value_name = "LISTE",
      .help = "variabelnavne (i stedet for overskriftens, eller hvis\n"
              "f\x9brste linje er en r\x91kke); auto giver V1, V2, ...",
      .apply = ApplyNames},
-    {.long_name = "delimiter", .short_name = 'd', .commands = kForToTable | kForToAscii,
+    {.long_name = "delimiter", .short_name = 'd', .commands = kForReading | kForToAscii,
      .value = ValueKind::kChoice, .value_name = "T",
-     .choices = "blank tab comma semicolon auto",
-     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon\n"
-             "eller auto (v\x91lges ud fra de f\x9brste linjer)",
+     .choices = "blank tab comma semicolon pipe whitespace auto",
+     .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon,\n"
+             "pipe (|), whitespace eller auto (v\x91lges ud fra\n"
+             "hvordan filens linjer passer sammen)",
      .apply = ApplyDelimiter},
-    {.long_name = "decimal-comma", .short_name = 'c', .commands = kForToTable | kForToAscii,
+    {.long_name = "decimal-comma", .short_name = 'c', .commands = kForReading | kForToAscii,
      .help = "decimalkomma (som --decimal comma)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.decimal_comma = true;
        o.reading.decimal = DecimalChoice::kComma;
        return std::string();
      }},
-    {.long_name = "decimal", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "D", .choices = "auto point comma",
+    {.long_name = "decimal", .commands = kForReading,
+     .value = ValueKind::kChoice, .value_name = "D",
+     .choices = ChoiceNames<kDecimalChoices>::kText.data(),
      .help = "decimaltegnet: auto (findes ud fra tallene), point\neller comma",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        std::string refused = ApplyDecimal(o.reading, v);
        o.dialect.decimal_comma = o.reading.decimal == DecimalChoice::kComma;
        return refused;
      }},
-    {.long_name = "thousands", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "T", .choices = "auto none . , space",
+    {.long_name = "thousands", .commands = kForReading,
+     .value = ValueKind::kChoice, .value_name = "T",
+     .choices = ChoiceNames<kThousandsChoices>::kText.data(),
      .help = "tusindtalsskilletegn: auto, none, ., , eller space",
      .apply = Reading<ApplyThousands>},
-    {.long_name = "utf8", .short_name = 'u', .commands = kForToTable | kForToAscii,
+    {.long_name = "utf8", .short_name = 'u', .commands = kForReading | kForToAscii,
      .help = "ASCII-filen er i UTF-8 (som --encoding utf8)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.dialect.utf8 = true;
        o.reading.encoding = EncodingChoice::kUtf8;
        return std::string();
      }},
-    {.long_name = "encoding", .commands = kForToTable,
+    {.long_name = "encoding", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "KODE",
-     .choices = "auto utf8 cp1252 latin1 cp865 utf16",
+     .choices = ChoiceNames<kEncodingChoices>::kText.data(),
      .help = "tegns\x91ttet i ASCII-filen: auto (findes ud fra\n"
              "filen), utf8, cp1252, latin1, cp865 eller utf16",
      .apply = Reading<ApplyEncoding>},
-    {.long_name = "comment", .commands = kForToTable,
+    {.long_name = "comment", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "TEGN",
      .help = "linjer, der begynder med TEGN, er kommentarer\n"
              "(standard #; none: ingen)",
      .apply = Reading<ApplyComment>},
-    {.long_name = "columns", .commands = kForToTable,
+    {.long_name = "columns", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "LISTE",
-     .help = "kolonnerne i tabellen, i denne orden: navne eller numre\n"
-             "(1 er den f\x9brste), intervaller som 2-5",
+     .help = "kolonnerne i tabellen (med --plot: variablerne, der\n"
+             "tegnes), i denne orden: navne eller numre (1 er den\n"
+             "f\x9brste), intervaller som 2-5",
      .apply = Reading<ApplyColumns>},
-    {.long_name = "missing", .commands = kForToTable,
+    {.long_name = "missing", .commands = kForReading,
      .value = ValueKind::kChoice, .value_name = "M",
-     .choices = "error zero previous interpolate skip-row",
+     .choices = ChoiceNames<kMissingChoices>::kText.data(),
      .help = "manglende celler: error (standard), zero, previous,\n"
              "interpolate eller skip-row",
      .apply = Reading<ApplyMissing>},
-    {.long_name = "skip-invalid-rows", .commands = kForToTable,
+    {.long_name = "skip-lines", .commands = kForReading,
+     .value = ValueKind::kText, .value_name = "N",
+     .help = "spring filens N f\x9brste linjer over (ellers findes\n"
+             "linjerne f\x9br tabellen ud fra filen)",
+     .apply = Reading<ApplySkipLines>},
+    {.long_name = "skip-invalid-rows", .commands = kForReading,
      .help = "udelad r\x91kker med ugyldige celler (ellers en fejl)",
      .apply = [](CommandLineOptions& o, const std::string&) {
        o.reading.skip_invalid_rows = true;
        return std::string();
      }},
-    {.long_name = "rows", .commands = kForToTable,
+    {.long_name = "rows", .commands = kForReading,
      .value = ValueKind::kText, .value_name = "F:S",
      .help = "kun datar\x91kkerne F til S (den f\x9brste er 1)",
      .apply = Reading<ApplyRows>},
@@ -200,20 +252,22 @@ constexpr OptionRow kOptions[] = {
        o.reading.split = true;
        return std::string();
      }},
-    {.long_name = "date-format", .commands = kForToTable,
+    {.long_name = "date-format", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "FORMAT",
      .help = "datoernes form som strftime (f.eks. %d.%m.%Y %H:%M)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.date_format = v;
        return std::string();
      }},
-    {.long_name = "time-unit", .commands = kForToTable,
-     .value = ValueKind::kChoice, .value_name = "ENHED", .choices = "days hours minutes seconds",
+    {.long_name = "time-unit", .commands = kForReading | kForPlot,
+     .value = ValueKind::kChoice, .value_name = "ENHED",
+     .choices = ChoiceNames<kTimeUnitChoices>::kText.data(),
      .help = "datoer som days (standard), hours, minutes eller\nseconds",
      .apply = Reading<ApplyTimeUnit>},
-    {.long_name = "time-origin", .commands = kForToTable,
+    {.long_name = "time-origin", .commands = kForReading | kForPlot,
      .value = ValueKind::kText, .value_name = "DATO",
-     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato)",
+     .help = "datoer regnes fra DATO (ellers fra kolonnens\nf\x9brste dato); med --plot NAVN "
+             "tegnes den vandrette\nakse som datoer fra DATO i enheden fra --time-unit",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        o.reading.time_origin = v;
        return std::string();
@@ -242,7 +296,7 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "output-name", .commands = kForToTable,
      .value = ValueKind::kText, .value_name = "NAVN",
      .help = "uddata hedder NAVN.DEF og NAVN.TAB (kun \x82n fil; kr\x91ves\n"
-             "for -, standardinddata)",
+             "for -, standardinddata, og for et r\x9br eller en enhed)",
      .apply = [](CommandLineOptions& o, const std::string& v) {
        if (v.empty()) return std::string(text::kMissingValue);
        o.output_name = v;
@@ -258,14 +312,36 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "format", .short_name = 'f', .commands = kForToAscii,
      .value = ValueKind::kText, .value_name = "B:D",
      .help = "bredde og decimaler, som svaret p\x86 \"Hvilket format ?\"\n"
-             "(uden --format: hvert tal med de f\x91rreste cifre, der\n"
-             "l\x91ses tilbage til de samme seks byte)",
+             "(bredde 0 til 255, decimaler 0 til 38; uden --format:\n"
+             "hvert tal med de f\x91rreste cifre, der l\x91ses tilbage\n"
+             "til de samme seks byte)",
      .apply = ApplyFormat},
     {.long_name = "x", .commands = kForPlot,
      .value = ValueKind::kChoice, .value_name = "AKSE", .choices = "first index",
      .help = "den vandrette akse i billederne: first (den f\x9brste\n"
-             "variabel, standard) eller index (punktnummeret)",
+             "variabel), index (punktnummeret) eller en variabel ved\n"
+             "navn eller nummer; standard: den f\x9brste variabel, n\x86r\n"
+             "den kun g\x86r \x82n vej, ellers punktnummeret",
      .apply = ApplyAxis},
+    {.long_name = "log", .commands = kForPlot,
+     .help = "de lodrette akser logaritmiske (en kurve med v\x91rdier\n"
+             "p\x86 0 eller derunder tegnes line\x91rt og siger det)",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_log = true;
+       return std::string();
+     }},
+    {.long_name = "size", .commands = kForPlot,
+     .value = ValueKind::kText, .value_name = "BxH",
+     .help = "hver kurves tegneflade i punkter, f.eks. 800x200\n"
+             "(standard 480x100; bredde 360-4000, h\x9bjde 40-2000)",
+     .apply = ApplySize},
+    {.long_name = "overlay", .commands = kForPlot,
+     .help = "alle variabler i \x82n kurve med forklaring, i farver,\n"
+             "der kan skelnes ogs\x86 ved farveblindhed",
+     .apply = [](CommandLineOptions& o, const std::string&) {
+       o.plot_overlay = true;
+       return std::string();
+     }},
     {.long_name = "library", .short_name = 'l', .commands = kForModels,
      .value = ValueKind::kDirectory, .value_name = "MAPPE", .required = true,
      .help = "VamroII-modelbiblioteket",
@@ -451,6 +527,9 @@ std::string CheckCombinations(const CommandLineOptions& o, const std::vector<Giv
     for (const GivenOption& g : given) present |= g.row == &row;
     if (!present) return LongForm(row) + " " + text::kIsMissing;
   }
+  if (o.to_stdout && !o.output_dir.empty()) {
+    return "--output-dir: " + std::string(text::kTwoCommands) + " --stdout";
+  }
   if (o.files.empty()) return o.command == Command::kModels ? text::kNoPatterns : text::kNoFiles;
   if (!o.output_name.empty() && o.files.size() > 1) {
     return "--output-name: " + std::string(text::kOneFileOnly);
@@ -620,16 +699,24 @@ std::string BashCompletion() {
 std::span<const OptionRow> OptionTable() { return kOptions; }
 
 bool WantsCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
+  bool dashed = false;
+  for (const std::string& a : args) dashed |= !a.empty() && a[0] == '-';
+  if (!dashed) return false;  // a settings file's name, and parameters it ignores
   if (args.size() > 1) return true;
   const std::string& only = args.front();
-  if (only.empty() || only[0] != '-') return false;
   if (only.rfind("--", 0) == 0) return true;
   FileId id;
   return !GetFileId(only + ".SET", id);
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+// True when a parameter holds a '"' with more text behind it: under the Windows rules, one
+// that swallowed the next parameter.
+bool SwallowedByAQuote(std::string_view value) {
+  const std::size_t quote = value.find('"');
+  return quote != std::string_view::npos && quote + 1 < value.size();
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool windows_parameters) {
   ParsedCommandLine parsed;
   CommandLineOptions& o = parsed.options;
   const auto fail = [&parsed](std::string error) {
@@ -639,6 +726,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   Tokens t = Tokenize(args);
   if (!t.error.empty()) return fail(t.error);
+  if (windows_parameters) {
+    for (const GivenOption& g : t.options) {
+      if (SwallowedByAQuote(g.value)) {
+        return fail(g.form + ": " + Quoted(g.value) + text::kSwallowedQuote);
+      }
+    }
+    for (const std::string& operand : t.operands) {
+      if (SwallowedByAQuote(operand)) return fail(Quoted(operand) + text::kSwallowedQuote);
+    }
+  }
 
   // The command: a query (--help before --version before --completion) wins over the rest.
   const GivenOption* command = nullptr;

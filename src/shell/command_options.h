@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/arguments.h"
 #include "tables/real_table.h"
 #include "tables/table_formats.h"
 
@@ -64,6 +65,10 @@ struct CommandLineOptions {
   Verbosity verbosity = Verbosity::kNormal;
   bool plot = false;             // --plot, alone or beside --to-table
   bool plot_by_index = false;    // --x index
+  std::string plot_x;            // --x first or --x NAME ("" for neither)
+  bool plot_log = false;         // --log
+  bool plot_overlay = false;     // --overlay
+  int plot_width = 480, plot_height = 100;  // --size WIDTHxHEIGHT
   std::string completion_shell;  // the shell of --completion
   std::vector<std::string> files;
   bool operator==(const CommandLineOptions&) const = default;
@@ -106,9 +111,10 @@ struct OptionRow {
 std::span<const OptionRow> OptionTable();
 
 // True when the parameters ask for the command line rather than the interactive program. The
-// interactive program takes no parameter, or exactly one that does not begin with "-", or
-// exactly one "-NAME" (not "--...") for which a settings file "-NAME.SET" exists. Everything
-// else is the command line, whose mistakes are usage errors.
+// interactive program takes no parameter, or parameters none of which begins with "-" (the
+// first names its settings file, the others it ignores), or exactly one "-NAME" (not "--...")
+// for which a settings file "-NAME.SET" exists. Everything else is the command line, whose
+// mistakes are usage errors.
 bool WantsCommandLine(const std::vector<std::string>& args);
 
 struct ParsedCommandLine {
@@ -116,7 +122,11 @@ struct ParsedCommandLine {
   std::string error;  // the usage error (without the program name), when !ok
   CommandLineOptions options;
 };
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// With `windows_parameters`, a parameter that holds a '"' followed by more text is a usage
+// error that explains it: a backslash before a closing quote made the quote a character and
+// the parameter swallowed the next (-o "ud mappe\" a.txt); no Windows name holds a '"'.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   bool windows_parameters = kWindowsParameters);
 
 // The --format text: exactly what the format question reads (ParseFormatAnswer), refused when
 // a part that is present is not an integer text ("abc", "12.3", "12:x"). An empty text gives

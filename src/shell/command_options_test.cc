@@ -111,6 +111,34 @@ TEST(ParseCommandLine, PlotAloneOrBesideToTable) {
   EXPECT_FALSE(ParseCommandLine({"-t", "a.csv"}).options.plot);
 }
 
+TEST(ParseCommandLine, TheChoicesOfAPicture) {
+  static const struct {
+    Args args;
+    std::string x;
+    bool log, overlay;
+    int width, height;
+  } kCases[] = {
+      {{"--plot", "T"}, "", false, false, 480, 100},
+      {{"--plot", "--x", "temp", "--log", "T"}, "temp", true, false, 480, 100},
+      {{"--plot", "--x=first", "--overlay", "--size", "800x200", "T"}, "first", false, true, 800,
+       200},
+      {{"--plot", "--size=360X40", "T"}, "", false, false, 360, 40},
+      {{"-t", "--plot", "--size", "4000x2000", "a.csv"}, "", false, false, 4000, 2000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.plot_x, c.x);
+    EXPECT_EQ(p.options.plot_log, c.log);
+    EXPECT_EQ(p.options.plot_overlay, c.overlay);
+    EXPECT_EQ(p.options.plot_width, c.width);
+    EXPECT_EQ(p.options.plot_height, c.height);
+  }
+  for (const char* size : {"359x100", "480x39", "4001x100", "480x2001", "480", "x100", "480x"})
+    EXPECT_FALSE(ParseCommandLine({"--plot", "--size", size, "T"}).ok) << size;
+}
+
 TEST(ParseCommandLine, QuietAndVerbose) {
   EXPECT_EQ(ParseCommandLine({"-t", "a"}).options.verbosity, Verbosity::kNormal);
   EXPECT_EQ(ParseCommandLine({"-t", "--quiet", "a"}).options.verbosity, Verbosity::kQuiet);
@@ -142,7 +170,7 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"--plot", "-a", "T"}, "-a: kan ikke bruges sammen med --plot"},
       {{"-a", "--plot", "T"}, "--plot: kan ikke bruges sammen med -a"},
       {{"-t", "--plot", "-a", "T"}, "-a: kan ikke bruges sammen med -t"},
-      {{"--plot", "--x", "y", "T"}, "--x: 'y' er ikke en akse (first eller index)"},
+      {{"--plot", "--x=", "T"}, "--x: '' er ikke en akse (first, index eller en variabel)"},
       {{"--plot", "--x", "index", "--x=first", "T"}, "--x: er givet to gange"},
       {{"--plot"}, "ingen filer er angivet"},
       {{"-t", "--"}, "ingen filer er angivet"},
@@ -150,7 +178,7 @@ TEST(ParseCommandLine, MistakesNameTheOptionAsGiven) {
       {{"-m", "A*"}, "--library mangler"},
       {{"-t", "-o", "", "a"}, "-o: mangler en v\x91rdi"},
       {{"-a", "-dauto", "T"}, "-d: auto g\x91lder kun for --to-table"},
-      {{"-t", "-d|", "a"}, "-d: '|' er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"},
+      {{"-t", "-d:", "a"}, "-d: ':' er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)"},
       {{"-a", "-f1.5", "T"}, "-f: '1.5' er ikke et format (bredde:decimaler, f.eks. 12:3)"},
       {{"-t", "-dcomma", "-c", "a"},
        "--decimal-comma: kan ikke bruges sammen med --delimiter comma"},

@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
   vamro::InstallBreakHandlers();  // before anything else: a break is never a kill
   // Inside the program every text is code page 865, the parameters too.
   const auto args = vamro::ProgramArguments(argc, argv);
-  // The interactive program takes no parameter, or one that names its settings file; any
-  // other parameters are the command line's (WantsCommandLine).
+  // The interactive program takes no parameter, or names (the first names its settings file);
+  // a parameter beginning with "-" asks for the command line (WantsCommandLine).
   if (vamro::WantsCommandLine(args))
     return vamro::RunCommandLine(args, vamro::ExactProgramArguments(argc, argv));
   return vamro::RunProgram(args);

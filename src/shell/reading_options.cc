@@ -9,12 +9,6 @@ namespace {
 
 namespace text = cli_text;
 
-template <typename Value>
-struct Choice {
-  const char* name;
-  Value value;
-};
-
 // The value of `name` among `choices`, or the refusal that lists them.
 template <typename Value, std::size_t N>
 std::string Pick(const Choice<Value> (&choices)[N], const std::string& name, Value& out) {
@@ -24,6 +18,7 @@ std::string Pick(const Choice<Value> (&choices)[N], const std::string& name, Val
       out = c.value;
       return {};
     }
+    if (!c.listed) continue;
     if (!names.empty()) names += ", ";
     names += c.name;
   }
@@ -44,28 +39,15 @@ bool RowNumber(std::string_view s, std::uint32_t& n) {
 }  // namespace
 
 std::string ApplyEncoding(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<EncodingChoice> kChoices[] = {
-      {"auto", EncodingChoice::kAuto},     {"utf8", EncodingChoice::kUtf8},
-      {"cp1252", EncodingChoice::kCp1252}, {"latin1", EncodingChoice::kLatin1},
-      {"cp865", EncodingChoice::kCp865},   {"utf16", EncodingChoice::kUtf16},
-  };
-  return Pick(kChoices, value, r.encoding);
+  return Pick(kEncodingChoices, value, r.encoding);
 }
 
 std::string ApplyDecimal(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<DecimalChoice> kChoices[] = {{"auto", DecimalChoice::kAuto},
-                                                       {"point", DecimalChoice::kPoint},
-                                                       {"comma", DecimalChoice::kComma}};
-  return Pick(kChoices, value, r.decimal);
+  return Pick(kDecimalChoices, value, r.decimal);
 }
 
 std::string ApplyThousands(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<ThousandsChoice> kChoices[] = {
-      {"auto", ThousandsChoice::kAuto},   {"none", ThousandsChoice::kNone},
-      {".", ThousandsChoice::kPoint},     {",", ThousandsChoice::kComma},
-      {"space", ThousandsChoice::kSpace},
-  };
-  return Pick(kChoices, value, r.thousands);
+  return Pick(kThousandsChoices, value, r.thousands);
 }
 
 std::string ApplyComment(RealTableRequest& r, const std::string& value) {
@@ -95,12 +77,7 @@ std::string ApplyColumns(RealTableRequest& r, const std::string& value) {
 }
 
 std::string ApplyMissing(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<MissingRule> kChoices[] = {
-      {"error", MissingRule::kError},       {"zero", MissingRule::kZero},
-      {"previous", MissingRule::kPrevious}, {"interpolate", MissingRule::kInterpolate},
-      {"skip-row", MissingRule::kSkipRow},
-  };
-  return Pick(kChoices, value, r.missing);
+  return Pick(kMissingChoices, value, r.missing);
 }
 
 std::string ApplyRows(RealTableRequest& r, const std::string& value) {
@@ -115,14 +92,19 @@ std::string ApplyRows(RealTableRequest& r, const std::string& value) {
   return {};
 }
 
+std::string ApplySkipLines(RealTableRequest& r, const std::string& value) {
+  std::uint32_t n = 0;
+  if (value == "0") {
+    r.skip_lines = 0;
+    return {};
+  }
+  if (!RowNumber(value, n)) return "'" + value + "' " + text::kNotALineCount;
+  r.skip_lines = n;
+  return {};
+}
+
 std::string ApplyTimeUnit(RealTableRequest& r, const std::string& value) {
-  static constexpr Choice<TimeUnit> kChoices[] = {
-      {"days", TimeUnit::kDays},
-      {"hours", TimeUnit::kHours},
-      {"minutes", TimeUnit::kMinutes},
-      {"seconds", TimeUnit::kSeconds},
-  };
-  return Pick(kChoices, value, r.time_unit);
+  return Pick(kTimeUnitChoices, value, r.time_unit);
 }
 
 std::string ApplyTableDelimiter(RealTableRequest& r, const std::string& value) {
@@ -135,6 +117,8 @@ std::string ApplyTableDelimiter(RealTableRequest& r, const std::string& value) {
       {",", DelimiterChoice::kComma},
       {"semicolon", DelimiterChoice::kSemicolon},
       {";", DelimiterChoice::kSemicolon},
+      {"pipe", DelimiterChoice::kPipe},
+      {"|", DelimiterChoice::kPipe},
   };
   DelimiterChoice choice{};
   if (!Pick(kChoices, value, choice).empty()) {

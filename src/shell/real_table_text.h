@@ -4,9 +4,11 @@
 #define VAMRO_SHELL_REAL_TABLE_TEXT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/real_table.h"
+#include "tables/real_table_info.h"
 
 namespace vamro {
 
@@ -18,6 +20,14 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result);
 
 // The failure of a result whose failure is not kNone.
 std::string RealTableFailureText(const RealTableResult& result);
+
+// --info on a real table: how --to-table would read it (the decision and its reasons, then a
+// line per column: type, filled, missing and invalid cells with their first places, smallest
+// and largest value). Ends with a line end.
+std::string RealTableInfoText(std::string_view file, const RealTableInfo& info);
+
+// The same as one JSON object on one line, with its line end.
+std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info);
 
 }  // namespace vamro
 

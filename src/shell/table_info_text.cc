@@ -8,6 +8,7 @@
 #include "util/charset.h"
 #include "util/number_text.h"
 #include "util/real6.h"
+#include "util/real_shortest.h"
 
 namespace vamro {
 namespace {
@@ -26,6 +27,8 @@ std::string PadLeft(std::string s, std::size_t width) {
   if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s;
 }
+
+}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
@@ -48,15 +51,10 @@ void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-// A six-byte value as the shortest decimal text that reads back as the same double, and so
-// as the same six bytes (every six-byte value is a double exactly).
-void AppendJsonNumber(std::string& out, const Real6& x) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Real6ToDouble(x));
-  out.append(buffer, ec == std::errc() ? end : buffer);
-}
-
-}  // namespace
+// A six-byte value as the shortest decimal text that reads back to the same six bytes (fewer
+// digits than the shortest double, which holds more than a six-byte value): a JSON number in
+// every form it takes ("-1.25E-4", "1E6", "0.5", "0").
+void AppendJsonNumber(std::string& out, const Real6& x) { out += ShortestRealText(x); }
 
 std::string TableInfoText(std::string_view definition, std::string_view data,
                           const TableDescription& d) {

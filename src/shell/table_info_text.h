@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tables/table_info.h"
+#include "util/real6.h"
 
 namespace vamro {
 
@@ -24,6 +25,11 @@ std::string TableInfoText(std::string_view definition, std::string_view data,
 // as the same six-byte values.
 std::string TableInfoJson(std::string_view definition, std::string_view data,
                           const TableDescription& d);
+
+// A JSON string of code page 865 text, every character beyond ASCII a \u escape; and a six-byte
+// value as the shortest text that reads back to it.
+void AppendJsonString(std::string& out, std::string_view s);
+void AppendJsonNumber(std::string& out, const Real6& x);
 
 // The message for a data file that does not hold what its definition file asks for:
 // "datafilen har R poster (og en ufuldstændig post på B byte), men punkter x variabler er E".

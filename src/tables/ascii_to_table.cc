@@ -60,9 +60,15 @@ class TableOutputs final : public ValueSink {
       definition_.Close();
       return;
     }
+    if (request_.outputs != OutputPolicy::kInPlace) {
+      // A device written in place keeps what it got; a file that the open made there (a
+      // link that led nowhere) goes again.
+      definition_.Discard();
+      data_.Discard();
+      return;
+    }
     definition_.Close(IoMode::kPending);
     data_.Close(IoMode::kPending);
-    if (request_.outputs != OutputPolicy::kInPlace) return;  // a device keeps what it got
     RemoveFile(request_.definition);
     RemoveFile(request_.data);
   }

@@ -38,11 +38,13 @@
 
 #include "platform/files.h"
 #include "tables/byte_source.h"
+#include "util/cell_number.h"
 #include "util/date_text.h"
+#include "util/text_encoding.h"
 
 namespace vamro {
 
-enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kWhitespace };
+enum class DelimiterChoice { kAuto, kTab, kSemicolon, kComma, kPipe, kWhitespace };
 enum class DecimalChoice { kAuto, kPoint, kComma };
 enum class ThousandsChoice { kAuto, kNone, kPoint, kComma, kSpace };
 enum class EncodingChoice { kAuto, kUtf8, kCp1252, kLatin1, kCp865, kUtf16 };
@@ -60,8 +62,11 @@ struct RealTableRequest {
   DecimalChoice decimal = DecimalChoice::kAuto;
   ThousandsChoice thousands = ThousandsChoice::kAuto;
   char comment = '#';  // 0: no comment lines
+  // The lines before the table, skipped whatever they hold; none: found by the reader.
+  std::optional<std::uint32_t> skip_lines;
   // The names of the columns, replacing the header's (or V1, V2, ...): a list separated by
-  // commas, as given.
+  // commas, or by blanks when it holds no comma; as many as the file's columns or the kept
+  // ones.
   std::optional<std::string> names;
   bool auto_names = false;  // the columns are V1, V2, ..., header or not
   // The columns to keep, in order: names or 1-based numbers, ranges "2-5". Empty: every
@@ -103,28 +108,47 @@ struct PlaceTally {
   }
 };
 
+// Where the names of the columns come from.
+enum class HeaderSource {
+  kNone,         // the columns are V1, V2, ...
+  kFirstLine,    // the first line of the table
+  kCommentLine,  // the last comment line before the table
+};
+
 // What the reader decided or changed, each said once per file.
 enum class NoticeKind {
-  kEncoding,        // text: the encoding's name
-  kSeparatorLine,   // the first line "sep=X" set the delimiter
-  kDelimiter,       // text: "tab", "semicolon", "comma", "whitespace"; found: detected
-  kDecimalMark,     // text: "point" or "comma"
-  kThousands,       // text: "point", "comma", "space"
-  kHeader,          // found: the first line is a header; else the columns are V1, V2, ...
-  kTextColumnsOut,  // names: the text columns left out
-  kDateColumns,     // names: the date columns; details: the origin of each; text: the unit
-  kMonthFirst,      // names: the date columns read month first
-  kNamesChanged,    // names: "old -> new" for each name that was changed
-  kUnderflow,       // tally: values too small to hold, stored as 0
-  kMissingFilled,   // tally: missing cells filled by the rule; text: the rule
-  kMissingRowsOut,  // tally: rows left out for a missing cell (skip-row)
-  kInvalidRowsOut,  // tally: rows left out for an invalid cell (--skip-invalid-rows)
-  kSplit,           // names: the tables written
+  kEncoding,         // encoding; found: detected
+  kSeparatorLine,    // separator: the first line "sep=X" set the delimiter
+  kDelimiter,        // delimiter; found: detected
+  kDecimalMark,      // decimal_mark ('.' or ',')
+  kThousands,        // thousands
+  kPreamble,         // count: the lines before the table, skipped
+  kHeader,           // header, line; names_given: --names named the columns
+  kTextColumnsOut,   // names: the text columns left out
+  kEmptyColumnsOut,  // names: the columns without a filled cell, left out
+  kDateColumns,      // names: the date columns; details: the origin of each; unit
+  kMonthFirst,       // names: the date columns read month first
+  kNamesChanged,     // names: "old -> new" for each name that was changed
+  kUnderflow,        // tally: values too small to hold, stored as 0
+  kMissingFilled,    // tally: missing cells filled by the rule
+  kMissingRowsOut,   // tally: rows left out for a missing cell (skip-row)
+  kInvalidRowsOut,   // tally: rows left out for an invalid cell (--skip-invalid-rows)
+  kSplit,            // names: the tables written
 };
 struct RealTableNotice {
   NoticeKind kind;
-  std::string text, text2;
-  bool found = false;
+  bool found = false;  // the reader decided it; else an option or the file said it
+  TextEncoding encoding = TextEncoding::kAscii;
+  char separator = 0;
+  DelimiterChoice delimiter = DelimiterChoice::kAuto;
+  char decimal_mark = '.';
+  Thousands thousands = Thousands::kNone;
+  HeaderSource header = HeaderSource::kNone;
+  bool names_given = false;
+  std::uint32_t line = 0;
+  std::uint64_t count = 0;
+  TimeUnit unit = TimeUnit::kDays;
+  MissingRule rule = MissingRule::kError;
   std::vector<std::string> names;
   std::vector<std::string> details;
   PlaceTally tally;
@@ -147,6 +171,12 @@ enum class RealTableFailure {
   kBadDateFormat,   // text: the --date-format given
   kBadTimeOrigin,   // text: the --time-origin given
   kEmpty,           // no data line at all
+  kNoDataRows,      // line: the header, under which no data row stands
+  kNoRowsLeft,      // count: rows left out for invalid cells; total: for missing cells
+  kNamesCount,      // count: the names given; total: the columns (all, or those kept)
+  kDateOrders,      // text: a date column; line: a date that reads only day first (0 for
+                    // none before it), count: the line of one that reads only month first
+  kEmptyColumnFilled,  // line, text: a cell in a column that the first lines left empty
   kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
                     // file: no table is written
 };

@@ -125,9 +125,9 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
          r.last_row = 3;
        },
        Def(2, "X"), DataBytes({2, 3})},
-      {"--missing zero", "a,b\n1,\n,NA\n",
-       [](RealTableRequest& r) { r.missing = MissingRule::kZero; }, Def(2, "A,B"),
-       DataBytes({1, 0, 0, 0})},
+      {"--missing zero", "a,b\n1,\n,NA\n2,3\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kZero; }, Def(3, "A,B"),
+       DataBytes({1, 0, 0, 0, 2, 3})},
       {"--missing previous", "a\n1\n-\n3\n",
        [](RealTableRequest& r) { r.missing = MissingRule::kPrevious; }, Def(3, "A"),
        DataBytes({1, 1, 3})},
@@ -230,6 +230,12 @@ TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
   }
 }
 
+std::string EmptyColumnFillingLate() {
+  std::string file = "a,b,c\n";
+  for (int i = 0; i < 20000; ++i) file += "1,2,\n";
+  return file + "1,2,3\n";
+}
+
 TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
   static const struct {
     const char* what;
@@ -250,8 +256,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"out of range", "a\n1\n1e39\n", kAsIs, RealTableFailure::kInvalidCells, 1, 3, "A", "1e39"},
       {"more fields than the header", "a,b\n1,2\n1,2,3\n", kAsIs, RealTableFailure::kInvalidCells,
        1, 3, "", "3"},
-      {"no header, a row longer than the first", "1,2\n3,4,5\n", kAsIs,
-       RealTableFailure::kInvalidCells, 1, 2, "", "3"},
+      {"no header, a row longer than the first: the first misses a cell", "1,2\n3,4,5\n", kAsIs,
+       RealTableFailure::kMissingCells, 1, 1, "V3", ""},
       {"a chosen text column", "land,n\nDK,1\n", [](RealTableRequest& r) { r.columns = {"land"}; },
        RealTableFailure::kTextColumn, 0, 0, "", ""},
       {"an unknown column", "a,n\n1,1\n", [](RealTableRequest& r) { r.columns = {"zz"}; },
@@ -260,6 +266,23 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
       {"nothing at all", "# only a comment\n\n", kAsIs, RealTableFailure::kEmpty, 0, 0, "", ""},
       {"a name code page 865 lacks", "\xE2\x82\xAC,x\n1,2\n", kAsIs, RealTableFailure::kNotCp865, 0,
        1, "", ""},
+      {"only a header", "a,b\n", kAsIs, RealTableFailure::kNoDataRows, 0, 1, "", ""},
+      {"every row invalid and left out", "a\n1e39\n1e40\n",
+       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, RealTableFailure::kNoRowsLeft, 0,
+       0, "", ""},
+      {"every row missing a cell and left out", "a,b\n1,\n,2\n",
+       [](RealTableRequest& r) { r.missing = MissingRule::kSkipRow; },
+       RealTableFailure::kNoRowsLeft, 0, 0, "", ""},
+      {"a --rows slice beyond the rows", "a\n1\n2\n",
+       [](RealTableRequest& r) {
+         r.first_row = 5;
+         r.last_row = 9;
+       },
+       RealTableFailure::kNoDataRows, 0, 0, "", ""},
+      {"fewer names than columns", "a,b,c\n1,2,3\n", [](RealTableRequest& r) { r.names = "x,y"; },
+       RealTableFailure::kNamesCount, 0, 0, "", ""},
+      {"an empty column that fills behind the sample", EmptyColumnFillingLate(), kAsIs,
+       RealTableFailure::kEmptyColumnFilled, 0, 20002, "", ""},
       {"bytes not of the encoding", "a\n1\n\xFF\n",
        [](RealTableRequest& r) { r.encoding = EncodingChoice::kUtf8; }, RealTableFailure::kEncoding,
        0, 3, "", ""},
@@ -310,12 +333,12 @@ TEST(ConvertRealTable, SaysEachDecisionOnce) {
   ASSERT_EQ(run.result.failure, RealTableFailure::kNone);
   const RealTableNotice* delimiter = run.Find(NoticeKind::kDelimiter);
   ASSERT_NE(delimiter, nullptr);
-  EXPECT_EQ(delimiter->text, "semicolon");
+  EXPECT_EQ(delimiter->delimiter, DelimiterChoice::kSemicolon);
   EXPECT_TRUE(delimiter->found);
   ASSERT_NE(run.Find(NoticeKind::kDecimalMark), nullptr);
-  EXPECT_EQ(run.Find(NoticeKind::kDecimalMark)->text, "comma");
+  EXPECT_EQ(run.Find(NoticeKind::kDecimalMark)->decimal_mark, ',');
   ASSERT_NE(run.Find(NoticeKind::kEncoding), nullptr);
-  EXPECT_EQ(run.Find(NoticeKind::kEncoding)->text, "utf8");
+  EXPECT_EQ(run.Find(NoticeKind::kEncoding)->encoding, TextEncoding::kUtf8);
   ASSERT_NE(run.Find(NoticeKind::kTextColumnsOut), nullptr);
   EXPECT_EQ(run.Find(NoticeKind::kTextColumnsOut)->names,
             (std::vector<std::string>{"KOMMUNE", "DATO"}));
@@ -323,6 +346,44 @@ TEST(ConvertRealTable, SaysEachDecisionOnce) {
   for (const RealTableNotice& n : run.result.notices) EXPECT_EQ(++seen[n.kind], 1);
   EXPECT_EQ(run.Definition(), Def(2, "ANTAL"));
   EXPECT_EQ(run.Data(), DataBytes({1135, 2.5}));
+}
+
+// The day/month order is the column's: month first when some date reads only so, wherever
+// in the sample; a column needing both orders fails naming a line of each.
+TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
+  std::string month_first = "d,v\n";
+  for (int i = 0; i < 268; ++i) month_first += "01/02/1999,1\n";
+  month_first += "10/23/1999,2\n";
+  Reading run;
+  run.Convert(month_first, 4096);
+  ASSERT_EQ(run.result.failure, RealTableFailure::kNone);
+  ASSERT_NE(run.Find(NoticeKind::kMonthFirst), nullptr);
+  // 1999-01-02 to 1999-10-23.
+  EXPECT_EQ(run.Data().substr(run.Data().size() - 12, 6), DataBytes({294}));
+
+  static const struct {
+    const char* what;
+    int rows;            // of the first form
+    const char* first;   // the first form
+    std::uint32_t line;  // the failure's day-first line
+  } kCases[] = {
+      {"both in the sample", 3, "26/03/2020", 2},
+      {"day first in the sample, month first behind it", 6000, "26/03/2020", 2},
+      {"no order in the sample, month first behind it", 6000, "01/02/2020", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string file = "d,v\n";
+    for (int i = 0; i < c.rows; ++i) file += std::string(c.first) + ",1\n";
+    file += "03/27/2020,2\n";
+    Reading both;
+    both.Convert(file, 4096);
+    EXPECT_EQ(both.result.failure, RealTableFailure::kDateOrders);
+    EXPECT_EQ(both.result.text, "D");
+    EXPECT_EQ(both.result.line, c.line);
+    EXPECT_EQ(both.result.count, static_cast<std::uint64_t>(c.rows) + 2);
+    EXPECT_EQ(both.Files(), std::vector<std::string>{});
+  }
 }
 
 TEST(ConvertRealTable, MoreRowsThanATableHoldsNeedASlice) {

@@ -29,16 +29,30 @@ class DialectRowWriter : public RowWriter {
 
  protected:
   // The shortest text of `x`, right-aligned in the width (a longer text stays whole).
+  // The text is written into the room behind the column and moved in place with copies of
+  // fixed size (the room is scratch until the next value overwrites it).
   char* WriteShortest(char* out, const Real6& x) const {
-    const std::string text = ShortestRealText(x);
     const std::size_t width = static_cast<std::size_t>(std::clamp<int>(format_.width, 0, 255));
-    if (text.size() < width) {
-      std::memset(out, ' ', width - text.size());
-      out += width - text.size();
-    }
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    if (width > kShortestAligned) return WriteShortestWide(out, x, width);
+    char text[kShortestRealRoom];
+    const auto size = static_cast<std::size_t>(WriteShortestReal(text, x) - text);
+    std::memset(out, ' ', kShortestAligned);
+    const std::size_t at = size < width ? width - size : 0;
+    std::memcpy(out + at, text, kShortestRealRoom);
+    return out + at + size;
   }
+  static char* WriteShortestWide(char* out, const Real6& x, std::size_t width) {
+    char text[kShortestRealRoom];
+    const auto size = static_cast<std::size_t>(WriteShortestReal(text, x) - text);
+    if (size < width) {
+      std::memset(out, ' ', width - size);
+      out += width - size;
+    }
+    std::memcpy(out, text, size);
+    return out + size;
+  }
+  // The widths WriteShortest aligns in with fixed copies.
+  static constexpr std::size_t kShortestAligned = 16;
 
   const TableDialect dialect_;
   const ColumnFormat format_;

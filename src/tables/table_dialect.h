@@ -7,9 +7,6 @@
 #ifndef VAMRO_TABLES_TABLE_DIALECT_H_
 #define VAMRO_TABLES_TABLE_DIALECT_H_
 
-#include <string>
-#include <vector>
-
 namespace vamro {
 
 struct TableDialect {
@@ -26,11 +23,6 @@ struct TableDialect {
 
   bool operator==(const TableDialect&) const = default;
 };
-
-// The delimiter that the first lines of a plain-rule file use: tab, semicolon or comma
-// when every line that is not blank holds it (in that order of preference; comma only without
-// a decimal comma), else the blank.
-char DetectDelimiter(const std::vector<std::string>& first_lines, bool decimal_comma);
 
 }  // namespace vamro
 

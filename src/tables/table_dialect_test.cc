@@ -25,25 +25,5 @@ TEST(TableDialect, EachRuleOfTheForm) {
   }
 }
 
-TEST(DetectDelimiter, TheSeparatorOnEveryLine) {
-  static const struct {
-    std::vector<std::string> lines;
-    bool decimal_comma;
-    char delimiter;
-  } kCases[] = {
-      {{"a\tb", "1\t2"}, false, '\t'},
-      {{"a;b", "1,5;2", "", "3;4"}, false, ';'},
-      {{"a,b", "1,2"}, false, ','},
-      {{"a,b", "1,2"}, true, ' '},
-      {{"a b", "1 2"}, false, ' '},
-      {{"a;b", "1 2"}, false, ' '},
-      {{}, false, ' '},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.lines.empty() ? "no lines" : c.lines[0]);
-    EXPECT_EQ(DetectDelimiter(c.lines, c.decimal_comma), c.delimiter);
-  }
-}
-
 }  // namespace
 }  // namespace vamro

@@ -1,23 +1,11 @@
 #include "tables/table_info.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace vamro {
-namespace {
-
-bool IsDirectory(std::string_view name) {
-  const std::string utf8 = ResolveName(name);
-  std::error_code ec;
-  return std::filesystem::is_directory(
-      std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
-}
-
-}  // namespace
 
 InputCheck CheckInput(std::string_view name) {
   InputCheck check;
@@ -28,6 +16,17 @@ InputCheck CheckInput(std::string_view name) {
   }
   TextInFile file;
   check.error = file.Open(name, IoMode::kPending);
+  return check;
+}
+
+InputCheck CheckFailedInput(std::string_view name, int open_error) {
+  InputCheck check;
+  if (FileId id; GetFileId(name, id) && !IsRegularFile(name)) {
+    check.directory = IsDirectory(name);
+    check.not_regular = !check.directory;
+    return check;
+  }
+  check.error = open_error;
   return check;
 }
 

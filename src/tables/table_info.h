@@ -22,6 +22,10 @@ struct InputCheck {
 };
 // Checks that `name` is a regular file that opens for reading.
 InputCheck CheckInput(std::string_view name);
+// The same for an input whose open has failed with the error number `open_error`: that error
+// is the reason unless the name is a directory or not a regular file. Nothing is opened
+// again, so a failure that does not repeat is still told.
+InputCheck CheckFailedInput(std::string_view name, int open_error);
 
 // The running figures of one variable over the points read.
 struct VariableFigures {

@@ -13,6 +13,8 @@
 
 #include "reference/xml_check.h"
 #include "tables/table_plot_test_golden.h"
+#include "util/date_text.h"
+#include "util/number_text.h"
 #include "util/real6.h"
 
 namespace vamro {
@@ -49,11 +51,12 @@ class TextSink final : public PlotSink {
 };
 
 std::string Draw(const PlotTable& table, std::vector<std::vector<double>> points,
-                 int* passes = nullptr) {
+                 int* passes = nullptr, PlotOutcome* outcome = nullptr) {
   RowsInMemory rows(std::move(points), table.names.size());
   TextSink sink;
-  DrawPlot(table, rows, sink);
+  const PlotOutcome drawn = DrawPlot(table, rows, sink);
   if (passes != nullptr) *passes = rows.passes;
+  if (outcome != nullptr) *outcome = drawn;
   if (const char* dump = std::getenv("VAMRO_PLOT_DUMP")) {
     std::ofstream(std::string(dump) + "/" + table.title + ".svg", std::ios::binary) << sink.svg;
   }
@@ -67,27 +70,119 @@ std::vector<std::vector<double>> SteadyAndFalling() {
   return points;
 }
 
-TEST(DrawPlot, MatchesTheGoldenPictures) {
-  static const struct {
-    PlotTable table;
-    std::vector<std::vector<double>> points;
-    const char* svg;
-  } kCases[] = {
-      // A constant variable, a negative range, a title in UTF-8 ("SYNKæ").
-      {{"SYNK\x91.TAB", {"TID", "KONST", "NEG"}, 25}, SteadyAndFalling(), golden::kSinking},
-      {{"EN.TAB", {"X", "Y"}, 1}, {{3, -4}}, golden::kOnePoint},
-      // The largest and the smallest magnitudes.
-      {{"YDRE.TAB", {"T", "STOR", "LILLE"}, 3},
-       {{0, 1.7e38, 2.9387358771e-39}, {1, -1.7e38, 1e-38}, {2, 0, -5e-39}},
-       golden::kExtremes},
-      {{"NR.TAB", {"A", "B", "C"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.table.title);
-    const std::string svg = Draw(c.table, c.points);
-    EXPECT_EQ(svg, c.svg);
-    EXPECT_TRUE(testing::ParseXml(svg).ok) << testing::ParseXml(svg).error;
+// A spiral whose x goes back and forth: x = sin a, y = cos a (1 + a / 10).
+std::vector<std::vector<double>> Spiral() {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 600; ++i) {
+    const double a = i * 0.05;
+    points.push_back({std::sin(a), std::cos(a) * (1 + a / 10)});
   }
+  return points;
+}
+
+// x at random (a fixed sequence), y a function of it.
+std::vector<std::vector<double>> RandomX() {
+  std::vector<std::vector<double>> points;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 40; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double x = static_cast<double>(seed >> 20) / 64;
+    points.push_back({x, x * x / 100});
+  }
+  return points;
+}
+
+// A count column first that goes back and forth, then a steady variable.
+std::vector<std::vector<double>> CountFirst() {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 30; ++i) points.push_back({double((i * 7) % 11), i * 0.5});
+  return points;
+}
+
+std::vector<std::vector<double>> LongTicks() {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 30; ++i) points.push_back({double(i), -123456789.002 + (i % 5) * 0.00025});
+  return points;
+}
+
+std::vector<std::vector<double>> Years() {
+  std::vector<std::vector<double>> points;
+  for (int y = 1960; y <= 2020; ++y) points.push_back({double(y), 3000 + (y % 7) * 250.0});
+  return points;
+}
+
+// Times in days (or another unit) from an origin, and a value.
+std::vector<std::vector<double>> Times(double step, int count) {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < count; ++i) points.push_back({i * step, std::sin(i * 0.3) * 10});
+  return points;
+}
+
+std::vector<std::vector<double>> Growth() {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 50; ++i)
+    points.push_back({double(i), std::pow(10.0, i / 10.0), i * 2.0 - 10});
+  return points;
+}
+
+std::vector<std::vector<double>> ThreeWaves() {
+  std::vector<std::vector<double>> points;
+  for (int i = 0; i < 60; ++i)
+    points.push_back({i * 0.1, std::sin(i * 0.1), std::cos(i * 0.1), std::sin(i * 0.2) / 2});
+  return points;
+}
+
+PlotDates DatesFrom(std::int64_t year, int month, int day, TimeUnit unit = TimeUnit::kDays) {
+  return {DateTime{DaysFromCivil(year, month, day), 0, false}, unit};
+}
+
+const std::string kLongName(63, 'N');
+const std::string kLongTitle = std::string(76, 'F') + ".TAB";
+
+// Every text of a picture inside it, measured by the width table.
+void ExpectTextsInside(const std::string& svg) {
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const double width = std::stod(xml.root.Attribute("width"));
+  const double height = std::stod(xml.root.Attribute("height"));
+  for (const testing::XmlElement* t : xml.root.All("text")) {
+    SCOPED_TRACE(t->text);
+    const std::string size_text = t->Attribute("font-size");
+    const double size = size_text.empty() ? 11 : std::stod(size_text);
+    const double w = PlotTextWidth(t->text, size, t->Attribute("font-weight") == "bold");
+    const double x = std::stod(t->Attribute("x")), y = std::stod(t->Attribute("y"));
+    const std::string anchor = t->Attribute("text-anchor");
+    const double left = anchor == "end" ? x - w : anchor == "middle" ? x - w / 2 : x;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + w, width);
+    EXPECT_GE(y - size, 0);
+    EXPECT_LE(y + size / 4, height);
+  }
+}
+
+bool HaveRsvg() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
+
+// Renders the picture with rsvg-convert: it must give a PNG of the picture's size.
+void ExpectRenders(const std::string& svg, const std::string& name) {
+  if (!HaveRsvg()) return;
+  const std::string dir = ::testing::TempDir();
+  const std::string in = dir + "/render-" + name + ".svg", out = dir + "/render-" + name + ".png";
+  std::ofstream(in, std::ios::binary) << svg;
+  ASSERT_EQ(std::system(("rsvg-convert -o '" + out + "' '" + in + "'").c_str()), 0);
+  std::ifstream png(out, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  const auto be32 = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+  };
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  EXPECT_EQ(std::to_string(be32(16)), xml.root.Attribute("width"));
+  EXPECT_EQ(std::to_string(be32(20)), xml.root.Attribute("height"));
+  std::remove(in.c_str());
+  std::remove(out.c_str());
 }
 
 // The texts of the elements of one kind, in order.
@@ -112,6 +207,265 @@ std::vector<std::pair<double, double>> PolylinePoints(const testing::XmlElement&
     points.emplace_back(x, y);
   }
   return points;
+}
+
+TEST(DrawPlot, MatchesTheGoldenPictures) {
+  static const struct {
+    PlotTable table;
+    std::vector<std::vector<double>> points;
+    const char* svg;
+  } kCases[] = {
+      // A constant variable, a negative range, a title in UTF-8 ("SYNKæ").
+      {{"SYNK\x91.TAB", {"TID", "KONST", "NEG"}, 25}, SteadyAndFalling(), golden::kSinking},
+      {{"EN.TAB", {"X", "Y"}, 1}, {{3, -4}}, golden::kOnePoint},
+      // The largest and the smallest magnitudes.
+      {{"YDRE.TAB", {"T", "STOR", "LILLE"}, 3},
+       {{0, 1.7e38, 2.9387358771e-39}, {1, -1.7e38, 1e-38}, {2, 0, -5e-39}},
+       golden::kExtremes},
+      {{"NR.TAB", {"A", "B", "C"}, 25, PlotAxis::kIndex}, SteadyAndFalling(), golden::kByNumber},
+      // A spiral and random x, joined in row order.
+      {{"SPIRAL.TAB", {"X", "Y"}, 600, PlotAxis::kFirstVariable}, Spiral(), golden::kSpiral},
+      {{"TILFAELDIG.TAB", {"X", "Y"}, 40, PlotAxis::kFirstVariable}, RandomX(), golden::kRandomX},
+      // A first variable that goes back and forth: the point number instead.
+      {{"ANTAL.TAB", {"ANTAL", "V"}, 30}, CountFirst(), golden::kCountFirst},
+      // A long name and a long file name, shortened and kept in a <title>.
+      {{kLongTitle, {"T", kLongName}, 2}, {{0, 1.25}, {1, 66116589}}, golden::kLongNames},
+      // A 17-character tick label inside the picture.
+      {{"LANG.TAB", {"T", "Y"}, 30}, LongTicks(), golden::kLongTicks},
+      {{"AAR.TAB", {"AAR", "BESTAND"}, 61}, Years(), golden::kYears},
+      // Date axes over days, months and years.
+      {{"DAGE.TAB", {"DATO", "Y"}, 21, PlotAxis::kAuto, 0, {}, false, 480, 100, false,
+        DatesFrom(2020, 3, 20)},
+       Times(1, 21), golden::kDays},
+      {{"MAANEDER.TAB", {"DATO", "Y"}, 40, PlotAxis::kAuto, 0, {}, false, 480, 100, false,
+        DatesFrom(2020, 1, 1)},
+       Times(7, 40), golden::kMonths},
+      {{"AARTIER.TAB", {"DATO", "Y"}, 30, PlotAxis::kAuto, 0, {}, false, 480, 100, false,
+        DatesFrom(1990, 6, 1, TimeUnit::kHours)},
+       Times(365.25 * 24, 30), golden::kDecades},
+      {{"LOG.TAB", {"T", "VAEKST", "LINEAER"}, 50, PlotAxis::kAuto, 0, {}, true}, Growth(),
+       golden::kLog},
+      {{"SAMLET.TAB", {"T", "SIN", "COS", "HALV"}, 60, PlotAxis::kAuto, 0, {}, false, 480, 100, true},
+       ThreeWaves(), golden::kOverlay},
+      {{"UDVALG.TAB", {"T", "SIN", "COS", "HALV"}, 60, PlotAxis::kAuto, 0, {3, 1}}, ThreeWaves(),
+       golden::kColumns},
+      {{"STR.TAB", {"T", "SIN", "COS", "HALV"}, 60, PlotAxis::kAuto, 0, {2}, false, 700, 60},
+       ThreeWaves(), golden::kSize},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.table.title);
+    const std::string svg = Draw(c.table, c.points);
+    EXPECT_EQ(svg, c.svg);
+    EXPECT_TRUE(testing::ParseXml(svg).ok) << testing::ParseXml(svg).error;
+    ExpectTextsInside(svg);
+    ExpectRenders(svg, c.table.title.substr(0, 12));
+  }
+}
+
+TEST(DrawPlot, ANameTooLongIsShortenedAndKeptWholeInItsTitle) {
+  const std::string svg = Draw({kLongTitle, {"T", kLongName}, 2}, {{0, 1}, {1, 2}});
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  std::vector<std::string> titles;
+  for (const testing::XmlElement* t : xml.root.All("title")) titles.push_back(t->text);
+  // The picture's own, the file name's and the variable's.
+  EXPECT_EQ(titles, (std::vector<std::string>{kLongTitle, kLongTitle, kLongName}));
+  const std::vector<std::string> bold = Texts(xml.root, "bold");
+  ASSERT_EQ(bold.size(), 2u);
+  EXPECT_NE(bold[0].find("\xE2\x80\xA6: 2 punkter, 2 variabler"), std::string::npos) << bold[0];
+  EXPECT_EQ(bold[1].substr(bold[1].size() - 3), "\xE2\x80\xA6");
+  EXPECT_LT(bold[1].size(), kLongName.size());
+}
+
+TEST(DrawPlot, TheFirstVariableIsTheAxisOnlyWhenItGoesOneWay) {
+  static const struct {
+    PlotAxis axis;
+    std::vector<std::vector<double>> points;
+    bool not_monotonic, row_order;
+    std::size_t charts;
+    const char* caption;
+  } kCases[] = {
+      {PlotAxis::kAuto, CountFirst(), true, false, 2, "Punkt nr."},
+      {PlotAxis::kFirstVariable, CountFirst(), false, true, 1, "ANTAL"},
+      {PlotAxis::kAuto, SteadyAndFalling(), false, false, 2, "ANTAL"},
+      // Falling is one way too.
+      {PlotAxis::kAuto, {{5, 1}, {4, 2}, {4, 3}, {1, 4}}, false, false, 1, "ANTAL"},
+  };
+  for (const auto& c : kCases) {
+    const std::size_t columns = c.points[0].size();
+    std::vector<std::string> names = {"ANTAL", "V", "W"};
+    names.resize(columns);
+    PlotOutcome outcome;
+    int passes = 0;
+    const std::string svg =
+        Draw({"A.TAB", names, static_cast<std::uint32_t>(c.points.size()), c.axis}, c.points,
+             &passes, &outcome);
+    EXPECT_EQ(outcome.x_not_monotonic, c.not_monotonic);
+    EXPECT_EQ(outcome.row_order, c.row_order);
+    EXPECT_EQ(passes, 2);
+    const testing::XmlParse xml = testing::ParseXml(svg);
+    ASSERT_TRUE(xml.ok) << xml.error;
+    EXPECT_EQ(xml.root.All("g").size(), c.charts);
+    EXPECT_EQ(xml.root.All("text").back()->text, c.caption);
+  }
+}
+
+TEST(DrawPlot, ARowOrderPathStaysWithinItsBoundAndKeepsItsTurns) {
+  // 65535 points around a circle, twice: in row order, the path goes round, it does not
+  // fill the columns.
+  constexpr std::uint32_t kPoints = 65535;
+  std::vector<std::vector<double>> points;
+  for (std::uint32_t i = 0; i < kPoints; ++i) {
+    const double a = i * (4 * 3.14159265358979 / kPoints);
+    points.push_back({std::cos(a), std::sin(a)});
+  }
+  PlotOutcome outcome;
+  const std::string svg =
+      Draw({"RUND.TAB", {"X", "Y"}, kPoints, PlotAxis::kFirstVariable}, points, nullptr, &outcome);
+  EXPECT_TRUE(outcome.row_order);
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto drawn = PolylinePoints(*xml.root.All("polyline").at(0));
+  EXPECT_LE(drawn.size(), 4u * kPlotColumns);
+  std::size_t turns = 0;
+  double direction = 0;
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    const double dx = drawn[i].first - drawn[i - 1].first;
+    if (dx == 0) continue;
+    if (direction * dx < 0) ++turns;
+    direction = dx;
+  }
+  // From x = 1 round twice: x turns back at -1, 1 and -1; a few more from points on one pixel.
+  EXPECT_GE(turns, 3u);
+  EXPECT_LT(turns, 40u);
+  // The ends of the path are the first and last points.
+  EXPECT_NEAR(drawn.front().first, drawn.back().first, 1.0);
+}
+
+TEST(DrawPlot, TheRangeTextReadsBackToTheExactSmallestAndLargestValue) {
+  // Values whose six-digit forms look rounder than they are, or alike.
+  static const double kValues[] = {
+      66116589,      1000000.00001, 1000000.00002, 1e6,          0.1,
+      1.0 / 3,       -2.5e-7,       0x1p-128,      0x1.0000000002p-128,
+      1.7014118346e38, -123456789.0012, 1960,      12345.678901, 99999.99999, 1e-5};
+  for (const double v : kValues) {
+    SCOPED_TRACE(v);
+    Real6 r;
+    ASSERT_TRUE(DoubleToReal6(v, r));
+    const std::string text = ExactValueText(r);
+    std::string plain;
+    for (const char c : text) {
+      if (c == '.') continue;
+      plain += c == ',' ? '.' : c;
+    }
+    const RealParse back = TextToReal(plain);
+    EXPECT_EQ(back.error_pos, 0) << text;
+    EXPECT_EQ(back.value, r) << text;
+  }
+  Real6 a, b;
+  ASSERT_TRUE(DoubleToReal6(1000000.00001, a));
+  ASSERT_TRUE(DoubleToReal6(1000000, b));
+  EXPECT_NE(ExactValueText(a), ExactValueText(b));
+  EXPECT_EQ(ExactValueText(b), "1.000.000");
+  // Through a chart.
+  const std::string svg = Draw({"R.TAB", {"T", "Y"}, 3}, {{0, 1000000}, {1, 66116589}, {2, 5}});
+  EXPECT_NE(svg.find(">min 5 \xC2\xB7 maks 66.116.589<"), std::string::npos) << svg;
+}
+
+TEST(DrawPlot, DateTicksFollowTheSpan) {
+  static const struct {
+    TimeUnit unit;
+    double step;
+    int count;
+    std::vector<std::string> labels;  // the horizontal labels, in order
+  } kCases[] = {
+      // Two days in hours from 2020-03-26 00:00: every twelve hours, the midnights by day.
+      {TimeUnit::kHours, 1, 49, {"26. mar", "12:00", "27. mar", "12:00", "28. mar"}},
+      // Two hours in minutes: every half hour (quarters would be nine ticks).
+      {TimeUnit::kMinutes, 1, 121, {"26. mar", "00:30", "01:00", "01:30", "02:00"}},
+      // Three years in days, from 2020-03-26: every half year.
+      {TimeUnit::kDays, 10, 110,
+       {"jul 2020", "jan 2021", "jul 2021", "jan 2022", "jul 2022", "jan 2023"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.labels.back());
+    PlotTable table{"D.TAB", {"DATO", "Y"}, static_cast<std::uint32_t>(c.count)};
+    table.dates = DatesFrom(2020, 3, 26, c.unit);
+    const testing::XmlParse xml = testing::ParseXml(Draw(table, Times(c.step, c.count)));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::vector<std::string> labels;
+    for (const testing::XmlElement* t : xml.root.All("text")) {
+      if (t->Attribute("text-anchor") == "middle" && t->text.rfind("DATO", 0) != 0)
+        labels.push_back(t->text);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+TEST(DrawPlot, LogAxesAndTheChartsThatCannotHaveOne) {
+  const std::string svg = Draw({"LOG.TAB", {"T", "VAEKST", "LINEAER"}, 50, PlotAxis::kAuto, 0,
+                                {}, true},
+                               Growth());
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  std::vector<std::string> ticks;
+  std::size_t notes = 0;
+  for (const testing::XmlElement* t : xml.root.All("text")) {
+    if (t->Attribute("text-anchor") == "end" && t->text.find("min") == std::string::npos)
+      ticks.push_back(t->text);
+    notes += t->text.find("line\xC3\xA6r") != std::string::npos ? 1u : 0u;
+  }
+  // 1 to 10^4.9: the decades.
+  EXPECT_EQ(std::vector<std::string>(ticks.begin(), ticks.begin() + 5),
+            (std::vector<std::string>{"1", "10", "100", "1000", "10.000"}));
+  EXPECT_EQ(notes, 1u);  // the chart with values below zero is drawn linear
+}
+
+TEST(DrawPlot, AnOverlayDrawsEveryVariableInOneChartWithALegend) {
+  const std::string svg = Draw({"SAMLET.TAB", {"T", "SIN", "COS", "HALV"}, 60, PlotAxis::kAuto,
+                                0, {}, false, 480, 100, true},
+                               ThreeWaves());
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  EXPECT_EQ(xml.root.All("g").size(), 1u);
+  const auto lines = xml.root.All("polyline");
+  ASSERT_EQ(lines.size(), 3u);
+  std::vector<std::string> colours;
+  for (const auto* line : lines) colours.push_back(line->Attribute("stroke"));
+  std::sort(colours.begin(), colours.end());
+  EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end());
+  std::vector<std::string> texts;
+  for (const testing::XmlElement* t : xml.root.All("text")) texts.push_back(t->text);
+  for (const char* name : {"SIN", "COS", "HALV"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+}
+
+TEST(DrawPlot, EveryAxisHasFourToEightTicksWhereItsRangeAllows) {
+  // Ranges of real charts that got two labels, and ranges across one large step.
+  static constexpr struct {
+    double low, high;
+  } kCases[] = {{316, 427}, {0.4, 9.5}, {13.5, 87}, {-0.6, 0.6}, {1e38, 1.7e38},
+                {0.11, 0.19}, {-7, -3}, {1, 1.5}, {1960, 2020}, {-123456789.002, -123456789.001}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.low);
+    const testing::XmlParse xml = testing::ParseXml(
+        Draw({"R.TAB", {"T", "Y"}, 21}, [&] {
+          std::vector<std::vector<double>> points;
+          for (int i = 0; i <= 20; ++i) points.push_back({c.low + (c.high - c.low) * i / 20, c.low + (c.high - c.low) * i / 20});
+          return points;
+        }()));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::size_t y_ticks = 0, x_ticks = 0;
+    for (const testing::XmlElement* t : xml.root.All("text")) {
+      if (t->Attribute("text-anchor") == "end" && t->Attribute("y") != "48") ++y_ticks;
+      if (t->Attribute("text-anchor") == "middle" && t->text != "T") ++x_ticks;
+    }
+    EXPECT_GE(y_ticks, 4u);
+    EXPECT_LE(y_ticks, 8u);
+    // Labels of 17 characters keep apart at wider steps only.
+    EXPECT_GE(x_ticks, 2u);
+    EXPECT_LE(x_ticks, 8u);
+  }
 }
 
 TEST(DrawPlot, LargeTableIsValidXmlWithOneReducedChartPerVariable) {
@@ -185,7 +539,7 @@ TEST(DrawPlot, KeepsSpikesAndTheOrderOfTheRowsInEachColumn) {
   // A column with one spike holds zero, spike, zero: the rows' order, each row once.
   EXPECT_LE(drawn.size(), 2u * kPlotColumns + 2);
   const std::vector<std::string> texts = Texts(xml.root, "");
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "min -1.000 \xC2\xB7 maks 1.000"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "min -1000 \xC2\xB7 maks 1000"), texts.end());
 }
 
 TEST(DrawPlot, EveryValueAxisHasTwoTicksAtLeast) {
@@ -206,9 +560,10 @@ TEST(DrawPlot, EveryValueAxisHasTwoTicksAtLeast) {
         testing::ParseXml(Draw({"R.TAB", {"T", "Y"}, 2}, {{0, c.low}, {1, c.high}}));
     ASSERT_TRUE(xml.ok) << xml.error;
     std::size_t ticks = 0;
-    for (const testing::XmlElement* t : xml.root.All("text")) ticks += t->Attribute("x") == "89";
-    EXPECT_GE(ticks, 2u);
-    EXPECT_LE(ticks, 6u);
+    for (const testing::XmlElement* t : xml.root.All("text"))
+      ticks += t->Attribute("text-anchor") == "end" && t->Attribute("y") != "48";
+    EXPECT_GE(ticks, 3u);
+    EXPECT_LE(ticks, 8u);
   }
 }
 

@@ -71,7 +71,7 @@ std::string ValueBytes() {
 
 TEST(ConvertTableToSvg, DrawsTheTableAsFromMemory) {
   for (const PlotAxis axis : {PlotAxis::kFirstVariable, PlotAxis::kIndex}) {
-    Table t(kDefinition, ValueBytes() + "left over");
+    Table t(kDefinition, ValueBytes());
     t.request.axis = axis;
     const TableToSvgResult result = ConvertTableToSvg(t.request);
     EXPECT_EQ(result.outcome, TableToSvgOutcome::kDrawn);
@@ -108,8 +108,50 @@ TEST(ConvertTableToSvg, AFileThereIsReplacedOnlyWhenAllowed) {
   }
 }
 
+TEST(ConvertTableToSvg, RefusesADataFileOfTheWrongSizeWithItsCounts) {
+  static const struct {
+    const char* definition;
+    std::string data;
+    std::uint64_t records, partial, expected;
+  } kCases[] = {
+      {kDefinition, ValueBytes().substr(0, 6 * 74), 74, 0, 75},
+      {kDefinition, ValueBytes() + "left over", 76, 3, 75},
+      {kDefinition, ValueBytes() + ValueBytes(), 150, 0, 75},
+      // Commas before the keyword are variables too: 2 points of 5 variables.
+      {"Points 2\r\nx,y,z,Variables A,B\r\n", testing::Real6Bytes(1) + testing::Real6Bytes(2) +
+                                                   testing::Real6Bytes(3) + testing::Real6Bytes(4),
+       4, 0, 10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.records);
+    Table t(c.definition, c.data);
+    WriteFileBytes(t.request.svg, "old");
+    const TableToSvgResult result = ConvertTableToSvg(t.request);
+    EXPECT_EQ(result.outcome, TableToSvgOutcome::kRecordsMismatch);
+    EXPECT_EQ(result.records, c.records);
+    EXPECT_EQ(result.partial_bytes, c.partial);
+    EXPECT_EQ(result.expected, c.expected);
+    EXPECT_EQ(ReadFileBytes(t.request.svg), "old");
+    EXPECT_EQ(ListDir(t.dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+  }
+}
+
+TEST(ConvertTableToSvg, NamesBeforeTheKeywordAreColumnsOfTheirOwn) {
+  // Five records a point: the row holds five values whatever the names behind the keyword.
+  std::string data;
+  for (int i = 0; i < 10; ++i) data += testing::Real6Bytes(i);
+  Table t("Points 2\r\nx,y,z,Variables A,B\r\n", data);
+  const TableToSvgResult result = ConvertTableToSvg(t.request);
+  ASSERT_EQ(result.outcome, TableToSvgOutcome::kDrawn);
+  EXPECT_EQ(result.columns, 5);
+  const std::string svg = ReadFileBytes(t.request.svg);
+  EXPECT_NE(svg.find(">(variabel 5)<"), std::string::npos) << svg;
+}
+
 TEST(ConvertTableToSvg, AShortDataFileLeavesNoPicture) {
+  // The record check off: the read that finds the end stops the program.
   Table t(kDefinition, ValueBytes().substr(0, 6 * 74));
+  t.request.exact_records = false;
   WriteFileBytes(t.request.svg, "old");
   try {
     ConvertTableToSvg(t.request);

@@ -1,8 +1,5 @@
 #include "tables/vamro_table.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/runtime.h"
 #include "tables/table_formats.h"
 #include "util/strings.h"
@@ -45,25 +42,20 @@ std::vector<std::string> VamroTable::Names() const {
         text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    names.emplace_back(name);
+    if (names.size() < columns_) names.emplace_back(name);
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
+  // Commas in front of the keyword count as variables too: those have no name.
+  names.resize(columns_);
   return names;
 }
 
 DataFileSize VamroTable::DataSize() const {
   DataFileSize size;
-  // The name as the system knows it, in UTF-8 (a plain std::string would be read in the
-  // ANSI code page on Windows).
-  const std::string utf8 = ResolveName(data_name_);
-  std::error_code ec;
-  const std::uintmax_t bytes = std::filesystem::file_size(
-      std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
-  if (ec) {
-    size.error = DosError(ec.value());
-    return size;
-  }
+  std::uint64_t bytes = 0;
+  size.error = FileSize(data_name_, bytes);
+  if (size.error != 0) return size;
   size.records = bytes / kRecordSize;
   size.partial_bytes = bytes % kRecordSize;
   return size;

@@ -54,7 +54,9 @@ class VamroTable {
   std::uint16_t columns() const { return columns_; }
   // The names text of the names line, unchanged: the ASCII table file's header.
   std::string_view names_text() const;
-  // The names between the commas of the names text, blanks around each dropped.
+  // One name per column: the names between the commas of the names text, blanks around each
+  // dropped, then empty names for the columns whose commas stand before the keyword
+  // ("x,Variables A,B" is three columns, named "A", "B" and "").
   std::vector<std::string> Names() const;
   // True when the two lines read are those of a definition file: line 1 holds "Points" and
   // line 2 "Variables" (any case). A text file of another kind read as a definition file

@@ -47,6 +47,32 @@ TEST(VamroTable, ReadsTheDefinitionAndThePointsInOrder) {
   table.Close();
 }
 
+TEST(VamroTable, OneNamePerColumnWhateverStandsBeforeTheKeyword) {
+  static const struct {
+    const char* names_line;
+    std::uint16_t columns;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {"Variables A,B", 2, {"A", "B"}},
+      {"x,y,z,Variables A,B", 5, {"A", "B", "", "", ""}},
+      {",Variables ", 2, {"", ""}},
+      {"A,B", 2, {"", ""}},  // no keyword: the names text starts at the ninth character
+      {"", 1, {""}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.names_line);
+    TempDir dir;
+    WriteFileBytes(dir.File("T.DEF"), std::string("Points 1\r\n") + c.names_line + "\r\n");
+    WriteFileBytes(dir.File("T.TAB"), "");
+    VamroTable table;
+    ASSERT_TRUE(table.Open(dir.File("T.DEF"), dir.File("T.TAB")).ok());
+    table.ReadDefinition();
+    EXPECT_EQ(table.columns(), c.columns);
+    EXPECT_EQ(table.Names(), c.names);
+    table.Close();
+  }
+}
+
 TEST(VamroTable, BothOpensAreTriedAndNeitherStaysOpen) {
   TempDir dir;
   WriteFileBytes(dir.File("T.DEF"), "Points      0\r\nVariables A\r\n");

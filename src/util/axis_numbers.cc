@@ -11,16 +11,17 @@ namespace {
 
 // Powers of ten as the compiler rounds the literals: std::pow may differ in its last bit from
 // one C library to another, and a step must not.
-constexpr int kMinPow10 = -52;
+constexpr int kMinPow10 = -53;
 constexpr double kPow10[] = {
-    1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41,
+    1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41,
     1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29,
     1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17,
     1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
     1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,
     1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,
     1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,
-    1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40};
+    1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,
+    1e44,  1e45};
 constexpr int kMaxPow10 = kMinPow10 + static_cast<int>(std::size(kPow10)) - 1;
 
 double Pow10(int exponent) {
@@ -32,18 +33,24 @@ double Pow10(int exponent) {
 // Multiples of a step beyond this are not exact in a double.
 constexpr double kMaxMultiple = 9007199254740992.0;  // 2^53
 
-std::string Grouped(std::string_view digits) {
+// Digits with a dot between thousands, when there are at least `from_digits` of them.
+std::string Grouped(std::string_view digits, std::size_t from_digits) {
   std::string out;
+  const bool grouped = digits.size() >= from_digits;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    if (grouped && i > 0 && (digits.size() - i) % 3 == 0) out += '.';
     out += digits[i];
   }
   return out;
 }
 
+// A whole part from this many digits on has its thousands dots on an axis: "1960", "10.000".
+constexpr std::size_t kAxisGroupDigits = 5;
+
 // The text of digits * 10^exponent, `digits` a whole number without leading zeros ("0" for
-// zero).
-std::string DecimalText(bool negative, std::string digits, int exponent, bool exponent_form) {
+// zero); the whole part grouped from `group_digits` digits on.
+std::string DecimalText(bool negative, std::string digits, int exponent, bool exponent_form,
+                        std::size_t group_digits = 1) {
   const bool zero = digits == "0";
   std::string out = negative && !zero ? "-" : "";
   if (exponent_form) {
@@ -59,12 +66,13 @@ std::string DecimalText(bool negative, std::string digits, int exponent, bool ex
   }
   if (exponent >= 0) {
     if (!zero) digits.append(static_cast<std::size_t>(exponent), '0');
-    return out + Grouped(digits);
+    return out + Grouped(digits, group_digits);
   }
   const auto decimals = static_cast<std::size_t>(-exponent);
   if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
   const std::size_t whole = digits.size() - decimals;
-  return out + Grouped(std::string_view(digits).substr(0, whole)) + "," + digits.substr(whole);
+  return out + Grouped(std::string_view(digits).substr(0, whole), group_digits) + "," +
+         digits.substr(whole);
 }
 
 std::string Digits(std::uint64_t magnitude) { return std::to_string(magnitude); }
@@ -88,6 +96,34 @@ TickStep NiceTickStep(double range, int max_intervals) {
   return {1, k < kMaxPow10 ? k + 1 : k};
 }
 
+TickStep NextTickStep(TickStep step) {
+  switch (step.mantissa) {
+    case 1: return {2, step.exponent};
+    case 2: return {25, step.exponent - 1};
+    case 25: return {5, step.exponent + 1};
+    default: return {1, step.exponent + 1};
+  }
+}
+
+TickStep ChooseTickStep(double lo, double hi, int max_ticks, bool whole) {
+  if (max_ticks < 1) max_ticks = 1;
+  const double range = hi - lo;
+  // A step at least range / (max_ticks + 1) a tenth below: the first that can fit.
+  TickStep step = NiceTickStep(range / 10, max_ticks + 1);
+  if (whole && step.exponent < 0) step = {1, 0};
+  for (int guard = 0; guard < 400; ++guard) {
+    const bool allowed = !whole || step.exponent >= 0;
+    if (allowed) {
+      const TickRange t = TicksWithin(lo, hi, step);
+      if (t.last >= t.first && t.last - t.first + 1 <= max_ticks) return step;
+      if (t.last < t.first && step.Value() > range) return step;
+    }
+    if (step.exponent >= kMaxPow10) return step;
+    step = NextTickStep(step);
+  }
+  return step;
+}
+
 TickRange TicksWithin(double lo, double hi, TickStep step) {
   const double s = step.Value();
   const double a = std::ceil(lo / s - 1e-9);
@@ -107,7 +143,21 @@ bool TicksNeedExponent(TickRange ticks, TickStep step) {
 
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form) {
   const std::uint64_t magnitude = Magnitude(multiple) * static_cast<unsigned>(step.mantissa);
-  return DecimalText(multiple < 0, Digits(magnitude), step.exponent, exponent_form);
+  return DecimalText(multiple < 0, Digits(magnitude), step.exponent, exponent_form,
+                     kAxisGroupDigits);
+}
+
+std::string DanishDecimalText(bool negative, std::string digits, int exponent) {
+  const std::size_t lead = digits.find_first_not_of('0');
+  if (lead == std::string::npos) return "0";
+  digits.erase(0, lead);
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  const int exponent10 = exponent + static_cast<int>(digits.size()) - 1;
+  return DecimalText(negative, digits, exponent, exponent10 >= 9 || exponent10 < -4,
+                     kAxisGroupDigits);
 }
 
 std::string DanishInteger(std::int64_t value) {

@@ -1,6 +1,6 @@
-// Axis numbers of a chart: tick steps of 1, 2 or 5 times a power of ten, and number texts in
-// the Danish way ("1.000", "0,5", "-2,5e-7", "1e38"). Every text is made from decimal digits
-// exactly, so the same value gives the same text on every system.
+// Axis numbers of a chart: tick steps of 1, 2, 2,5 or 5 times a power of ten, and number texts
+// in the Danish way ("1000", "10.000", "0,5", "-2,5e-7", "1e38"). Every text is made from
+// decimal digits exactly, so the same value gives the same text on every system.
 #ifndef VAMRO_UTIL_AXIS_NUMBERS_H_
 #define VAMRO_UTIL_AXIS_NUMBERS_H_
 
@@ -9,7 +9,7 @@
 
 namespace vamro {
 
-// A tick step: mantissa (1, 2 or 5) times 10^exponent.
+// A tick step: mantissa (1, 2, 5, or 25 for 2,5 times 10^(exponent + 1)) times 10^exponent.
 struct TickStep {
   int mantissa = 1;
   int exponent = 0;
@@ -18,9 +18,17 @@ struct TickStep {
 };
 
 // The smallest 1-2-5 step that cuts `range` (> 0) into at most `max_intervals` intervals.
-// Steps lie between 1e-52 and 1e40, which covers every difference of two six-byte reals (the
-// closest two, near 2^-128, are 2^-167, about 5e-51, apart).
+// Steps lie between 1e-52 (2,5e-52 as {25, -53}) and 1e40, which covers every difference of
+// two six-byte reals (the closest two, near 2^-128, are 2^-167, about 5e-51, apart); the
+// powers of ten of a logarithmic axis reach 1e45.
 TickStep NiceTickStep(double range, int max_intervals);
+
+// The next larger step of the sequence 1, 2, 2,5, 5, 10, 20, 25, 50, ...: 2,5 is {25, k - 1}.
+TickStep NextTickStep(TickStep step);
+
+// The smallest step of that sequence whose ticks inside [lo, hi] (lo < hi) are at most
+// `max_ticks`; `whole` leaves out steps below 1 and 2,5.
+TickStep ChooseTickStep(double lo, double hi, int max_ticks, bool whole);
 
 // The ticks inside [lo, hi]: the multiples first..last of the step (first > last for none).
 // A tick within a billionth of a step outside the ends counts as inside, so that 0.3 is a
@@ -36,9 +44,15 @@ TickRange TicksWithin(double lo, double hi, TickStep step);
 bool TicksNeedExponent(TickRange ticks, TickStep step);
 
 // The text of tick `multiple` (its value multiple * step): in the fixed form with as many
-// decimals as the step has ("0,5", "1.000", "-1,0"), or in the exponent form with the
-// mantissa's trailing zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there.
+// decimals as the step has ("0,5", "1000", "10.000", "-1,0"; a whole part below 10.000 has no
+// thousands dot, so years read "1960"), or in the exponent form with the mantissa's trailing
+// zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there.
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form);
+
+// digits * 10^exponent (`digits` decimal digits, leading zeros allowed) in the picture's form:
+// fixed from 1e-4 up to below 1e9, with a dot between thousands from 10.000 on ("1960",
+// "66.116.589", "1.000.000,00001", "0,0001"), the exponent form outside ("1,5e12", "2e-7").
+std::string DanishDecimalText(bool negative, std::string digits, int exponent);
 
 // A whole number with "." between thousands: "65.535", "-1.000", "0".
 std::string DanishInteger(std::int64_t value);

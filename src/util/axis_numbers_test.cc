@@ -54,16 +54,64 @@ TEST(TickText, WritesTheDanishForms) {
     bool exponent_form;
     const char* text;
   } kCases[] = {
-      {2, {5, 2}, false, "1.000"},    {1, {5, -1}, false, "0,5"},     {3, {5, -1}, false, "1,5"},
+      {2, {5, 2}, false, "1000"},    {1, {5, -1}, false, "0,5"},     {3, {5, -1}, false, "1,5"},
       {2, {5, -1}, false, "1,0"},     {0, {5, -1}, false, "0,0"},     {-1, {2, -2}, false, "-0,02"},
-      {-4, {5, 3}, false, "-20.000"}, {1234, {1, 0}, false, "1.234"}, {0, {1, 0}, false, "0"},
+      {-4, {5, 3}, false, "-20.000"}, {1234, {1, 0}, false, "1234"}, {0, {1, 0}, false, "0"},
       {1, {1, 38}, true, "1e38"},     {-1, {1, 38}, true, "-1e38"},   {3, {5, 37}, true, "1,5e38"},
       {0, {1, 38}, true, "0"},        {-1, {2, -7}, true, "-2e-7"},   {25, {1, -6}, true, "2,5e-5"},
-      {1, {1, 9}, true, "1e9"},
+      {1, {1, 9}, true, "1e9"},       {1960, {1, 0}, false, "1960"},  {3, {25, -1}, false, "7,5"},
+      {-9999, {1, 0}, false, "-9999"}, {10000, {1, 0}, false, "10.000"},
+      {2, {25, 0}, false, "50"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TickText(c.multiple, c.step, c.exponent_form), c.text);
+  }
+}
+
+TEST(ChooseTickStep, TakesTheSmallestStepOfOneTwoTwoAndAHalfFiveThatFits) {
+  static constexpr struct {
+    double lo, hi;
+    int max_ticks;
+    bool whole;
+    TickStep step;
+  } kCases[] = {
+      {316, 427, 7, false, {2, 1}},   // 320 340 ... 420
+      {0.4, 9.5, 7, false, {2, 0}},   // 2 4 6 8
+      {0, 10, 8, false, {2, 0}},      // 0 2 4 6 8 10
+      {0, 1, 8, false, {2, -1}},      // 0 0,2 ... 1
+      {0, 1, 5, false, {25, -2}},     // 0 0,25 0,5 0,75 1
+      {1, 7, 8, true, {1, 0}},
+      {1, 3, 2, true, {2, 0}},
+      {1, 25, 3, true, {1, 1}},       // 10 20
+      {1960, 2020, 7, false, {1, 1}},
+      {1e38, 1.7e38, 8, false, {1, 37}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lo);
+    EXPECT_EQ(ChooseTickStep(c.lo, c.hi, c.max_ticks, c.whole), c.step);
+  }
+  EXPECT_EQ(NextTickStep({2, 3}), (TickStep{25, 2}));
+  EXPECT_EQ(NextTickStep({25, 2}), (TickStep{5, 3}));
+  EXPECT_EQ(NextTickStep({5, 3}), (TickStep{1, 4}));
+}
+
+TEST(DanishDecimalText, ExactDigitsGroupedFromTenThousand) {
+  static const struct {
+    bool negative;
+    const char* digits;
+    int exponent;
+    const char* text;
+  } kCases[] = {
+      {false, "66116589", 0, "66.116.589"}, {false, "100000000001", -5, "1.000.000,00001"},
+      {false, "1960", 0, "1960"},           {true, "5", -1, "-0,5"},
+      {false, "15", 11, "1,5e12"},          {false, "2", -7, "2e-7"},
+      {false, "0001", -4, "0,0001"},        {false, "000", 3, "0"},
+      {false, "12500", -2, "125"},          {false, "999999999", 0, "999.999.999"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DanishDecimalText(c.negative, c.digits, c.exponent), c.text);
   }
 }
 

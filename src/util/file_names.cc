@@ -33,4 +33,26 @@ std::string_view WithoutLastExtension(std::string_view name) {
   return dot == std::string_view::npos ? name : name.substr(0, name.size() - last.size() + dot);
 }
 
+bool GlobMatch(std::u16string_view pattern, std::u16string_view name) {
+  // Greedy with one step back: after a "*" fails further on, it takes one character more.
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::u16string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace vamro

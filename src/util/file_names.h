@@ -20,6 +20,11 @@ std::string_view LastExtension(std::string_view name);
 // The name without the last component's extension and its dot.
 std::string_view WithoutLastExtension(std::string_view name);
 
+// True when `name` (one component) matches `pattern` as the names of a Windows shell do: "*"
+// any run of characters (dots included), "?" exactly one. Characters compare as they are, so
+// a case-insensitive match gives both upper-cased. UTF-16, as the system holds names there.
+bool GlobMatch(std::u16string_view pattern, std::u16string_view name);
+
 }  // namespace vamro
 
 #endif  // VAMRO_UTIL_FILE_NAMES_H_

@@ -34,5 +34,33 @@ TEST(FileNames, PiecesOfTheLastComponent) {
   }
 }
 
+TEST(FileNames, GlobMatchTakesDotsIntoStars) {
+  static const struct {
+    const char16_t* pattern;
+    const char16_t* name;
+    bool matches;
+  } kCases[] = {
+      {u"*.TXT", u"A.TXT", true},
+      {u"*.TXT", u"A.TXT.BAK", false},
+      {u"*", u"A.B.C", true},
+      {u"DATA*", u"DATA.TXT", true},
+      {u"?.TXT", u"A.TXT", true},
+      {u"?.TXT", u"AB.TXT", false},
+      {u"A*B*C", u"AXXBYYC", true},
+      {u"A*B*C", u"AXXBYY", false},
+      {u"*A*", u"BANANA", true},
+      {u"M*.TXT", u"M.TXT", true},
+      {u"*.*", u"NOEXT", false},
+      {u"", u"", true},
+      {u"*", u"", true},
+      {u"?", u"", false},
+      {u"M\u00C5LING*", u"M\u00C5LING.TXT", true},
+  };
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(GlobMatch(kCases[i].pattern, kCases[i].name), kCases[i].matches);
+  }
+}
+
 }  // namespace
 }  // namespace vamro

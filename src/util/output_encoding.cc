@@ -56,6 +56,21 @@ OutputEncoding OutputEncodingOfLocaleName(std::string_view name) {
   return OutputEncodingOfCodeset(codeset);
 }
 
+char32_t SingleByteCharacter(unsigned char byte, OutputEncoding encoding) {
+  if (encoding != OutputEncoding::kLatin9) return byte;
+  switch (byte) {
+    case 0xA4: return U'\u20AC';
+    case 0xA6: return U'\u0160';
+    case 0xA8: return U'\u0161';
+    case 0xB4: return U'\u017D';
+    case 0xB8: return U'\u017E';
+    case 0xBC: return U'\u0152';
+    case 0xBD: return U'\u0153';
+    case 0xBE: return U'\u0178';
+    default: return byte;
+  }
+}
+
 void AppendCp865In(std::string& out, std::string_view cp865, OutputEncoding encoding,
                    bool for_terminal) {
   switch (encoding) {

@@ -24,6 +24,10 @@ OutputEncoding OutputEncodingOfCodeset(std::string_view codeset);
 // "." and an "@modifier" ("da_DK.ISO-8859-1@euro"); UTF-8 without one.
 OutputEncoding OutputEncodingOfLocaleName(std::string_view name);
 
+// The character of a byte in the single-byte `encoding` (ISO-8859-1 or -15); the byte itself
+// as a code point for the others.
+char32_t SingleByteCharacter(unsigned char byte, OutputEncoding encoding);
+
 // Appends code page 865 text in `encoding`. A character that the encoding lacks becomes "?".
 // With `for_terminal`, only BEL, BS, TAB, LF and CR act: every other control byte is shown as
 // its code page glyph (UTF-8) or as "?", so that text from files cannot drive a terminal.

@@ -31,12 +31,40 @@ std::string SystemBytesOf(std::string_view name) {
   return bytes;
 }
 
+namespace {
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
+}  // namespace
+
+std::string ShownName(std::string_view name, OutputEncoding locale) {
+  if (locale != OutputEncoding::kLatin1 && locale != OutputEncoding::kLatin9)
+    return ShownName(name);
+  const std::size_t mark = name.find(kSystemNameMark);
+  if (mark == std::string_view::npos) return std::string(name);
+  std::string shown(name.substr(0, mark));
+  for (const char c : name.substr(mark + kSystemNameMark.size())) {
+    const auto byte = static_cast<unsigned char>(c);
+    const int cp865 = UnicodeToCp865(SingleByteCharacter(byte, locale));
+    if (cp865 >= 0x20 && cp865 != 0x7F) {
+      shown += static_cast<char>(cp865);
+    } else {
+      AppendHexByte(shown, byte);
+    }
+  }
+  return shown;
+}
+
 std::string ShownName(std::string_view name) {
   const std::size_t mark = name.find(kSystemNameMark);
   if (mark == std::string_view::npos) return std::string(name);
   std::string shown(name.substr(0, mark));
   std::string_view rest = name.substr(mark + kSystemNameMark.size());
-  static constexpr char kHex[] = "0123456789ABCDEF";
   while (!rest.empty()) {
     int cp865 = -1;
     std::size_t taken = DecodeUtf8ToCp865(rest, cp865);
@@ -44,12 +72,8 @@ std::string ShownName(std::string_view name) {
     if (cp865 >= 0x20 && cp865 != 0x7F) {
       shown += static_cast<char>(cp865);
     } else {
-      for (std::size_t i = 0; i < taken; ++i) {
-        const auto byte = static_cast<unsigned char>(rest[i]);
-        shown += "\\x";
-        shown += kHex[byte >> 4];
-        shown += kHex[byte & 15];
-      }
+      for (std::size_t i = 0; i < taken; ++i)
+        AppendHexByte(shown, static_cast<unsigned char>(rest[i]));
     }
     rest.remove_prefix(taken);
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/output_encoding.h"
+
 namespace vamro {
 
 inline constexpr std::string_view kSystemNameMark{"\0\x01", 2};
@@ -31,6 +33,10 @@ std::string SystemBytesOf(std::string_view name);
 // A name as a message shows it (code page 865): what code page 865 can spell as itself, every
 // other byte of the exact part as "\xHH".
 std::string ShownName(std::string_view name);
+// The same for a system whose names are bytes of the single-byte `locale` encoding (a POSIX
+// ISO-8859-1 or -15 locale): each byte of the exact part is that encoding's character where
+// code page 865 has it. Any other encoding shows as ShownName(name) does.
+std::string ShownName(std::string_view name, OutputEncoding locale);
 
 }  // namespace vamro
 

@@ -40,6 +40,26 @@ TEST(SystemNames, ANameCodePage865CannotSpellKeepsItsExactBytes) {
 
 // A NUL in a name would end it early at the system and so name another file: only the
 // mark's own may stand in a name.
+TEST(SystemNames, SingleByteLocalesShowTheirLetters) {
+  static const struct {
+    const char* bytes;
+    OutputEncoding locale;
+    const char* shown;
+  } kCases[] = {
+      {"m\xe5ling", OutputEncoding::kLatin1, "m\x86ling"},
+      {"m\xe5ling", OutputEncoding::kLatin9, "m\x86ling"},
+      {"m\xe5ling", OutputEncoding::kUtf8, "m\\xE5ling"},
+      {"\xa4", OutputEncoding::kLatin1, "\xaf"},           // the currency sign, cp865's 0xAF
+      {"\xa4", OutputEncoding::kLatin9, "\\xA4"},          // the euro sign, which cp865 lacks
+      {"\xe5\x01", OutputEncoding::kLatin1, "\x86\\x01"},  // a control byte stays escaped
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ShownName(NameFromSystem(c.bytes), c.locale), c.shown);
+  }
+  EXPECT_EQ(ShownName("plain", OutputEncoding::kLatin1), "plain");
+}
+
 TEST(SystemNames, OnlyTheMarkMayHoldANul) {
   const std::string mark(kSystemNameMark);
   const struct {

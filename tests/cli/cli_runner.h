@@ -24,6 +24,10 @@
 
 namespace vamro::testing {
 
+// The separator the program joins a directory and a name with in its messages: the system's
+// ("\\" for the Windows program).
+inline const std::string kSep = ProgramRunsUnderWine() ? "\\" : "/";
+
 struct CliResult {
   int exit_code = -1;  // -1 when the time ran out (the program is then killed)
   std::string out;

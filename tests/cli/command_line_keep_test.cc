@@ -20,11 +20,12 @@ TEST(CommandLineKeep, ATableAndBackKeepsTheSource) {
   TempDir dir;
   WriteFileBytes(dir.File("maaling.txt"), kSource);
   ASSERT_EQ(RunCli(dir.path(), {"--to-table", "maaling.txt"}).exit_code, 0);
-  // maaling.TXT is maaling.txt to the program, as to the interactive program.
+  // maaling.TXT is maaling.txt to the program, as to the interactive program; the refusal
+  // names the file that is there.
   const CliResult back = RunCli(dir.path(), {"--to-ascii", "maaling"});
   EXPECT_EQ(back.exit_code, 1);
   EXPECT_EQ(back.err,
-            "vamrokonv: maaling.TXT: findes i forvejen og beholdes (--overwrite erstatter den)\n");
+            "vamrokonv: maaling.txt: findes i forvejen og beholdes (--overwrite erstatter den)\n");
   EXPECT_EQ(ReadFileBytes(dir.File("maaling.txt")), kSource);
   EXPECT_EQ(ListDir(dir.path()), (Names{"maaling.DEF", "maaling.TAB", "maaling.txt"}));
 
@@ -47,8 +48,8 @@ TEST(CommandLineKeep, EachKeptOutputFailsItsFileAndTheOthersGoOn) {
        {"-t", "a.txt", "b.txt"},
        1,
        "vamrokonv: a.DEF: findes i forvejen og beholdes (--overwrite erstatter den)\n"
-       // Named as the program writes it: a.tab is a.TAB to the program.
-       "vamrokonv: a.TAB: findes i forvejen og beholdes (--overwrite erstatter den)\n",
+       // a.tab is a.TAB to the program, and named as it is spelled.
+       "vamrokonv: a.tab: findes i forvejen og beholdes (--overwrite erstatter den)\n",
        {"b.DEF", "b.TAB"}},
       {"--overwrite",
        {"-t", "--overwrite", "a.txt", "b.txt"},

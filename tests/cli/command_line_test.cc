@@ -89,9 +89,19 @@ TEST(CommandLine, UsageErrorsAreOneLineAndStatusTwo) {
        "vamrokonv: --format: 'abc' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
       {{"--to-ascii", "--format=12.3", "T1"},
        "vamrokonv: --format: '12.3' er ikke et format (bredde:decimaler, f.eks. 12:3)\n"},
-      {{"--to-table", "--delimiter", "pipe", "a.txt"},
-       "vamrokonv: --delimiter: 'pipe' er ikke et skilletegn (auto, whitespace, blank, tab, "
-       "comma eller semicolon)\n"},
+      {{"--to-ascii", "-f", "12:-1", "T1"},
+       "vamrokonv: -f: '12:-1' er uden for omr\xc3\xa5"
+       "det (bredde 0 til 255, decimaler 0 til "
+       "38)\n"},
+      {{"--to-ascii", "-f", "300:3", "T1"},
+       "vamrokonv: -f: '300:3' er uden for omr\xc3\xa5"
+       "det (bredde 0 til 255, decimaler 0 til "
+       "38)\n"},
+      {{"--to-ascii", "--stdout", "-o", "x", "T1"},
+       "vamrokonv: --output-dir: kan ikke bruges sammen med --stdout\n"},
+      {{"--to-table", "--delimiter", "colon", "a.txt"},
+       "vamrokonv: --delimiter: 'colon' er ikke et skilletegn (auto, whitespace, blank, tab, "
+       "comma, semicolon eller pipe)\n"},
       {{"--to-ascii", "--delimiter", "auto", "T1"},
        "vamrokonv: --delimiter: auto g\xc3\xa6lder kun for --to-table\n"},
       {{"--to-table", "-d", "comma", "--decimal-comma", "a.txt"},
@@ -485,6 +495,16 @@ TEST(CommandLine, SettingsFileGivesTheExtensions) {
   const CliResult missing = RunCli(dir.path(), {"-s", "NONE", "--to-table", "a.txt"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "vamrokonv: NONE.SET: filen findes ikke (fejl 2)\n");
+  // A name that ends in .SET already is the file's name.
+  for (const char* name : {"MY.SET", "my.set", "MY.Set"}) {
+    SCOPED_TRACE(name);
+    const CliResult named = RunCli(dir.path(), {"-s", name, "-t", "--overwrite", "a.txt"});
+    EXPECT_EQ(named.exit_code, 0) << named.err;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"MY.SET", "a.DAT", "a.DFN", "a.txt"}));
+  }
+  const CliResult twice = RunCli(dir.path(), {"-s", "NONE.SET", "--to-table", "a.txt"});
+  EXPECT_EQ(twice.exit_code, 1);
+  EXPECT_EQ(twice.err, "vamrokonv: NONE.SET: filen findes ikke (fejl 2)\n");
 }
 
 TEST(CommandLine, AShortFormAloneSelectsTheCommandLineUnlessItNamesASettingsFile) {
@@ -509,9 +529,9 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   WriteFileBytes(dir.File("lib/ABD.MOD"), "kept");
   const CliResult r = RunCli(dir.path(), {"--models", "--library", "lib", "old/AB*"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "vamrokonv: ABD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
-            "erstatter den)\n");
+  EXPECT_EQ(r.err, "vamrokonv: lib" + kSep +
+                       "ABD.MOD: VamroII-modellen findes i forvejen og beholdes "
+                       "(--overwrite erstatter den)\n");
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.MOD")), SampleModFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.VRD")), SampleVrdFile());
   EXPECT_EQ(ReadFileBytes(dir.File("lib/ABC.PAR")), SampleParFile());
@@ -530,6 +550,94 @@ TEST(CommandLine, ModelsGoIntoTheLibrary) {
   const CliResult nolib = RunCli(dir.path(), {"--models", "--library", "none", "old/ABC"});
   EXPECT_EQ(nolib.exit_code, 1);
   EXPECT_EQ(nolib.err, "vamrokonv: none: stien findes ikke (fejl 3)\n");
+}
+
+// What --models says: a kept model by its file (a notice, left out by -q), each file written
+// by the name the library is given by (-v), and an explicit model file that is not there.
+TEST(CommandLine, ModelNoticesNameTheFilesAsGiven) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;
+  } kCases[] = {
+      {{"-m", "-l", "lib", "old/AB*"},
+       0,
+       "vamrokonv: lib" + kSep +
+           "ABD.VRD: VamroII-modellen findes i forvejen og beholdes (--overwrite "
+           "erstatter den)\n"},
+      {{"-m", "-q", "-l", "lib", "old/AB*"}, 0, ""},
+      {{"-m", "-v", "-l", "lib/", "old/ABC"},
+       0,
+       "vamrokonv: lib/ABC.MOD: skrevet, 29 byte\n"
+       "vamrokonv: lib/ABC.VRD: skrevet, 21 byte\n"
+       "vamrokonv: lib/ABC.PAR: skrevet, 112 byte\n"},
+      {{"-m", "-l", "lib", "old/nonexist.MOD"},
+       1,
+       "vamrokonv: old/nonexist.MOD: filen findes ikke (fejl 2)\n"},
+      {{"-m", "-l", "lib", "old/nonexist"},
+       1,
+       "vamrokonv: old/nonexist: ingen VamroI-modeller passer til m\xc3\xb8nstret\n"},
+      {{"-m", "-q", "-l", "lib", "old/X*.MOD"},
+       1,
+       "vamrokonv: old/X*.MOD: ingen VamroI-modeller passer til m\xc3\xb8nstret\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.back() + " " + c.args[1]);
+    TempDir dir;
+    ::mkdir(dir.File("old").c_str(), 0755);
+    ::mkdir(dir.File("lib").c_str(), 0755);
+    WriteFileBytes(dir.File("old/ABC.MOD"), AsText(SampleVamroIModel()));
+    WriteFileBytes(dir.File("old/ABD.MOD"), AsText(SampleVamroIModel()));
+    WriteFileBytes(dir.File("lib/ABD.VRD"), "kept");
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadFileBytes(dir.File("lib/ABD.VRD")), "kept");
+  }
+}
+
+// One input named twice (as overlapping patterns give it) is taken once, with a notice.
+TEST(CommandLine, AnInputNamedTwiceIsTakenOnce) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* again;  // the operand said to be named again; "" for none (-q)
+    std::vector<std::string> files;
+  } kCases[] = {
+      {{"-t", "a.txt", "a.txt"}, "a.txt", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-t", "a.txt", "./a.txt"}, "./a.txt", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-tq", "a.txt", "a.txt"}, "", {"T1.DEF", "T1.TAB", "a.DEF", "a.TAB", "a.txt"}},
+      {{"-a", "T1", "T1.DEF", "T1.TAB"}, "T1.DEF", {"T1.DEF", "T1.TAB", "T1.TXT", "a.txt"}},
+      {{"--plot", "T1.TAB", "T1"}, "T1", {"T1.DEF", "T1.TAB", "T1.svg", "a.txt"}},
+      {{"-i", "T1", "T1.DEF"}, "T1.DEF", {"T1.DEF", "T1.TAB", "a.txt"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    TempDir dir;
+    WriteFileBytes(dir.File("a.txt"), "a b\n1 2\n");
+    WriteFileBytes(dir.File("T1.DEF"), "Points      1\r\nVariables A\r\n");
+    WriteFileBytes(dir.File("T1.TAB"), std::string("\x81\0\0\0\0\0", 6));
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string notice = std::string(c.again).empty()
+                                   ? std::string()
+                                   : "vamrokonv: " + std::string(c.again) +
+                                         ": er angivet flere gange og tages kun \xc3\xa9n gang\n";
+    EXPECT_NE(r.err.find(notice), std::string::npos) << r.err;
+    if (notice.empty()) {
+      EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(ListDir(dir.path()), c.files);
+    if (c.args[0] == "-i") {
+      EXPECT_EQ(r.out.find("T1.DEF"), r.out.rfind("T1.DEF")) << r.out;  // described once
+    }
+  }
+  TempDir dir;
+  ::mkdir(dir.File("old").c_str(), 0755);
+  ::mkdir(dir.File("lib").c_str(), 0755);
+  WriteFileBytes(dir.File("old/ABC.MOD"), AsText(SampleVamroIModel()));
+  const CliResult r = RunCli(dir.path(), {"-m", "-l", "lib", "old/A*", "old/A*"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vamrokonv: old/A*: er angivet flere gange og tages kun \xc3\xa9n gang\n");
 }
 
 TEST(CommandLine, AModelThatFailsLeavesTheOthersToGoOn) {

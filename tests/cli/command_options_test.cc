@@ -59,7 +59,9 @@ TEST(CommandOptions, EachFormConvertsAndEachMistakeIsAUsageError) {
       {{"-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"m.txt", "-x"}, 2, "vamrokonv: -x: ukendt tilvalg", {"m.txt", "r.csv"}},
       {{"-tz", "m.txt"}, 2, "vamrokonv: -z: ukendt tilvalg", {"m.txt", "r.csv"}},
-      {{"m.txt", "r.csv"},
+      // Names alone are the interactive program's (its settings file and ignored names);
+      // an option among them makes the command line, which then needs its command.
+      {{"m.txt", "r.csv", "-c"},
        2,
        "vamrokonv: angiv en af --to-table, --to-ascii, --models, --info, --plot, --help og "
        "--version",
@@ -146,7 +148,7 @@ TEST(CommandOptions, BashCompletionFromTheProgram) {
   } kCases[] = {
       {"vamrokonv --to-a", "--to-ascii\n"},
       {"vamrokonv --delimiter se", "semicolon\n"},
-      {"vamrokonv -d \"\"", "blank\ntab\ncomma\nsemicolon\nauto\n"},
+      {"vamrokonv -d \"\"", "blank\ntab\ncomma\nsemicolon\npipe\nwhitespace\nauto\n"},
       {"vamrokonv --delimiter = t", "tab\n"},
       {"vamrokonv -t --na", "--names=\n"},
       {"vamrokonv -a --na", ""},

@@ -45,6 +45,8 @@ vamrokonv --to-t|--to-table
 vamrokonv --to-a|--to-ascii
 vamrokonv --mo|--models
 vamrokonv --to-table --deli|--delimiter
+vamrokonv --to-table -d wh|whitespace
+vamrokonv --to-table --delimiter se|semicolon
 vamrokonv --to-table ma|maaling.txt
 vamrokonv --to-table mi|mine data.txt
 vamrokonv -t maaling.txt |maaling.txt

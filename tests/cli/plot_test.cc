@@ -11,6 +11,7 @@
 #include "support/program_runner.h"
 #include "reference/xml_check.h"
 #include "tables/table_bytes.h"
+#include "tables/table_plot.h"
 #include "tables/table_plot_test_golden.h"
 
 namespace vamro::testing {
@@ -61,7 +62,8 @@ TEST(Plot, ConvertsAndDrawsInOneRun) {
   // The file that does not convert gets no picture; the other gets both.
   EXPECT_EQ(ListDir(dir.File("out")),
             (std::vector<std::string>{"data.DEF", "data.TAB", "data.svg"}));
-  EXPECT_NE(r.err.find("vamrokonv: out/data.svg: skrevet, "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vamrokonv: out" + kSep + "data.svg: skrevet, "), std::string::npos)
+      << r.err;
   const XmlParse xml = ParseXml(ReadFileBytes(dir.File("out/data.svg")));
   ASSERT_TRUE(xml.ok) << xml.error;
   EXPECT_EQ(xml.root.All("g").size(), 2u);  // X and Y over the time TID
@@ -93,17 +95,53 @@ TEST(Plot, DrawsEveryTableOfASplitInput) {
   EXPECT_EQ(charts, 30u);  // every variable once, the time in neither
 }
 
-TEST(Plot, AFailedPictureLeavesTheOldOneAndNoTemporaryFile) {
+TEST(Plot, ADataFileOfTheWrongSizeIsRefusedWithTheCountsAndLeavesTheOldPicture) {
+  static const struct {
+    std::size_t keep;      // bytes of the data file kept
+    std::string extra;     // bytes put behind them
+    const char* message;   // what --to-ascii says of the same file
+  } kCases[] = {
+      {6 * 70, "", "70 poster"},
+      {6 * 75, "abc", "75 poster"},
+      {6 * 75, std::string(6 * 3, '\0'), "78 poster"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    PutSteadyAndFalling(dir, "T1");
+    WriteFileBytes(dir.File("T1.TAB"), ReadFileBytes(dir.File("T1.TAB")).substr(0, c.keep) + c.extra);
+    WriteFileBytes(dir.File("T1.svg"), "old");
+    const CliResult r = RunCli(dir.path(), {"--plot", "--overwrite", "T1"});
+    EXPECT_EQ(r.exit_code, 1);
+    const CliResult ascii = RunCli(dir.path(), {"--to-ascii", "--stdout", "T1"});
+    EXPECT_EQ(ascii.exit_code, 1);
+    EXPECT_EQ(r.err, ascii.err);
+    EXPECT_NE(r.err.find("vamrokonv: T1.TAB: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.svg")), "old");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+  }
+}
+
+TEST(Plot, CommasBeforeTheKeywordAreVariablesForEveryReader) {
+  // "x,y,z,Variables A,B" is five variables: 2 points are 10 records, for --plot as for
+  // --to-ascii and --info.
   TempDir dir;
-  PutSteadyAndFalling(dir, "T1");
-  WriteFileBytes(dir.File("T1.TAB"), ReadFileBytes(dir.File("T1.TAB")).substr(0, 6 * 70));
-  WriteFileBytes(dir.File("T1.svg"), "old");
-  const CliResult r = RunCli(dir.path(), {"--plot", "--overwrite", "T1"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("vamrokonv: T1.TAB: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("100)"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("T1.svg")), "old");
-  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T1.DEF", "T1.TAB", "T1.svg"}));
+  WriteFileBytes(dir.File("T.DEF"), "Points 2\r\nx,y,z,Variables A,B\r\n");
+  std::string data;
+  for (int i = 0; i < 10; ++i) data += Real6Bytes(i + 0.5);
+  WriteFileBytes(dir.File("T.TAB"), data.substr(0, 6 * 4));
+  for (const char* command : {"--plot", "--to-ascii", "--info"}) {
+    SCOPED_TRACE(command);
+    const CliResult r = RunCli(dir.path(), {command, "T"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("10"), std::string::npos) << r.err;
+  }
+  WriteFileBytes(dir.File("T.TAB"), data);
+  const CliResult r = RunCli(dir.path(), {"--plot", "T"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const XmlParse xml = ParseXml(ReadFileBytes(dir.File("T.svg")));
+  ASSERT_TRUE(xml.ok) << xml.error;
 }
 
 TEST(Plot, AnExistingPictureIsKeptWithoutOverwrite) {
@@ -142,17 +180,171 @@ TEST(Plot, RefusesWhatWouldWriteOnePictureTwiceOrReplaceAnInput) {
     std::vector<std::string> args;
     const char* error;
   } kCases[] = {
-      {{"--plot", "T1", "T1.TAB"}, "vamrokonv: T1.TAB: giver de samme uddata som 'T1'"},
+      // Two tables (T1.DAT shares T1's definition file) that would draw one picture; the
+      // same table named twice is drawn once (CommandLine.AnInputNamedTwiceIsTakenOnce).
+      {{"--plot", "T1", "T1.DAT"}, "vamrokonv: T1.DAT: giver de samme uddata som 'T1'"},
       {{"--plot", "--x", "first", "T1", "nope"}, "vamrokonv: nope.DEF: filen findes ikke"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.error);
     TempDir dir;
     PutSteadyAndFalling(dir, "T1");
+    WriteFileBytes(dir.File("T1.DAT"), ReadFileBytes(dir.File("T1.TAB")));
     const CliResult r = RunCli(dir.path(), c.args);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
   }
+}
+
+// A table of a count column that goes back and forth, a growing and a falling variable.
+void PutCountTable(const TempDir& dir, const std::string& base) {
+  std::string data;
+  for (int i = 0; i < 30; ++i)
+    data += Real6Bytes((i * 7) % 11) + Real6Bytes(1 << (i % 12)) + Real6Bytes(100 - i * 3.5);
+  WriteFileBytes(dir.File(base + ".DEF"), Definition(30, "ANTAL,VAEKST,FALD"));
+  WriteFileBytes(dir.File(base + ".TAB"), data);
+}
+
+// Every text inside the picture by the width table, and a render by rsvg-convert of its size.
+void ExpectTextsInsideAndRenders(const TempDir& dir, const std::string& svg_name) {
+  const std::string svg = ReadFileBytes(dir.File(svg_name));
+  const XmlParse xml = ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const double width = std::stod(xml.root.Attribute("width"));
+  for (const XmlElement* t : xml.root.All("text")) {
+    const std::string size_text = t->Attribute("font-size");
+    const double size = size_text.empty() ? 11 : std::stod(size_text);
+    const double w = PlotTextWidth(t->text, size, t->Attribute("font-weight") == "bold");
+    const double x = std::stod(t->Attribute("x"));
+    const std::string anchor = t->Attribute("text-anchor");
+    const double left = anchor == "end" ? x - w : anchor == "middle" ? x - w / 2 : x;
+    EXPECT_GE(left, 0) << t->text;
+    EXPECT_LE(left + w, width) << t->text;
+  }
+  if (!HaveTool("rsvg-convert")) return;
+  const std::string command =
+      "rsvg-convert -o '" + dir.File("render.png") + "' '" + dir.File(svg_name) + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(Plot, TheChoicesOfThePicture) {
+  static const struct {
+    std::vector<std::string> args;
+    std::size_t charts;     // g elements
+    std::size_t polylines;
+    std::vector<std::string> texts;  // texts the picture holds
+    const char* notice;              // in the error output ("" for none)
+    const char* width;               // of the picture ("" for any)
+  } kCases[] = {
+      // The count column goes back and forth: drawn against the point number, with a notice.
+      {{"--plot", "T"}, 3, 3, {"Punkt nr.", "ANTAL"},
+       "vamrokonv: T.TAB: den f\xC3\xB8rste variabel (ANTAL) g\xC3\xA5r frem og tilbage", ""},
+      {{"--plot", "-q", "T"}, 3, 3, {"Punkt nr."}, "", ""},
+      {{"--plot", "--x", "first", "T"}, 2, 2, {"ANTAL", "VAEKST", "FALD"}, "", ""},
+      {{"--plot", "--x", "fald", "T"}, 2, 2, {"FALD", "ANTAL", "VAEKST"}, "", ""},
+      {{"--plot", "--x", "index", "--columns", "3,VAEKST", "T"}, 2, 2, {"FALD", "VAEKST"}, "", ""},
+      {{"--plot", "--x", "index", "--columns", "2-3", "--overlay", "T"}, 1, 2,
+       {"VAEKST", "FALD"}, "", ""},
+      {{"--plot", "--x", "index", "--log", "T"}, 3, 3, {"1000", "10", "1"}, "", ""},
+      {{"--plot", "--x", "index", "--size", "900x60", "T"}, 3, 3, {"Punkt nr."}, "", ""},
+  };
+  for (const auto& c : kCases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    TempDir dir;
+    PutCountTable(dir, "T");
+    const CliResult r = RunCli(dir.path(), c.args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    if (*c.notice == 0) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
+    }
+    const XmlParse xml = ParseXml(ReadFileBytes(dir.File("T.svg")));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    EXPECT_EQ(xml.root.All("g").size(), c.charts);
+    EXPECT_EQ(xml.root.All("polyline").size(), c.polylines);
+    std::vector<std::string> texts;
+    for (const XmlElement* t : xml.root.All("text")) texts.push_back(t->text);
+    for (const std::string& text : c.texts)
+      EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    ExpectTextsInsideAndRenders(dir, "T.svg");
+  }
+}
+
+TEST(Plot, TheSizeIsTheChartsPlotArea) {
+  TempDir dir;
+  PutCountTable(dir, "T");
+  ASSERT_EQ(RunCli(dir.path(), {"--plot", "--x", "first", "--size", "900x60", "T"}).exit_code, 0);
+  const XmlParse xml = ParseXml(ReadFileBytes(dir.File("T.svg")));
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto frames = xml.root.All("rect");
+  ASSERT_EQ(frames.size(), 3u);  // the page and two frames
+  EXPECT_EQ(frames[1]->Attribute("width"), "912");  // 900 and the margin of 6 at both ends
+  EXPECT_EQ(frames[1]->Attribute("height"), "60");
+}
+
+TEST(Plot, MistakesInTheChoicesAreReported) {
+  static const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* error;
+  } kCases[] = {
+      {{"--plot", "--x", "nope", "T"}, 1,
+       "vamrokonv: T.DEF: --x: 'nope' er ikke en variabel i tabellen"},
+      {{"--plot", "--columns", "2,9", "T"}, 1,
+       "vamrokonv: T.DEF: --columns: '9' er ikke en variabel i tabellen"},
+      {{"--plot", "--size", "10x10", "T"}, 2, "--size: '10x10' er ikke en st"},
+      {{"--plot", "--size", "800", "T"}, 2, "--size: '800' er ikke en st"},
+      {{"--plot", "--time-origin", "i morgen", "T"}, 2,
+       "vamrokonv: --time-origin: 'i morgen' er ikke en dato"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    PutCountTable(dir, "T");
+    const CliResult r = RunCli(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"T.DEF", "T.TAB"}));
+  }
+}
+
+TEST(Plot, ADateAxisFromTheOriginOfTheTableOrOfTheOption) {
+  // -t --plot of a table with a date column: the origin that the reader found.
+  TempDir dir;
+  std::string csv = "dato;antal\n";
+  for (int day = 1; day <= 28; ++day) csv += "2020-02-" + std::string(day < 10 ? "0" : "") +
+                                             std::to_string(day) + ";" + std::to_string(day * day) + "\n";
+  for (int day = 1; day <= 31; ++day) csv += "2020-03-" + std::string(day < 10 ? "0" : "") +
+                                             std::to_string(day) + ";" + std::to_string(day) + "\n";
+  WriteFileBytes(dir.File("smitte.csv"), csv);
+  const CliResult r = RunCli(dir.path(), {"-t", "--plot", "-q", "smitte.csv"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto texts_of = [&](const std::string& name) {
+    std::vector<std::string> texts;
+    const XmlParse xml = ParseXml(ReadFileBytes(dir.File(name)));
+    EXPECT_TRUE(xml.ok) << xml.error;
+    for (const XmlElement* t : xml.root.All("text")) texts.push_back(t->text);
+    return texts;
+  };
+  std::vector<std::string> texts = texts_of("smitte.svg");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "DATO (dage fra 2020-02-01)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "24. feb"), texts.end());  // every other Monday
+  ExpectTextsInsideAndRenders(dir, "smitte.svg");
+
+  // The stored table knows no origin: --time-origin gives it.
+  ASSERT_EQ(RunCli(dir.path(), {"--plot", "--overwrite", "--time-origin", "2021-01-01", "smitte"})
+                .exit_code,
+            0);
+  texts = texts_of("smitte.svg");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "DATO (dage fra 2021-01-01)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "25. jan"), texts.end());
+  // Without it, days are numbers.
+  ASSERT_EQ(RunCli(dir.path(), {"--plot", "--overwrite", "smitte"}).exit_code, 0);
+  texts = texts_of("smitte.svg");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "DATO"), texts.end());
 }
 
 // The largest legal table of 20 variables, values of random size and sign.

@@ -2,6 +2,7 @@
 // it leaves and the text the program receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -98,6 +99,82 @@ TEST(LineEditing, EachKeyEditsOrIsIgnored) {
   pty.Send("3");
   EXPECT_EQ(pty.WaitForExit(), 0);
   EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+}
+
+// The first n characters of a text that shows where each one stands.
+std::string Digits(std::size_t n) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// A line longer than the rest of its row goes on at the start of the next: every edit keeps
+// the screen showing exactly the text the program holds, with the cursor where it edits.
+TEST(LineEditing, ScreenAndTextStayEqualAcrossTheWrap) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "the Windows console edits the line itself";
+  // The answer starts at column 22 of line 21: 59 characters fill that row.
+  const std::string t70 = Digits(70), t60 = Digits(60), t61 = Digits(61);
+  const struct {
+    const char* name;
+    std::vector<std::string> bursts;
+    std::string text;  // the text the program holds
+    int column, line;  // the cursor
+  } kCases[] = {
+      {"typing across the wrap", {t70}, t70, 12, 22},
+      {"Home, then a letter", {t70 + "\x1b[H", "X"}, "X" + t70, 23, 21},
+      {"Backspace back across the wrap", {t60 + "\x7f\x7f"}, Digits(58), 80, 21},
+      {"Left across the wrap, then a letter",
+       {t60 + "\x1b[D\x1b[D", "X"},
+       Digits(58) + "X" + t60.substr(58),
+       1,
+       22},
+      {"Delete at the start pulls the next row back",
+       {t61 + "\x1b[H\x1b[3~"},
+       t61.substr(1),
+       22,
+       21},
+      {"End after Home", {t70 + "\x1b[H\x1b[F"}, t70, 12, 22},
+      {"Backspace in the first row of a wrapped line",
+       {t70 + "\x1b[H\x1b[C\x1b[C\x7f"},
+       t70.substr(0, 1) + t70.substr(2),
+       23,
+       21},
+  };
+  TempDir dir;
+  PtySession pty(dir.path());
+  const Screen& s = pty.screen();
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << s.Dump();
+  pty.Send("1");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
+    pty.Send("1");
+    ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
+    ASSERT_TRUE(EditorReady(pty));
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      pty.Send(c.bursts[i]);
+    }
+    const std::string first = "   Indtast filnavn : " + c.text.substr(0, 59);
+    const std::string rest = c.text.size() > 59 ? c.text.substr(59) : std::string();
+    ASSERT_TRUE(pty.WaitForText(first)) << s.Dump();
+    (void)pty.WaitForText("\x7f", 50);  // let any further output arrive
+    EXPECT_EQ(s.Line(21), first) << s.Dump();
+    EXPECT_EQ(s.Line(22), rest) << s.Dump();
+    EXPECT_EQ(s.CursorColumn(), c.column) << s.Dump();
+    EXPECT_EQ(s.CursorLine(), c.line) << s.Dump();
+    pty.Send("\r");
+    ASSERT_TRUE(pty.WaitForText("Tryk en taste.")) << s.Dump();
+    // The refusal names exactly the text held (it wraps at the terminal's margin).
+    std::string refusal = "Filen '" + c.text + ".TXT' findes ikke.";
+    refusal.resize(std::max<std::size_t>(refusal.size(), 80), ' ');
+    EXPECT_EQ(s.At(1, 3, 80), refusal.substr(0, 80)) << s.Dump();
+    EXPECT_EQ(s.Line(4), refusal.substr(80)) << s.Dump();
+    pty.Send("x");
+  }
+  ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
+  pty.Send("3");
+  EXPECT_EQ(pty.WaitForExit(), 0);
 }
 
 TEST(LineEditing, KeysTypedAheadOfTheLineAreEditedAndTheRestWaitsForTheNextQuestion) {

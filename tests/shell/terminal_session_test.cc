@@ -125,6 +125,108 @@ TEST(TerminalSession, AStoppedProgramLeavesTheTerminalAsFoundAndTakesItsModeAgai
   }
 }
 
+// Stopped (Ctrl-Z, kill -TSTP) and continued (fg): the shell wrote over the screen meanwhile,
+// so the program paints all of it again, with the cursor where it was, and the edited line
+// goes on where it stood.
+TEST(TerminalSession, AContinuedProgramPaintsItsWholeScreenAgain) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "job control stops Wine, not the Windows program";
+  static const struct {
+    const char* name;
+    bool at_line;
+  } kCases[] = {{"waiting for a key", false}, {"editing a line", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySetup setup;
+    setup.job_control = true;
+    PtySession pty(dir.path(), {}, setup);
+    const Screen& s = pty.screen();
+    ASSERT_TRUE(pty.WaitForText("Tast nr :")) << s.Dump();
+    if (c.at_line) {
+      pty.Send("1");
+      ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
+      pty.Send("1");
+      ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
+      ASSERT_TRUE(ModeTaken(pty));
+      pty.Send("ab");
+      ASSERT_TRUE(pty.WaitForText("Indtast filnavn : ab")) << s.Dump();
+    }
+    ASSERT_TRUE(ModeTaken(pty));
+    const std::string before = s.Dump();
+    const int column = s.CursorColumn(), line = s.CursorLine();
+    if (c.at_line) {
+      pty.Send("\x1a");
+    } else {
+      ::kill(pty.pid(), SIGTSTP);
+    }
+    ASSERT_TRUE(Eventually([&] { return ProcessState(pty.pid()) == 'T'; }));
+    // What a shell writes meanwhile: its notice, a prompt, and a screen cleared by a command.
+    pty.WriteOverScreen("\r\n[1]+  Stopped    vamrokonv\r\n$ fg\r\n\x1b[2J\x1b[1;1Hvamrokonv");
+    ::kill(pty.pid(), SIGCONT);
+    ASSERT_TRUE(Eventually([&] {
+      (void)pty.WaitForText("\x7f", 20);
+      return s.Dump() == before;
+    })) << s.Dump()
+        << "\nwanted:\n"
+        << before;
+    EXPECT_EQ(s.CursorColumn(), column);
+    EXPECT_EQ(s.CursorLine(), line);
+    if (c.at_line) {
+      pty.Send("c\r");
+      ASSERT_TRUE(pty.WaitForText("Tryk en taste.")) << s.Dump();
+      EXPECT_EQ(s.Line(3), "Filen 'abc.TXT' findes ikke.") << s.Dump();
+      pty.Send("x3");
+    } else {
+      pty.Send("3");
+    }
+    EXPECT_EQ(pty.WaitForExit(2000), 0);
+    EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());
+  }
+}
+
+// Under an ISO-8859-1 locale the screen gets ISO-8859-1 and a typed ISO-8859-1 letter is that
+// letter; redirected, the program keeps its code page 865 bytes.
+TEST(TerminalSession, ALatin1TerminalGetsAndTypesLatin1) {
+  if (ProgramRunsUnderWine()) GTEST_SKIP() << "a POSIX terminal's locale";
+  TempDir dir;
+  PtySetup setup;
+  setup.locale = "da_DK.ISO-8859-1";
+  PtySession pty(dir.path(), {}, setup);
+  const Screen& s = pty.screen();
+  ASSERT_TRUE(pty.WaitForText("Tast nr :")) << s.Dump();
+  pty.Send("1");
+  ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
+  pty.Send("1");
+  ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
+  ASSERT_TRUE(ModeTaken(pty));
+  pty.Send(
+      "\xe6"
+      "bl\xf8");  // "æblø" in ISO-8859-1
+  ASSERT_TRUE(
+      pty.WaitForText("Indtast filnavn : \xc3\xa6"
+                      "bl\xc3\xb8"))
+      << s.Dump();
+  pty.Send("\r");
+  ASSERT_TRUE(pty.WaitForText("Tryk en taste.")) << s.Dump();
+  EXPECT_EQ(s.Line(3),
+            "Filen '\xc3\xa6"
+            "bl\xc3\xb8.TXT' findes ikke.")
+      << s.Dump();
+  pty.Send("x3");
+  EXPECT_EQ(pty.WaitForExit(), 0);
+
+  RunOptions redirected;
+  redirected.args = {};
+  const RunResult r = RunVamrokonv(dir.path(),
+                                   "11\x91"
+                                   "bl\r\nx3",
+                                   redirected);
+  EXPECT_NE(r.out.find("Filen '\x91"
+                       "bl.TXT' findes ikke."),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(TerminalSession, AnEnterTypedAheadInABurstLeavesTheNextEnterAlone) {
   // "1", "2", the name and Enter arrive at once (a paste, or quick typing) while the main
   // menu waits for its key: the burst is read in raw mode, so its Enter is a CR. The Enter

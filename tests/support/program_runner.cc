@@ -327,6 +327,8 @@ void Screen::Feed(std::string_view bytes) {
       // other control bytes are not shown
     } else if (b < 0x80) {
       Put(b);
+    } else if (latin1_) {
+      Put(b < 0xA0 ? U'?' : static_cast<char32_t>(b));
     } else {
       std::size_t need = (b & 0xE0) == 0xC0   ? 2
                          : (b & 0xF0) == 0xE0 ? 3
@@ -435,6 +437,11 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
   }
   // Taken before the program exists, so that it cannot have changed the mode yet.
   mode_at_start_ = ModeText(master_);
+  if (setup.locale != nullptr) {
+    const std::string_view locale = setup.locale;
+    if (locale.find("8859-1") != locale.npos && locale.find("8859-15") == locale.npos)
+      screen_.ReadLatin1();
+  }
   int report[2] = {-1, -1};
   if (setup.job_control && ::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
@@ -443,6 +450,7 @@ PtySession::PtySession(const std::string& dir, const std::vector<std::string>& a
     ::close(master_);
     if (::login_tty(slave) != 0) _exit(125);
     ::setenv("TERM", "xterm", 1);
+    if (setup.locale != nullptr) ::setenv("LC_ALL", setup.locale, 1);
     if (setup.job_control) {
       ::close(report[0]);
       RunAsJob(dir, args, report[1]);

@@ -84,6 +84,8 @@ class Screen {
  public:
   Screen();
   void Feed(std::string_view bytes);
+  // From now on the text bytes are ISO-8859-1, one cell each (a terminal in such a locale).
+  void ReadLatin1() { latin1_ = true; }
   // Line n (1..25) as UTF-8, trailing blanks removed.
   std::string Line(int n) const;
   // The UTF-8 text of `length` cells from (column, line), both counted from 1.
@@ -98,6 +100,7 @@ class Screen {
   std::vector<std::u32string> cells_;
   int row_ = 0, col_ = 0, bells_ = 0;
   std::string pending_;  // an incomplete escape sequence or UTF-8 character
+  bool latin1_ = false;
 };
 
 // How the pseudo-terminal is set up before the program starts.
@@ -107,6 +110,9 @@ struct PtySetup {
   // the terminal, below a session leader that waits for it. So a stop (SIGTSTP) really stops
   // it, where a program that leads its own session would have the stop discarded.
   bool job_control = false;
+  // The program's LC_ALL (nullptr: the test's environment). One whose codeset is ISO-8859-1
+  // makes the screen read the program's text as ISO-8859-1.
+  const char* locale = nullptr;
 };
 
 // The program under a pseudo-terminal of 80 x 25 (standard input and output both the
@@ -120,6 +126,9 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(std::string_view bytes);
+  // Bytes onto the screen as another program on the terminal writes them (a shell's lines
+  // while the program is stopped).
+  void WriteOverScreen(std::string_view bytes) { screen_.Feed(bytes); }
   // Reads output into the screen until `text` appears on it (anywhere) or the time is up.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
   // Reads output until the program has ended; returns its exit code (-1 on timeout).

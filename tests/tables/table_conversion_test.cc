@@ -580,6 +580,43 @@ TEST(AsciiToTable, AFullDiskNeverLeavesADefinitionPromisingMissingRows) {
   EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), "");
 }
 
+// An output that is a link to a name where nothing is gets written through the link, as
+// always; a conversion that stops leaves nothing there, as for any other file.
+TEST(AsciiToTable, ALinkThatLeadsNowhereGetsNoHalfTable) {
+  static const struct {
+    const char* what;
+    const char* link;  // the output that is a link to "target"
+    std::string keys;
+    std::string out;
+    bool written;
+  } kCases[] = {
+      {"too few names, data file", "T1.TAB", "1T1\nt x\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch, false},
+      {"too few names, definition file", "T1.DEF", "1T1\nt x\n3",
+       Chose('1') + Dialogue("0 1 2") + kMismatch, false},
+      {"names that match", "T1.TAB", "1T1\nt x y\n3",
+       Chose('1') + Dialogue("0 1 2") + kToTable + kStop, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::symlink("target", dir.File(c.link).c_str()), 0);
+    const Outcome o = RunIn(dir, {{"T1.TXT", "0 1 2\r\n1 3\r\n"}}, c.keys);
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_EQ(o.out, c.out);
+    if (!c.written) {
+      EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{c.link, "T1.TXT"}));
+      continue;
+    }
+    // Through the link, into its target (Windows puts a new file in place of the link).
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.TAB")), DataBytes({0, 1, 2, 1, 3, 0}));
+    if (!ProgramRunsUnderWine()) {
+      EXPECT_EQ(ReadFileBytes(dir.File("target")), DataBytes({0, 1, 2, 1, 3, 0}));
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("T1.DEF")), Definition(2, "Variables T,X,Y"));
+  }
+}
+
 // ---- Both ways ----
 
 TEST(TableRoundTrip, TableToAsciiAndBackKeepsEveryValue) {
