@@ -375,9 +375,7 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   // run undoes the plan (no final name holds it). One that replaces a file gets its entry, so
   // that a later run can finish the plan once the old file may already be gone from its
   // name; and so does the last, whose entry gone tells a later run that every rename was made.
-  std::string tag_dir, tag;
-  os::SplitResolved(os::NewHiddenName(dir + "x"), tag_dir, tag);
-  tag.erase(0, os::kHiddenPrefix.size());
+  const std::string tag = os::NewCommitTag();
   journal::Plan plan;
   std::vector<CommitMode> modes(outputs.size());
   for (const CommitBatch::Set& set : sets)

@@ -122,6 +122,9 @@ void ListProgramFiles(const std::string& directory, std::vector<std::string>& te
 void RemoveAbandoned(const std::string& path);
 // A new name for a hidden file of the program's beside `path` (a resolved path).
 std::string NewHiddenName(const std::string& path);
+// A new tag of 6 letters and digits for a commit's journal and hidden files, unlike any other
+// process's and this one's before with all likelihood.
+std::string NewCommitTag();
 // Gives the existing file `path` (a resolved path) the second, hidden name `backup` beside
 // it, so that its old contents outlive a Rename over `path` until `backup` is removed, and
 // holds it open as `held` (-1 when it could not be opened) so that no other run takes it for

@@ -894,6 +894,8 @@ void RemoveAbandoned(const std::string& path) {
 
 std::string NewHiddenName(const std::string& path) { return HiddenNameBeside(path); }
 
+std::string NewCommitTag() { return HiddenNameBeside("x").substr(kHiddenPrefix.size()); }
+
 void CloseBeforeRename(int&) {}
 
 bool MayReplace(const std::string& path) {

@@ -370,6 +370,26 @@ bool Move(const std::string& from, const std::string& to) {
 
 bool Unlink(const std::string& path) { return DeleteFileW(WideFromUtf8(path).c_str()) != 0; }
 
+std::string NewCommitTag() {
+  static unsigned long long state = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<unsigned long long>(now.QuadPart) ^
+           (static_cast<unsigned long long>(GetCurrentProcessId()) << 40);
+  }();
+  // A 64-bit mix (splitmix64) of a counter: successive tags look unrelated.
+  state += 0x9E3779B97F4A7C15ull;
+  unsigned long long z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  static constexpr char kDigits[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string tag;
+  for (int i = 0; i < 6; ++i, z /= 62) tag += kDigits[z % 62];
+  return tag;
+}
+
 std::string NewHiddenName(const std::string& path) {
   return Utf8FromWide(DirectoryOf(WideFromUtf8(path)) + HiddenName());
 }
