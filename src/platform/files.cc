@@ -230,7 +230,8 @@ void ReportStuck(const std::string& journal_path) {
 
 // Finishes or undoes a journal that no live process holds (taken as `fd`). True when it is
 // left in place still needing the hidden files it names: one that could not be made whole,
-// or one of the program's whose layout this version does not read.
+// one whose hidden files are not all its own, or one of the program's whose layout this
+// version does not read.
 bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
   const std::string journal_path = dir + name;
   std::string text;
@@ -254,9 +255,14 @@ bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
     case journal::Recovery::kStuck:
       ReportStuck(journal_path);
       return true;
-    case journal::Recovery::kIgnored: return false;
-    default: return false;
+    case journal::Recovery::kIgnored:
+      // A journal of this user's own whose hidden files are not all its own: not acted on,
+      // and the temporaries it names are not taken for abandoned ones either.
+      return true;
+    case journal::Recovery::kFinished:
+    case journal::Recovery::kUndone: return false;
   }
+  return false;
 }
 
 struct TidiedDirectory {
