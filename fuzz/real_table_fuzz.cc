@@ -49,9 +49,13 @@ bool IsNumberChar(char c) {
 }
 
 // The values of every number text of the file: each run of number characters, cut at its
-// commas into parts, and every run of consecutive parts, in each decimal style.
+// commas into parts, and every run of consecutive parts, in each decimal style. Quotes are
+// left out first: a quoted field's text goes on behind its closing quote ("1"5 is 15).
 std::set<std::string> ValuesOf(std::string_view bytes) {
-  std::string text(bytes);
+  std::string text;
+  for (const char c : bytes) {
+    if (c != '"') text.push_back(c);
+  }
   for (std::size_t at; (at = text.find("\xE2\x88\x92")) != std::string::npos;)
     text.replace(at, 3, "-");
   static const NumberStyle kStyles[] = {{'.', Thousands::kNone},
@@ -110,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.stem = Directory() + "/T";
   request.commit = CommitMode::kMayReplace;
   static const DelimiterChoice kDelimiters[] = {DelimiterChoice::kAuto, DelimiterChoice::kAuto,
-                                                DelimiterChoice::kComma, DelimiterChoice::kWhitespace};
+                                                DelimiterChoice::kComma,
+                                                DelimiterChoice::kWhitespace};
   request.delimiter = kDelimiters[options & 3];
   request.skip_invalid_rows = (options & 4) != 0;
   request.encoding = (options & 8) != 0 ? EncodingChoice::kUtf8 : EncodingChoice::kAuto;

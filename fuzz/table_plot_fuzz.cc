@@ -2,7 +2,8 @@
 // (any six bytes are a value): the axis, the variables drawn, log, size, overlay and a date
 // axis. Checks that the picture is well-formed XML with an svg root, one chart (g) per drawn
 // variable (one for an overlay), dots for up to 20 points and one line per variable above, at
-// most four points per pixel column, and that the points are read in at most two passes.
+// most four points per pixel column, every text inside the picture, and that the points are
+// read in at most two passes.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -86,14 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(xml.root.name == "svg");
   const std::size_t series = [&] {
     if (!table.drawn.empty()) return table.drawn.size();
-    const bool x_drawn = axis == PlotAxis::kIndex || columns == 1 ||
-                         (axis == PlotAxis::kAuto && outcome.x_not_monotonic);
+    const bool x_drawn =
+        axis == PlotAxis::kIndex || columns == 1 ||
+        (axis == PlotAxis::kAuto && (outcome.x_not_monotonic || outcome.x_constant));
     return x_drawn ? columns : columns - 1;
   }();
   const std::size_t charts = table.overlay ? 1 : series;
   FUZZ_CHECK(xml.root.All("g").size() == charts);
+  // Every text inside the picture, by the width table its layout is made with.
+  const double picture_width = std::stod(xml.root.Attribute("width"));
+  for (const testing::XmlElement* t : xml.root.All("text")) {
+    const std::string size_text = t->Attribute("font-size");
+    const double text_size = size_text.empty() ? 11 : std::stod(size_text);
+    const double w = PlotTextWidth(t->text, text_size, t->Attribute("font-weight") == "bold");
+    const double x = std::stod(t->Attribute("x"));
+    const std::string anchor = t->Attribute("text-anchor");
+    const double left = anchor == "end" ? x - w : anchor == "middle" ? x - w / 2 : x;
+    FUZZ_CHECK(left >= -0.05 && left + w <= picture_width + 0.05);
+  }
   const std::size_t lines = xml.root.All("polyline").size();
-  const std::size_t dots = xml.root.All("circle").size();
+  std::size_t dots = 0;  // in the charts (a legend of dots has its own)
+  for (const testing::XmlElement* g : xml.root.All("g")) dots += g->All("circle").size();
   if (points == 0) {
     FUZZ_CHECK(lines == 0 && dots == 0);
   } else if (points <= kPlotDotPoints) {

@@ -583,6 +583,8 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
     case TableToSvgOutcome::kDrawn:
       if (result.plot.x_not_monotonic && Notices(options))
         Report(data, text::kXNotMonotonic + result.x_name + text::kXNotMonotonicTail);
+      if (result.plot.x_constant && Notices(options))
+        Report(data, text::kXNotMonotonic + result.x_name + text::kXConstantTail);
       ReportWritten(options, {svg});
       return true;
     case TableToSvgOutcome::kOutputExists: Report(svg, text::kOutputKept); return false;

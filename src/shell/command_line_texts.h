@@ -63,6 +63,11 @@ inline constexpr char kXNotMonotonic[] = "den f\x9brste variabel (";
 inline constexpr char kXNotMonotonicTail[] =
     ") g\x86r frem og tilbage, s\x86 kurverne er tegnet mod punktnummeret (--x first "
     "tegner mod den alligevel, --x NAVN mod en anden)";
+// "den første variabel (X) har samme værdi i alle punkter, så kurverne er tegnet mod
+// punktnummeret (--x first tegner mod den alligevel, --x NAVN mod en anden)"
+inline constexpr char kXConstantTail[] =
+    ") har samme v\x91rdi i alle punkter, s\x86 kurverne er tegnet mod punktnummeret (--x "
+    "first tegner mod den alligevel, --x NAVN mod en anden)";
 // "er ikke en dato"
 inline constexpr char kNotADate[] = "er ikke en dato";
 // "' er ikke en variabel i tabellen"

@@ -49,11 +49,12 @@ inline constexpr Choice<EncodingChoice> kEncodingChoices[] = {
     {"cp1252", EncodingChoice::kCp1252}, {"latin1", EncodingChoice::kLatin1},
     {"cp865", EncodingChoice::kCp865},   {"utf16", EncodingChoice::kUtf16},
 };
-inline constexpr Choice<DecimalChoice> kDecimalChoices[] = {
-    {"auto", DecimalChoice::kAuto}, {"point", DecimalChoice::kPoint}, {"comma", DecimalChoice::kComma}};
+inline constexpr Choice<DecimalChoice> kDecimalChoices[] = {{"auto", DecimalChoice::kAuto},
+                                                            {"point", DecimalChoice::kPoint},
+                                                            {"comma", DecimalChoice::kComma}};
 inline constexpr Choice<ThousandsChoice> kThousandsChoices[] = {
-    {"auto", ThousandsChoice::kAuto}, {"none", ThousandsChoice::kNone},
-    {".", ThousandsChoice::kPoint},   {",", ThousandsChoice::kComma},
+    {"auto", ThousandsChoice::kAuto},   {"none", ThousandsChoice::kNone},
+    {".", ThousandsChoice::kPoint},     {",", ThousandsChoice::kComma},
     {"space", ThousandsChoice::kSpace},
 };
 inline constexpr Choice<MissingRule> kMissingChoices[] = {

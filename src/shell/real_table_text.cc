@@ -63,8 +63,7 @@ std::string HeaderText(const RealTableNotice& n) {
                            : "overskrift i kommentarlinje " + std::to_string(n.line);
     case HeaderSource::kNone: break;
   }
-  return n.names_given ? "ingen overskrift, navnene er givet"
-                       : "ingen overskrift (kolonnerne hedder V1, V2, ...)";
+  return n.names_given ? "navnene er givet" : "ingen overskrift (kolonnerne hedder V1, V2, ...)";
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -132,7 +131,8 @@ std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
         if (n.found) found.push_back(n.decimal_mark == ',' ? "decimalkomma" : "decimalpunktum");
         break;
       case NoticeKind::kThousands:
-        if (n.found) found.push_back(std::string("tusindtalsskilletegn ") + ThousandsText(n.thousands));
+        if (n.found)
+          found.push_back(std::string("tusindtalsskilletegn ") + ThousandsText(n.thousands));
         break;
       case NoticeKind::kHeader: found.push_back(HeaderText(n)); break;
       default: break;
@@ -238,6 +238,9 @@ std::string RealTableFailureText(const RealTableResult& r) {
       return "--time-origin: " + CellText(r.text) + " er ikke en dato";
     case RealTableFailure::kEmpty: return "filen har ingen datalinjer";
     case RealTableFailure::kNoDataRows:
+      if (r.count != 0)
+        return "--rows: filen har kun " + Count(r.count, "datar\x91kke", "datar\x91kker") +
+               "; tabellen ville v\x91re tom";
       return (r.line != 0 ? at : std::string()) + "ingen datar\x91kker under overskriften";
     case RealTableFailure::kNoRowsLeft: {
       std::string why;
@@ -335,11 +338,11 @@ std::string HeaderWhy(const RealTableInfo& info) {
   const SampleDecision& d = info.decision;
   switch (d.header) {
     case HeaderSource::kFirstLine:
-      if (d.reason == HeaderReason::kOnlyLine) return "linje " + std::to_string(d.header_line) + " (den eneste, med tekst)";
+      if (d.reason == HeaderReason::kOnlyLine)
+        return "linje " + std::to_string(d.header_line) + " (den eneste, med tekst)";
       return "linje " + std::to_string(d.header_line) + " (tekst over kolonne " +
              std::to_string(d.reason_column + 1) + "s v\x91rdier)";
-    case HeaderSource::kCommentLine:
-      return "kommentarlinje " + std::to_string(d.header_line);
+    case HeaderSource::kCommentLine: return "kommentarlinje " + std::to_string(d.header_line);
     case HeaderSource::kNone: break;
   }
   return "ingen (f\x9brste linje passer til kolonnerne)";
@@ -349,27 +352,32 @@ std::string HeaderWhy(const RealTableInfo& info) {
 
 std::string RealTableInfoText(std::string_view file, const RealTableInfo& info) {
   const SampleDecision& d = info.decision;
-  std::string out = "Fil:          " + std::string(file) + " (teksttabel, som --to-table l\x91ser den)\n";
+  std::string out =
+      "Fil:          " + std::string(file) + " (teksttabel, som --to-table l\x91ser den)\n";
   out += "Tegns\x91t:      " + std::string(TextEncodingName(EncodingOf(info.result))) + "\n";
   out += std::string("Skilletegn:   ") + DelimiterText([&] {
-    if (d.whitespace) return DelimiterChoice::kWhitespace;
-    switch (d.delimiter) {
-      case ',': return DelimiterChoice::kComma;
-      case ';': return DelimiterChoice::kSemicolon;
-      case '\t': return DelimiterChoice::kTab;
-      case '|': return DelimiterChoice::kPipe;
-      default: return DelimiterChoice::kAuto;
-    }
-  }()) + (d.delimiter_found ? " (fundet)" : "") + (d.quoting ? ", felter i anf\x9brselstegn" : "") + "\n";
+           if (d.whitespace) return DelimiterChoice::kWhitespace;
+           switch (d.delimiter) {
+             case ',': return DelimiterChoice::kComma;
+             case ';': return DelimiterChoice::kSemicolon;
+             case '\t': return DelimiterChoice::kTab;
+             case '|': return DelimiterChoice::kPipe;
+             default: return DelimiterChoice::kAuto;
+           }
+         }()) +
+         (d.delimiter_found ? " (fundet)" : "") + (d.quoting ? ", felter i anf\x9brselstegn" : "") +
+         "\n";
   out += std::string("Tal:          decimal") + (d.style.decimal_mark == ',' ? "komma" : "punktum");
   if (d.style.thousands != Thousands::kNone)
     out += std::string(", tusindtalsskilletegn ") + ThousandsText(d.style.thousands);
   out += "\n";
-  if (d.preamble > 0) out += "F\x9br tabellen: " + Count(d.preamble, "linje", "linjer") + " sprunget over\n";
+  if (d.preamble > 0)
+    out += "F\x9br tabellen: " + Count(d.preamble, "linje", "linjer") + " sprunget over\n";
   out += "Overskrift:   " + HeaderWhy(info) + "\n";
   out += "R\x91kker:       " + std::to_string(info.rows) + "\n";
   if (info.long_rows.count != 0)
-    out += "For lange:    " + Count(info.long_rows.count, "r\x91kke", "r\x91kker") + Places(info.long_rows, false) + "\n";
+    out += "For lange:    " + Count(info.long_rows.count, "r\x91kke", "r\x91kker") +
+           Places(info.long_rows, false) + "\n";
   for (std::size_t i = 0; i < info.columns.size(); ++i) {
     const RealColumnInfo& c = info.columns[i];
     std::string line = "  " + std::to_string(i + 1) + ". " + c.name + ": " + KindText(c.kind);
@@ -381,7 +389,8 @@ std::string RealTableInfoText(std::string_view file, const RealTableInfo& info) 
     if (c.missing.count != 0) line += Places(c.missing, false);
     line += ", " + std::to_string(c.invalid.count) + " ugyldige";
     if (c.invalid.count != 0) line += Places(c.invalid, true);
-    if (c.any && c.kind == ColumnKind::kNumber) line += "; fra " + Value(c.min) + " til " + Value(c.max);
+    if (c.any && c.kind == ColumnKind::kNumber)
+      line += "; fra " + Value(c.min) + " til " + Value(c.max);
     if (c.any && c.kind == ColumnKind::kDate)
       line += "; fra " + FormatDateTime(c.min_date) + " til " + FormatDateTime(c.max_date) +
               " (regnes fra " + FormatDateTime(c.first_date) + ")";
@@ -394,16 +403,20 @@ std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) 
   const SampleDecision& d = info.decision;
   std::string out = "{\"file\":";
   AppendJsonString(out, file);
-  out += ",\"kind\":\"text\",\"encoding\":\"" + std::string(TextEncodingName(EncodingOf(info.result))) + "\"";
-  out += ",\"delimiter\":\"" + std::string(DelimiterJson(d)) + "\",\"delimiter_found\":" +
-         (d.delimiter_found ? "true" : "false") + ",\"quoting\":" + (d.quoting ? "true" : "false");
+  out += ",\"kind\":\"text\",\"encoding\":\"" +
+         std::string(TextEncodingName(EncodingOf(info.result))) + "\"";
+  out += ",\"delimiter\":\"" + std::string(DelimiterJson(d)) +
+         "\",\"delimiter_found\":" + (d.delimiter_found ? "true" : "false") +
+         ",\"quoting\":" + (d.quoting ? "true" : "false");
   out += ",\"decimal\":\"" + std::string(1, d.style.decimal_mark) + "\",\"thousands\":\"" +
          ThousandsJson(d.style.thousands) + "\"";
   out += ",\"preamble\":" + std::to_string(d.preamble);
-  out += ",\"header\":\"" + std::string(HeaderJson(d.header)) + "\",\"header_line\":" +
-         std::to_string(d.header_line);
-  if (d.reason == HeaderReason::kTextOverValues) out += ",\"header_text_over_column\":" + std::to_string(d.reason_column + 1);
-  out += ",\"rows\":" + std::to_string(info.rows) + ",\"long_rows\":" + std::to_string(info.long_rows.count);
+  out += ",\"header\":\"" + std::string(HeaderJson(d.header)) +
+         "\",\"header_line\":" + std::to_string(d.header_line);
+  if (d.reason == HeaderReason::kTextOverValues)
+    out += ",\"header_text_over_column\":" + std::to_string(d.reason_column + 1);
+  out += ",\"rows\":" + std::to_string(info.rows) +
+         ",\"long_rows\":" + std::to_string(info.long_rows.count);
   const auto places = [&](const PlaceTally& t, bool with_text) {
     std::string p = "[";
     for (std::size_t i = 0; i < t.first.size(); ++i) {
@@ -425,12 +438,15 @@ std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) 
     AppendJsonString(out, c.name);
     out += ",\"type\":\"" + std::string(KindJson(c.kind)) + "\"";
     if (c.kind == ColumnKind::kDate) {
-      out += std::string(",\"order\":\"") + (c.order == DateOrder::kMonthFirst ? "month_first" : "day_first") + "\"";
+      out += std::string(",\"order\":\"") +
+             (c.order == DateOrder::kMonthFirst ? "month_first" : "day_first") + "\"";
       if (c.any) out += ",\"origin\":\"" + FormatDateTime(c.first_date) + "\"";
     }
     out += std::string(",\"kept\":") + (c.kept ? "true" : "false");
-    out += ",\"filled\":" + std::to_string(c.filled) + ",\"missing\":" + std::to_string(c.missing.count) +
-           ",\"first_missing\":" + places(c.missing, false) + ",\"invalid\":" + std::to_string(c.invalid.count) +
+    out += ",\"filled\":" + std::to_string(c.filled) +
+           ",\"missing\":" + std::to_string(c.missing.count) +
+           ",\"first_missing\":" + places(c.missing, false) +
+           ",\"invalid\":" + std::to_string(c.invalid.count) +
            ",\"first_invalid\":" + places(c.invalid, true);
     if (c.any && c.kind == ColumnKind::kNumber) {
       out += ",\"min\":";
@@ -438,7 +454,8 @@ std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) 
       out += ",\"max\":";
       AppendJsonNumber(out, c.max);
     } else if (c.any && c.kind == ColumnKind::kDate) {
-      out += ",\"min\":\"" + FormatDateTime(c.min_date) + "\",\"max\":\"" + FormatDateTime(c.max_date) + "\"";
+      out += ",\"min\":\"" + FormatDateTime(c.min_date) + "\",\"max\":\"" +
+             FormatDateTime(c.max_date) + "\"";
     } else {
       out += ",\"min\":null,\"max\":null";
     }

@@ -65,6 +65,11 @@ std::vector<ColumnSample> TypeColumns(const std::vector<SampleRecord>& records, 
             column.day_first_line = record.line;
           if (date.month_first && !date.day_first && column.month_first_line == 0)
             column.month_first_line = record.line;
+          if (date.day_first && date.month_first &&
+              !(ReadDate(cell, DateOrder::kDayFirst).value ==
+                ReadDate(cell, DateOrder::kMonthFirst).value)) {
+            ++column.ambiguous;
+          }
         }
       } else if (BeginsLikeNumber(cell)) {
         ++column.junk;

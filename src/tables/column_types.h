@@ -34,6 +34,7 @@ struct ColumnSample {
   std::size_t junk = 0;     // cells that only begin like a number: "12abc"
   // The first lines whose date reads in one order only (0 for none).
   std::uint32_t day_first_line = 0, month_first_line = 0;
+  std::size_t ambiguous = 0;  // dates that name another day in the other order: 01/02/2020
 };
 
 // How the cells of a dialect read.

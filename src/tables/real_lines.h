@@ -28,7 +28,6 @@ TextEncoding ChosenEncoding(EncodingChoice choice, std::string_view start);
 // A line of blanks and tabs only: no data.
 bool IsBlankLine(std::string_view line);
 
-
 class LineReader {
  public:
   LineReader(ByteSource& source, EncodingChoice choice) : source_(source), choice_(choice) {}
@@ -78,9 +77,7 @@ class LineReader {
                     : TextEncodingName(TextEncoding::kAscii);
   }
   bool encoding_found() const { return choice_ == EncodingChoice::kAuto; }
-  TextEncoding encoding() const {
-    return decoder_ ? decoder_->encoding() : TextEncoding::kAscii;
-  }
+  TextEncoding encoding() const { return decoder_ ? decoder_->encoding() : TextEncoding::kAscii; }
 
  private:
   // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos.

@@ -78,6 +78,24 @@ class RecordReader {
     return Next(record, [](std::string&) { return false; }) != kEnd;
   }
 
+  // Reads lines ahead of the records into the held ones, each offered to `look` (a callable
+  // taking the line's number and text, returning true when it has seen enough), until it has,
+  // the held lines take `max_bytes`, or the file ends. Returns true when `look` had enough.
+  template <typename Look>
+  bool LookAhead(std::size_t max_bytes, Look&& look) {
+    // A held line costs its text and its place.
+    std::size_t bytes = 0;
+    for (std::size_t i = next_held_; i < held_.size(); ++i)
+      bytes += held_[i].text.size() + sizeof(SampleLine);
+    std::string line;
+    while (bytes < max_bytes && lines_.Next(line)) {
+      bytes += line.size() + sizeof(SampleLine);
+      held_.push_back({lines_.number(), line});
+      if (look(held_.back().number, std::string_view(held_.back().text))) return true;
+    }
+    return false;
+  }
+
   // The next record as a header: blank-separated, its names are separated by blanks and commas
   // alike, as a names line has them (" A,B,C" is the header that --to-ascii writes).
   bool NextHeader(Record& record) {

@@ -35,6 +35,8 @@ namespace {
 constexpr std::size_t kSampleLines = 1000;
 constexpr std::size_t kSampleBytes = 64 * 1024;
 constexpr std::size_t kMaxSampleBytes = 1 << 20;
+// The lines held while a date column waits for a date that reads in one order only.
+constexpr std::size_t kMaxHeldDateBytes = 16 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
@@ -83,7 +85,6 @@ std::vector<std::string> GivenNames(std::string_view list) {
 
 // ---------------------------------------------------------------------------------------
 // Columns.
-
 
 struct Column {
   std::string name;  // code page 865, upper-cased
@@ -281,7 +282,8 @@ class Conversion : private CellConverter {
     header_width_ = width;
     columns_.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
-      columns_[i].type = i < decision_.columns.size() ? decision_.columns[i].kind : ColumnKind::kEmpty;
+      columns_[i].type =
+          i < decision_.columns.size() ? decision_.columns[i].kind : ColumnKind::kEmpty;
     }
     given_ = request_.names ? GivenNames(*request_.names) : std::vector<std::string>{};
     // Names given for every column are theirs before --columns looks; names for the kept
@@ -412,6 +414,7 @@ class Conversion : private CellConverter {
       return false;
     }
     std::vector<std::string> month_first;
+    std::vector<std::size_t> undecided;
     for (const std::size_t k : kept_) {
       Column& column = columns_[k];
       if (column.type != ColumnKind::kDate) continue;
@@ -427,11 +430,17 @@ class Conversion : private CellConverter {
         result_.count = sample.month_first_line;
         return false;
       }
+      if (sample.month_first_line == 0 && sample.day_first_line == 0 && sample.ambiguous > 0)
+        undecided.push_back(k);
       if (sample.month_first_line != 0) {
         column.date.order = DateOrder::kMonthFirst;
         month_first.push_back(column.name);
       }
     }
+    // A column whose dates all read both ways so far takes its order from the first that
+    // does not, however far down: the rows wait, held as lines, until one does.
+    if (!undecided.empty()) LookForDateOrder(undecided, month_first);
+    if (LinesFailed()) return false;
     if (!request_.time_origin.empty()) {
       const DateRead origin =
           ReadTimeOrigin(request_.time_origin, DateOrder::kDayFirst, request_.date_format);
@@ -444,6 +453,45 @@ class Conversion : private CellConverter {
     }
     if (!month_first.empty()) Notice(NoticeKind::kMonthFirst, false, month_first);
     return true;
+  }
+
+  void LookForDateOrder(std::vector<std::size_t> undecided, std::vector<std::string>& month_first) {
+    FieldSplitter splitter(dialect_.whitespace ? ' ' : dialect_.delimiter, dialect_.quoting,
+                           kMaxRecordBytes, dialect_.whitespace);
+    std::string tabs_as_blanks;
+    records_->LookAhead(kMaxHeldDateBytes, [&](std::uint32_t number, std::string_view line) {
+      CheckBreak();
+      if (IsBlankLine(line) || (request_.comment != 0 && line.front() == request_.comment))
+        return false;
+      if (dialect_.whitespace) {
+        tabs_as_blanks.assign(line);
+        std::replace(tabs_as_blanks.begin(), tabs_as_blanks.end(), '\t', ' ');
+        line = tabs_as_blanks;
+      }
+      std::vector<std::string> fields;
+      splitter.End(line, [&](const SplitField& f) {
+        fields.emplace_back(f.text);
+        return true;
+      });
+      for (std::size_t i = 0; i < undecided.size();) {
+        const std::size_t k = undecided[i];
+        const DateClass date = k < fields.size() ? ClassifyDate(fields[k]) : DateClass{};
+        if (date.day_first == date.month_first) {
+          ++i;
+          continue;
+        }
+        Column& column = columns_[k];
+        if (date.month_first) {
+          column.first_month_first = number;
+          column.date.order = DateOrder::kMonthFirst;
+          month_first.push_back(column.name);
+        } else {
+          column.first_day_first = number;
+        }
+        undecided.erase(undecided.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      return undecided.empty();
+    });
   }
 
   bool PlanOutputs() {
@@ -528,8 +576,8 @@ class Conversion : private CellConverter {
   // A date beyond the sample that reads only in the order its column is not read in: the
   // column needs both orders, and the file fails naming a line of each.
   bool ReadDateInOtherOrder(std::string_view text, const Column& column, std::uint32_t line) {
-    const DateOrder other = column.date.order == DateOrder::kDayFirst ? DateOrder::kMonthFirst
-                                                                      : DateOrder::kDayFirst;
+    const DateOrder other =
+        column.date.order == DateOrder::kDayFirst ? DateOrder::kMonthFirst : DateOrder::kDayFirst;
     if (ReadDate(text, other).status != DateStatus::kOk) return false;
     result_.failure = RealTableFailure::kDateOrders;
     result_.text = column.name;
@@ -600,6 +648,7 @@ class Conversion : private CellConverter {
       if (got == RecordReader::kEnd) break;
       const bool fast = got == RecordReader::kFast;
       ++data_row;
+      data_rows_ = data_row;
       if (request_.first_row != 0 && data_row < request_.first_row) continue;
       if (request_.last_row != 0 && data_row > request_.last_row) break;
       ++rows_read_;
@@ -704,8 +753,8 @@ class Conversion : private CellConverter {
         if (c.kind == ColumnKind::kNumber) {
           const CellNumber n = ReadNumber(text, record.quoted[i] != 0);
           if (n.kind != CellNumberKind::kNumber && n.kind != CellNumberKind::kUnderflow) {
-            c.invalid.Add({record.line, c.name, std::string(text),
-                           n.kind == CellNumberKind::kOutOfRange});
+            c.invalid.Add(
+                {record.line, c.name, std::string(text), n.kind == CellNumberKind::kOutOfRange});
             continue;
           }
           const double v = Real6ToDouble(n.value);
@@ -785,6 +834,7 @@ class Conversion : private CellConverter {
       if (rows_read_ == 0) {
         result_.failure = RealTableFailure::kNoDataRows;
         result_.line = decision_.header_line;
+        result_.count = data_rows_;  // rows before the --rows slice
       } else {
         result_.failure = RealTableFailure::kNoRowsLeft;
         result_.count = invalid_rows;
@@ -843,10 +893,11 @@ class Conversion : private CellConverter {
   std::vector<SampleLine> held_;
   char separator_line_ = 0;
   SampleDecision decision_;
-  std::vector<std::string> given_;      // --names, split
-  std::vector<std::size_t> empty_;      // the columns left out as empty
-  std::uint64_t rows_read_ = 0;         // data rows in the slice read
-  bool describing_ = false;             // --info: nothing is written
+  std::vector<std::string> given_;  // --names, split
+  std::vector<std::size_t> empty_;  // the columns left out as empty
+  std::uint64_t rows_read_ = 0;     // data rows in the slice read
+  std::uint64_t data_rows_ = 0;     // data rows seen, in the slice or not
+  bool describing_ = false;         // --info: nothing is written
   bool header_ = false;
   std::size_t header_width_ = 0;
   std::unique_ptr<RecordReader> records_;

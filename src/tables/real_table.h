@@ -6,25 +6,29 @@
 // - Encoding: given, or found from the first bytes (a byte-order mark, valid UTF-8, the
 //   letters of Windows-1252, else code page 865). A byte-order mark is never text.
 // - Lines end at CR, LF or CR LF. A line that begins with the comment character is a comment;
-//   a line of blanks only is no data. A first line "sep=X" sets the delimiter.
-// - Delimiter: given, or found from the first data lines (quoted text set aside): tab,
-//   semicolon or comma when most lines hold the same number of fields (two or more), else
-//   runs of blanks and tabs ("whitespace"). Double-quoted fields as RFC 4180 has them.
-// - Header: the first data line is the header when a field of it is not a number or a date;
-//   else the columns are named V1, V2, ... . Names given by the caller replace either. An
-//   empty name becomes V<n>, a repeated name gets _2, _3, ...
-// - Column types, decided on the first data rows: a number column when more than half of its
-//   non-empty cells are numbers, a date column when more than half are dates, else a text
-//   column. Text columns are left out unless chosen, which is an error.
+//   a line of blanks only is no data. A first line "sep=X" sets the delimiter; --skip-lines
+//   passes over the first lines.
+// - One decision over a sample of the first lines (tables/table_sniffer.h): the delimiter
+//   (tab, semicolon, comma, pipe, or runs of blanks and tabs), quoting and number style under
+//   which the sample is most table-like; the lines before the table; the header (the first
+//   table line when it holds text over a column of values, or the last comment line before
+//   it), else the columns are V1, V2, ...; each column's type. Names given by the caller
+//   replace either, as many as the columns or as the kept ones. An empty name becomes V<n>, a
+//   repeated name gets _2, _3, ...
+// - Columns: number and date columns are kept; text columns and columns without a filled cell
+//   are left out unless chosen (a chosen text column is an error). A date column reads month
+//   first when some date of it reads only so; one that needs both orders fails.
 // - Cells: a missing cell (empty, NA, N/A, NaN, null, -, .., ?) follows the missing rule; any
 //   other cell that is not of its column's type is invalid, and so is a value beyond the
-//   largest six-byte real. A row with more fields than the header is invalid.
+//   largest six-byte real. A row with more filled fields than the header is invalid. A
+//   table without a row fails.
 // - Limits: at most 65535 rows (a slice of the data rows can be chosen); a names line holds
 //   245 characters of names, and a split writes several tables that each begin with the
 //   first kept column.
 //
-// Memory is bounded whatever the file's size: the first lines are held to decide, then the
-// rows stream into the data file (and a short run of rows while a gap is interpolated).
+// Memory is bounded whatever the file's size: the first lines are held to decide (and more
+// while a date column waits for its order), then the rows stream into the data file (and a
+// short run of rows while a gap is interpolated).
 #ifndef VAMRO_TABLES_REAL_TABLE_H_
 #define VAMRO_TABLES_REAL_TABLE_H_
 
@@ -156,29 +160,30 @@ struct RealTableNotice {
 
 enum class RealTableFailure {
   kNone,
-  kEncoding,        // line: the line where the bytes are not of the encoding
-  kNotCp865,        // line, text: a name whose letter code page 865 lacks
-  kNoColumns,       // no number or date column to keep
-  kUnknownColumn,   // text: a --columns entry that names no column
-  kTextColumn,      // text: a chosen column that is a text column
-  kMissingCells,    // tally: missing cells under MissingRule::kError
-  kInvalidCells,    // tally: invalid cells
-  kNoValues,        // text: a column without one value to fill its gaps from
-  kGapTooLong,      // line: a run of missing cells longer than the reader can hold
-  kTooManyRows,     // count: the data rows kept
-  kNamesTooLong,    // count: the columns that fit the names line; total: the columns kept
-  kLineTooLong,     // line: a line longer than the reader holds
-  kBadDateFormat,   // text: the --date-format given
-  kBadTimeOrigin,   // text: the --time-origin given
-  kEmpty,           // no data line at all
-  kNoDataRows,      // line: the header, under which no data row stands
-  kNoRowsLeft,      // count: rows left out for invalid cells; total: for missing cells
-  kNamesCount,      // count: the names given; total: the columns (all, or those kept)
-  kDateOrders,      // text: a date column; line: a date that reads only day first (0 for
-                    // none before it), count: the line of one that reads only month first
+  kEncoding,           // line: the line where the bytes are not of the encoding
+  kNotCp865,           // line, text: a name whose letter code page 865 lacks
+  kNoColumns,          // no number or date column to keep
+  kUnknownColumn,      // text: a --columns entry that names no column
+  kTextColumn,         // text: a chosen column that is a text column
+  kMissingCells,       // tally: missing cells under MissingRule::kError
+  kInvalidCells,       // tally: invalid cells
+  kNoValues,           // text: a column without one value to fill its gaps from
+  kGapTooLong,         // line: a run of missing cells longer than the reader can hold
+  kTooManyRows,        // count: the data rows kept
+  kNamesTooLong,       // count: the columns that fit the names line; total: the columns kept
+  kLineTooLong,        // line: a line longer than the reader holds
+  kBadDateFormat,      // text: the --date-format given
+  kBadTimeOrigin,      // text: the --time-origin given
+  kEmpty,              // no data line at all
+  kNoDataRows,         // line: the header, under which no data row stands; count: the data
+                       // rows, all before a --rows slice
+  kNoRowsLeft,         // count: rows left out for invalid cells; total: for missing cells
+  kNamesCount,         // count: the names given; total: the columns (all, or those kept)
+  kDateOrders,         // text: a date column; line: a date that reads only day first (0 for
+                       // none before it), count: the line of one that reads only month first
   kEmptyColumnFilled,  // line, text: a cell in a column that the first lines left empty
-  kOutputExists,    // text: an output's name under which CommitMode::kNeverReplace found a
-                    // file: no table is written
+  kOutputExists,       // text: an output's name under which CommitMode::kNeverReplace found a
+                       // file: no table is written
 };
 
 struct RealTableResult {

@@ -22,8 +22,8 @@ struct RealColumnInfo {
   bool kept = false;                       // a column of the table
   std::uint64_t filled = 0;                // cells with a value of the column's type
   PlaceTally missing, invalid;
-  bool any = false;  // min and max hold values
-  Real6 min, max;                 // a number column's
+  bool any = false;                         // min and max hold values
+  Real6 min, max;                           // a number column's
   DateTime first_date, min_date, max_date;  // a date column's (first_date: its origin)
 };
 

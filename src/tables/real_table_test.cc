@@ -94,8 +94,8 @@ TEST(ConvertRealTable, ReadsTablesAsTheyAreWritten) {
       {"blanks and tabs mixed", "t \t x\n1\t  2\n", kAsIs, Def(1, "T,X"), DataBytes({1, 2})},
       {"blank-separated: header names split at commas too", " T,X , Y\n1 2 3\n", kAsIs,
        Def(1, "T,X,Y"), DataBytes({1, 2, 3})},
-      {"blank-separated: a quoted name keeps its comma", "\"a,b\" c\n1 2\n", kAsIs,
-       Def(1, "A_B,C"), DataBytes({1, 2})},
+      {"blank-separated: a quoted name keeps its comma", "\"a,b\" c\n1 2\n", kAsIs, Def(1, "A_B,C"),
+       DataBytes({1, 2})},
       {"text column left out", "land,n\nDK,3\nSE,4\n", kAsIs, Def(2, "N"), DataBytes({3, 4})},
       {"utf-8 BOM not in the name", "\xEF\xBB\xBFtid,x\n1,2\n", kAsIs, Def(1, "TID,X"),
        DataBytes({1, 2})},
@@ -268,8 +268,8 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
        1, "", ""},
       {"only a header", "a,b\n", kAsIs, RealTableFailure::kNoDataRows, 0, 1, "", ""},
       {"every row invalid and left out", "a\n1e39\n1e40\n",
-       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, RealTableFailure::kNoRowsLeft, 0,
-       0, "", ""},
+       [](RealTableRequest& r) { r.skip_invalid_rows = true; }, RealTableFailure::kNoRowsLeft, 0, 0,
+       "", ""},
       {"every row missing a cell and left out", "a,b\n1,\n,2\n",
        [](RealTableRequest& r) { r.missing = MissingRule::kSkipRow; },
        RealTableFailure::kNoRowsLeft, 0, 0, "", ""},
@@ -361,6 +361,17 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
   // 1999-01-02 to 1999-10-23.
   EXPECT_EQ(run.Data().substr(run.Data().size() - 12, 6), DataBytes({294}));
 
+  // However far down the first date that reads one way only stands.
+  std::string far = "d,v\n";
+  for (int i = 0; i < 6000; ++i) far += "01/02/2020,1\n";
+  far += "03/27/2020,2\n";
+  Reading far_run;
+  far_run.Convert(far, 4096);
+  ASSERT_EQ(far_run.result.failure, RealTableFailure::kNone);
+  ASSERT_NE(far_run.Find(NoticeKind::kMonthFirst), nullptr);
+  // 2020-01-02 to 2020-03-27.
+  EXPECT_EQ(far_run.Data().substr(far_run.Data().size() - 12, 6), DataBytes({85}));
+
   static const struct {
     const char* what;
     int rows;            // of the first form
@@ -369,7 +380,6 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
   } kCases[] = {
       {"both in the sample", 3, "26/03/2020", 2},
       {"day first in the sample, month first behind it", 6000, "26/03/2020", 2},
-      {"no order in the sample, month first behind it", 6000, "01/02/2020", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -383,6 +393,91 @@ TEST(ConvertRealTable, DateOrderIsDecidedOverTheColumn) {
     EXPECT_EQ(both.result.line, c.line);
     EXPECT_EQ(both.result.count, static_cast<std::uint64_t>(c.rows) + 2);
     EXPECT_EQ(both.Files(), std::vector<std::string>{});
+  }
+}
+
+// Random tables written in every dialect (numbers in several shapes, dates, text columns,
+// missing markers, quotes, lines before the table, a header or none) read back to the table
+// they hold.
+TEST(ConvertRealTable, RandomTablesInEveryDialectReadBackToTheirTable) {
+  std::mt19937 random(2401);
+  struct Dialect {
+    char delimiter;  // ' ': aligned blanks
+    char decimal;
+  };
+  static const Dialect kDialects[] = {{',', '.'},  {';', ','}, {'\t', '.'},
+                                      {'\t', ','}, {'|', '.'}, {' ', '.'}};
+  for (int round = 0; round < 120; ++round) {
+    const Dialect dialect = kDialects[random() % std::size(kDialects)];
+    const bool blanks = dialect.delimiter == ' ';
+    const int columns = 2 + static_cast<int>(random() % 4);
+    const int rows = 2 + static_cast<int>(random() % 30);
+    const bool header = random() % 3 != 0;
+    const bool preamble = !blanks && header && columns >= 3 && random() % 3 == 0;
+    const bool quotes = !blanks && random() % 2 == 0;
+    enum Kind { kNumber, kDate, kText };
+    std::vector<Kind> kinds{kNumber};
+    for (int c = 1; c < columns; ++c) {
+      const int k = static_cast<int>(random() % 5);
+      kinds.push_back(k == 0 && !blanks ? kText : k == 1 ? kDate : kNumber);
+    }
+    const std::string sep = blanks ? "  " : std::string(1, dialect.delimiter);
+    std::string file;
+    if (preamble) file += "Eksport fra logger 7\nStation" + sep + "Hovedstaden\n\n";
+    std::string names;
+    if (header) {
+      for (int c = 0; c < columns; ++c) {
+        if (c > 0) file += sep;
+        const std::string name = "K" + std::to_string(c);
+        file += quotes ? "\"" + name + "\"" : name;
+        if (kinds[static_cast<std::size_t>(c)] != kText) names += (names.empty() ? "" : ",") + name;
+      }
+      file += "\n";
+    } else {
+      for (int c = 0; c < columns; ++c) {
+        if (kinds[static_cast<std::size_t>(c)] == kText) continue;
+        names += (names.empty() ? "V" : ",V") + std::to_string(c + 1);
+      }
+    }
+    std::string data;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (c > 0) file += sep;
+        std::string cell, bytes;
+        switch (kinds[static_cast<std::size_t>(c)]) {
+          case kNumber: {
+            const int whole = static_cast<int>(random() % 2000) - 1000;
+            const int fraction = static_cast<int>(random() % 100);
+            std::string point = std::to_string(whole) + "." + std::to_string(fraction);
+            cell = point;
+            if (dialect.decimal == ',') cell[cell.find('.')] = ',';
+            const Real6 value = TextToReal(point).value;
+            bytes.assign(reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size());
+            if (r > 0 && random() % 8 == 0) {
+              cell = "NA";
+              bytes = DataBytes({0});
+            }
+            break;
+          }
+          case kDate:
+            cell = "2020-01-" + std::string(r + 1 < 10 ? "0" : "") + std::to_string(r + 1);
+            bytes = DataBytes({static_cast<double>(r)});
+            break;
+          case kText: cell = r % 2 == 0 ? "Hovedstaden nord" : "Syd"; break;
+        }
+        file += quotes && random() % 2 == 0 ? "\"" + cell + "\"" : cell;
+        data += bytes;
+      }
+      file += "\n";
+    }
+    SCOPED_TRACE(file);
+    Reading run;
+    run.request.missing = MissingRule::kZero;
+    run.Convert(file);
+    ASSERT_EQ(run.result.failure, RealTableFailure::kNone)
+        << static_cast<int>(run.result.failure) << " " << run.result.line;
+    EXPECT_EQ(run.Definition(), Def(rows, names));
+    EXPECT_EQ(run.Data(), data);
   }
 }
 

@@ -242,8 +242,13 @@ std::vector<TickMark> LinearTicks(double lo, double hi, TickStep step) {
   std::vector<TickMark> ticks;
   const TickRange range = TicksWithin(lo, hi, step);
   const bool exponent_form = TicksNeedExponent(range, step);
+  std::vector<std::string> texts;
   for (std::int64_t i = range.first; i <= range.last; ++i)
-    ticks.push_back({static_cast<double>(i) * step.Value(), TickText(i, step, exponent_form)});
+    texts.push_back(TickText(i, step, exponent_form));
+  if (exponent_form) AlignExponentTexts(texts);
+  for (std::int64_t i = range.first; i <= range.last; ++i)
+    ticks.push_back(
+        {static_cast<double>(i) * step.Value(), texts[static_cast<std::size_t>(i - range.first)]});
   return ticks;
 }
 
@@ -355,6 +360,14 @@ std::vector<TickMark> HorizontalTicks(double low, double high, double width, boo
 // Dates
 
 constexpr double kSecondsOfUnit[] = {86400, 3600, 60, 1};  // TimeUnit's order
+// Moments from 1970 up to this many seconds away are drawn as dates.
+constexpr double kCalendarSeconds = 1e15;
+
+Real6 Real6Of(double v) {
+  Real6 r;
+  DoubleToReal6(v, r);
+  return r;
+}
 
 double SecondsOf(const DateTime& t) {
   return static_cast<double>(t.days) * 86400 + static_cast<double>(t.nanoseconds) / 1e9;
@@ -384,7 +397,9 @@ constexpr DateStep kDateSteps[] = {
     {DateStepKind::kYears, 20},       {DateStepKind::kYears, 50},
     {DateStepKind::kYears, 100},      {DateStepKind::kYears, 200},
     {DateStepKind::kYears, 500},      {DateStepKind::kYears, 1000},
-    {DateStepKind::kYears, 10000},    {DateStepKind::kYears, 100000},
+    {DateStepKind::kYears, 2000},     {DateStepKind::kYears, 5000},
+    {DateStepKind::kYears, 10000},    {DateStepKind::kYears, 20000},
+    {DateStepKind::kYears, 50000},    {DateStepKind::kYears, 100000},
 };
 
 double ApproxSeconds(const DateStep& s) {
@@ -456,12 +471,30 @@ std::vector<double> DateMoments(double t0, double t1, const DateStep& step, std:
   return out;
 }
 
+// The label of one moment on its own ("5. mar 2021", "5. mar 2021 14:30"), `at` in
+// `dates.unit` since its origin; the number itself when it lies beyond the calendar's years.
+std::string MomentLabel(double at, const PlotDates& dates) {
+  const double t = SecondsOf(dates.origin) + at * kSecondsOfUnit[static_cast<int>(dates.unit)];
+  if (!(std::fabs(t) < kCalendarSeconds)) return ExactValueText(Real6Of(at));
+  const auto whole = static_cast<std::int64_t>(std::floor(t + 0.5));
+  const std::int64_t day = FloorDiv(whole, 86400);
+  const std::int64_t into = whole - day * 86400;
+  const CivilDate d = CivilFromDays(day);
+  std::string text =
+      std::to_string(d.day) + ". " + kMonthNames[d.month - 1] + " " + std::to_string(d.year);
+  if (into != 0) text += " " + TwoDigits(into / 3600) + ":" + TwoDigits(into / 60 % 60);
+  if (into % 60 != 0) text += ":" + TwoDigits(into % 60);
+  return text;
+}
+
 // Calendar ticks over low..high (in `dates.unit` since its origin): the smallest step whose
 // ticks are at most kMaxTicks and whose labels keep apart. Empty when no step has two ticks.
 std::vector<TickMark> DateTicks(double low, double high, double width, const PlotDates& dates) {
   const double unit = kSecondsOfUnit[static_cast<int>(dates.unit)];
   const double origin = SecondsOf(dates.origin);
   const double t0 = origin + low * unit, t1 = origin + high * unit;
+  // Beyond some thirty million years the moments would not fit the whole seconds of a label.
+  if (!(std::fabs(t0) < kCalendarSeconds && std::fabs(t1) < kCalendarSeconds)) return {};
   for (const DateStep& step : kDateSteps) {
     if ((t1 - t0) / ApproxSeconds(step) > 2.0 * kMaxTicks + 2) continue;
     const std::vector<double> moments = DateMoments(t0, t1, step, kMaxTicks);
@@ -507,44 +540,56 @@ void PutInRowOrder(std::array<DrawnPoint, 4> four, std::vector<DrawnPoint>& out)
   }
 }
 
-// The path of one variable in row order: consecutive points in one cell (square, `cell_`
-// pixels) are merged into the first, smallest, largest and last of them; while the path is
-// longer than its bound, the cells are doubled and the path merged again.
+// The path of one variable in row order: consecutive points within `reach_` pixels of the
+// first of them (across and up) are merged into the first, smallest, largest and last of
+// them, so that a curve keeps its turns and a jitter across a pixel's border merges too; while
+// the path is longer than its bound, the reach is doubled and the path merged again. The reach
+// stops growing at kMaxReach pixels, where a curve would lose its shape (random x leaves
+// hardly two points in reach of each other, and a reach of the chart's size leaves four points
+// of any table): from there on, runs of consecutive points are merged as well, so that every
+// point drawn is a point of the table and the extremes of every run stay. Each time the path
+// is merged again by runs, they are of kRun points of it, which halves it evenly, and the runs
+// of the rows still to come are doubled, so that those are merged as much as the rows before.
 class RowPath {
  public:
   explicit RowPath(std::size_t bound) : bound_(bound) {}
 
   void Add(const DrawnPoint& p) {
-    Merge(p);
+    Merge(p, group_);
     if (out_.size() > 2 * bound_) Coarsen();
   }
 
   std::vector<DrawnPoint> Finish() {
     Close();
-    while (out_.size() > bound_) {
-      Coarsen();
-      Close();
-    }
+    while (out_.size() > bound_) Coarsen();
     return std::move(out_);
   }
 
  private:
+  static constexpr double kMaxReach = 16;
+  // A run of this many points leaves at most four: half of them.
+  static constexpr std::size_t kRun = 8;
+
   struct Run {
     bool open = false;
-    double cx = 0, cy = 0;
+    std::size_t count = 0;
     DrawnPoint first{}, min{}, max{}, last{};
   };
 
-  void Merge(const DrawnPoint& p) {
-    const double cx = std::floor(p.x / cell_), cy = std::floor(p.y / cell_);
-    if (run_.open && cx == run_.cx && cy == run_.cy) {
+  // Adds a point to the open run when it lies in reach of the run's first point or the run
+  // has fewer than `group` points; else closes the run and opens one with the point.
+  void Merge(const DrawnPoint& p, std::size_t group) {
+    const bool near =
+        std::fabs(p.x - run_.first.x) < reach_ && std::fabs(p.y - run_.first.y) < reach_;
+    if (run_.open && (near || run_.count < group)) {
       if (p.value < run_.min.value) run_.min = p;
       if (p.value > run_.max.value) run_.max = p;
       run_.last = p;
+      ++run_.count;
       return;
     }
     Close();
-    run_ = {true, cx, cy, p, p, p, p};
+    run_ = {true, 1, p, p, p, p};
   }
 
   void Close() {
@@ -557,12 +602,20 @@ class RowPath {
     Close();
     std::vector<DrawnPoint> path = std::move(out_);
     out_.clear();
-    cell_ *= 2;
-    for (const DrawnPoint& p : path) Merge(p);
+    std::size_t path_group = 1;
+    if (reach_ < kMaxReach) {
+      reach_ *= 2;
+    } else {
+      group_ = group_ < kRun ? kRun : group_ * 2;
+      path_group = kRun;
+    }
+    for (const DrawnPoint& p : path) Merge(p, path_group);
+    Close();
   }
 
   std::size_t bound_;
-  double cell_ = 1;
+  double reach_ = 1;
+  std::size_t group_ = 1;  // a run of the rows still to come takes this many whatever their places
   Run run_;
   std::vector<DrawnPoint> out_;
 };
@@ -655,7 +708,11 @@ class Plotter {
       previous = x;
     }
     falling_ = falling && !rising;
-    if (!rising && !falling) {
+    if (rising && falling && table_.points >= 2 && table_.axis == PlotAxis::kAuto) {
+      // Every point at one place: the charts would be vertical strokes.
+      outcome_.x_constant = true;
+      x_ = kNone;
+    } else if (!rising && !falling) {
       if (table_.axis == PlotAxis::kAuto) {
         outcome_.x_not_monotonic = true;
         x_ = kNone;
@@ -729,8 +786,10 @@ class Plotter {
     dates_ = x_ != kNone && table_.dates.has_value();
     if (!(high > low)) {
       x_axis_.single = true;
-      x_axis_.ticks.push_back(
-          {low, x_ != kNone ? ExactValueText(Real6Of(low)) : DanishInteger(static_cast<std::int64_t>(low))});
+      std::string text = x_ == kNone ? DanishInteger(static_cast<std::int64_t>(low))
+                         : dates_    ? MomentLabel(low, *table_.dates)
+                                     : ExactValueText(Real6Of(low));
+      x_axis_.ticks.push_back({low, text});
       return;
     }
     if (dates_) x_axis_.ticks = DateTicks(low, high, width_, *table_.dates);
@@ -738,12 +797,6 @@ class Plotter {
       dates_ = false;
       x_axis_.ticks = HorizontalTicks(low, high, width_, x_ == kNone);
     }
-  }
-
-  static Real6 Real6Of(double v) {
-    Real6 r;
-    DoubleToReal6(v, r);
-    return r;
   }
 
   int MaxValueTicks() const {
@@ -871,7 +924,8 @@ class Plotter {
   std::string Caption() const {
     if (x_ == kNone) return kPointNumber;
     std::string caption = NameOf(x_);
-    if (dates_) {
+    // The origin and the unit also when the ticks are numbers (times beyond the calendar).
+    if (table_.dates.has_value() && table_.points > 0) {
       // "2020-03-26", or with a time of day "2020-03-26 14:30:05".
       std::string origin = FormatDateTime(table_.dates->origin);
       if (origin.size() > 10 && origin.substr(10) == "T00:00:00") origin.resize(10);
@@ -946,15 +1000,33 @@ class Plotter {
     const double bottom = top + height_;
     const double x0 = left_, x1 = left_ + frame_width_, data_x = left_ + kXMargin;
     std::string out = "<g>\n";
-    if (!table_.overlay) {
-      const Series& s = series_[panel.series[0]];
-      const std::string range = RangeText(s);
-      const double range_width = PlotTextWidth(range, kFontSize, false);
-      AppendLabel(out, x0, top - 6, Anchor::kStart, NameOf(s.variable),
-                  std::max(frame_width_ - range_width - 12, 1.0), {kFontSize, true});
-      AppendLabel(out, x1, top - 6, Anchor::kEnd, range);
-    } else if (!panel.any) {
-      AppendLabel(out, x1, top - 6, Anchor::kEnd, kNoPoints);
+    // The header line: the name at the left, the range at the right, and between them the
+    // note of a chart drawn linear (inside the frame it would lie under the curve).
+    const std::string range = !table_.overlay ? RangeText(series_[panel.series[0]])
+                              : !panel.any    ? std::string(kNoPoints)
+                                              : std::string();
+    double right = x1;
+    if (!range.empty()) right -= PlotTextWidth(range, kFontSize, false) + 12;
+    const std::string name =
+        table_.overlay ? std::string() : NameOf(series_[panel.series[0]].variable);
+    double note_room = 0;
+    if (panel.log_refused) {
+      // The name keeps room for a few characters; the note is shortened before it is.
+      const double name_room = std::min(kFontSize * 4, PlotTextWidth(name, kFontSize, true));
+      note_room = std::max(right - x0 - name_room - (name.empty() ? 0 : 12),
+                           PlotTextWidth(kEllipsis, kNoteSize, false));
+      std::string note = kLinear;
+      Shorten(note, kNoteSize, false, note_room);
+      right -= PlotTextWidth(note, kNoteSize, false) + 12;
+    }
+    if (!table_.overlay)
+      AppendLabel(out, x0, top - 6, Anchor::kStart, name, std::max(right - x0, 1.0),
+                  {kFontSize, true});
+    if (!range.empty()) AppendLabel(out, x1, top - 6, Anchor::kEnd, range);
+    if (panel.log_refused) {
+      const double at = range.empty() ? x1 : x1 - PlotTextWidth(range, kFontSize, false) - 12;
+      AppendLabel(out, at, top - 6, Anchor::kEnd, kLinear, note_room,
+                  {kNoteSize, false, kNoteColour});
     }
 
     // Grid, ticks and labels, then the frame and the points above them.
@@ -979,8 +1051,6 @@ class Plotter {
     out += "<rect x=\"" + Coordinate(x0) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
            Coordinate(frame_width_) + "\" height=\"" + std::to_string(height_) +
            "\" fill=\"none\" stroke=\"" + kFrameColour + "\"/>\n";
-    if (panel.log_refused)
-      AppendLabel(out, x0 + 4, top + 12, Anchor::kStart, kLinear, 0, {kNoteSize, false, kNoteColour});
     if (panel.any) {
       for (const std::size_t i : panel.series) WriteSeries(out, i, data_x, y);
     }
@@ -988,15 +1058,26 @@ class Plotter {
     sink_.Write(out);
   }
 
+  // A dot of series i: filled in the palette's first round; in the rounds after it, where
+  // the colours come again, a ring and then a wide ring (dashes do not show on dots).
+  void AppendDot(std::string& out, double cx, double cy, std::size_t i) const {
+    const char* colour = ColourOf(i);
+    out += "<circle cx=\"" + Coordinate(cx) + "\" cy=\"" + Coordinate(cy) + "\"";
+    switch (table_.overlay ? (i / kPaletteSize) % std::size(kDashes) : 0) {
+      case 0: out += std::string(" r=\"2.5\" fill=\"") + colour + "\""; break;
+      case 1: out += std::string(" r=\"2.5\" fill=\"#fff\" stroke=\"") + colour + "\""; break;
+      default:
+        out += std::string(" r=\"3.5\" fill=\"#fff\" stroke=\"") + colour + "\" stroke-width=\"2\"";
+    }
+    out += "/>\n";
+  }
+
   void WriteSeries(std::string& out, std::size_t i, double data_x, const Axis& y) const {
     const Series& s = series_[i];
     if (s.points.empty()) return;
     const char* colour = ColourOf(i);
     if (table_.points <= kPlotDotPoints) {
-      for (const DrawnPoint& d : s.points) {
-        out += "<circle cx=\"" + Coordinate(data_x + d.x) + "\" cy=\"" +
-               Coordinate(y.Position(d.value)) + "\" r=\"2.5\" fill=\"" + colour + "\"/>\n";
-      }
+      for (const DrawnPoint& d : s.points) AppendDot(out, data_x + d.x, y.Position(d.value), i);
       return;
     }
     out += "<polyline fill=\"none\" stroke=\"";
@@ -1029,12 +1110,17 @@ class Plotter {
     for (int i = 0; i < legend_; ++i) {
       const Series& s = series_[static_cast<std::size_t>(i)];
       const double y = bottom_ + kChartGap + kFooter + i * kLegendLine - 4;
-      out += "<line x1=\"" + Coordinate(left_) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
-             Coordinate(left_ + 24) + "\" y2=\"" + Coordinate(y - 4) + "\" stroke=\"" +
-             ColourOf(static_cast<std::size_t>(i)) + "\" stroke-width=\"2\"";
-      if (*DashOf(static_cast<std::size_t>(i)) != 0)
-        out += std::string(" stroke-dasharray=\"") + DashOf(static_cast<std::size_t>(i)) + "\"";
-      out += "/>\n";
+      if (table_.points <= kPlotDotPoints) {
+        // The charts show dots: so does the legend.
+        AppendDot(out, left_ + 12, y - 4, static_cast<std::size_t>(i));
+      } else {
+        out += "<line x1=\"" + Coordinate(left_) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
+               Coordinate(left_ + 24) + "\" y2=\"" + Coordinate(y - 4) + "\" stroke=\"" +
+               ColourOf(static_cast<std::size_t>(i)) + "\" stroke-width=\"2\"";
+        if (*DashOf(static_cast<std::size_t>(i)) != 0)
+          out += std::string(" stroke-dasharray=\"") + DashOf(static_cast<std::size_t>(i)) + "\"";
+        out += "/>\n";
+      }
       const std::string range = RangeText(s);
       const double range_width = PlotTextWidth(range, kFontSize, false);
       AppendLabel(out, left_ + 30, y, Anchor::kStart, NameOf(s.variable),

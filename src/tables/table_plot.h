@@ -15,10 +15,12 @@
 // Memory does not grow with the table. When the horizontal values never go back (or never go
 // forward), each chart keeps, per pixel column, the first, the smallest, the largest and the
 // last point that falls in it, in the order of the rows. Otherwise (an orbit, a loop) the
-// points are drawn as one path in row order: consecutive points in one cell are merged into
-// the first, smallest, largest and last of them, and the cells are doubled in size while the
-// path holds more than 4 * width points. The SVG is self-contained (no scripts, fonts or
-// links), UTF-8, LF line ends, and its bytes depend only on the table and the options.
+// points are drawn as one path in row order: consecutive points within a reach of the first
+// of them are merged into the first, smallest, largest and last of them, and the reach is
+// doubled (up to 16 pixels; then runs of consecutive points are merged alike, the path halved
+// evenly each time) while the path holds more than 4 * width points. The SVG is
+// self-contained (no scripts, fonts or links), UTF-8, LF line ends, and its bytes depend only
+// on the table and the options.
 #ifndef VAMRO_TABLES_TABLE_PLOT_H_
 #define VAMRO_TABLES_TABLE_PLOT_H_
 
@@ -35,8 +37,9 @@
 namespace vamro {
 
 enum class PlotAxis {
-  // The first variable when its values never go back or never go forward; else the point
-  // number (PlotOutcome::x_not_monotonic). A table of one variable: the point number.
+  // The first variable when its values never go back or never go forward and are not all
+  // the same; else the point number (PlotOutcome::x_not_monotonic, x_constant). A table of
+  // one variable: the point number.
   kAuto,
   kFirstVariable,  // the first variable, its points joined in row order when not monotonic
   kIndex,          // the point number, 1 to the point count
@@ -92,6 +95,9 @@ class PlotSink {
 struct PlotOutcome {
   // PlotAxis::kAuto found the first variable going back and forth and drew the point number.
   bool x_not_monotonic = false;
+  // PlotAxis::kAuto found the first variable constant over two points or more and drew the
+  // point number.
+  bool x_constant = false;
   // The points were joined in row order (the horizontal variable is not monotonic).
   bool row_order = false;
 };

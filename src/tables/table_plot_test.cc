@@ -284,12 +284,17 @@ TEST(DrawPlot, TheFirstVariableIsTheAxisOnlyWhenItGoesOneWay) {
     bool not_monotonic, row_order;
     std::size_t charts;
     const char* caption;
+    bool constant = false;
   } kCases[] = {
       {PlotAxis::kAuto, CountFirst(), true, false, 2, "Punkt nr."},
       {PlotAxis::kFirstVariable, CountFirst(), false, true, 1, "ANTAL"},
       {PlotAxis::kAuto, SteadyAndFalling(), false, false, 2, "ANTAL"},
       // Falling is one way too.
       {PlotAxis::kAuto, {{5, 1}, {4, 2}, {4, 3}, {1, 4}}, false, false, 1, "ANTAL"},
+      // A constant first variable would stack every point on one place.
+      {PlotAxis::kAuto, {{7, 1}, {7, 2}, {7, 3}}, false, false, 2, "Punkt nr.", true},
+      {PlotAxis::kFirstVariable, {{7, 1}, {7, 2}, {7, 3}}, false, false, 1, "ANTAL"},
+      {PlotAxis::kAuto, {{7, 1}}, false, false, 1, "ANTAL"},
   };
   for (const auto& c : kCases) {
     const std::size_t columns = c.points[0].size();
@@ -302,6 +307,7 @@ TEST(DrawPlot, TheFirstVariableIsTheAxisOnlyWhenItGoesOneWay) {
              &passes, &outcome);
     EXPECT_EQ(outcome.x_not_monotonic, c.not_monotonic);
     EXPECT_EQ(outcome.row_order, c.row_order);
+    EXPECT_EQ(outcome.x_constant, c.constant);
     EXPECT_EQ(passes, 2);
     const testing::XmlParse xml = testing::ParseXml(svg);
     ASSERT_TRUE(xml.ok) << xml.error;
@@ -340,6 +346,69 @@ TEST(DrawPlot, ARowOrderPathStaysWithinItsBoundAndKeepsItsTurns) {
   EXPECT_LT(turns, 40u);
   // The ends of the path are the first and last points.
   EXPECT_NEAR(drawn.front().first, drawn.back().first, 1.0);
+}
+
+TEST(DrawPlot, ARowOrderPathOfRandomXKeepsPointsOfTheCurveAndItsExtremes) {
+  // 65535 points of y = x * x at random x: nearly every point lies in a pixel of its own, so
+  // cells alone cannot bring the path to its bound; the points drawn must still lie on the
+  // parabola, many of them, its lowest and highest among them.
+  constexpr std::uint32_t kPoints = 65535;
+  std::vector<std::vector<double>> points;
+  std::uint32_t seed = 99;
+  for (std::uint32_t i = 0; i < kPoints; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double x = static_cast<double>(seed >> 8) / (1 << 24) * 10 - 5;
+    points.push_back({x, x * x});
+  }
+  points[1000] = {0, 0};
+  points[2000] = {-5, 25};
+  const std::string svg =
+      Draw({"KASTET.TAB", {"X", "Y"}, kPoints, PlotAxis::kFirstVariable}, points);
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto drawn = PolylinePoints(*xml.root.All("polyline").at(0));
+  EXPECT_LE(drawn.size(), 4u * kPlotColumns);
+  EXPECT_GT(drawn.size(), kPlotColumns);
+  // x -5..5 over the 480 columns from the frame's left plus its margin; y 0..25 with 5 %
+  // room over the 100 rows from the chart's top.
+  const double left = std::stod(xml.root.All("rect").at(1)->Attribute("x")) + 6;
+  const double top = std::stod(xml.root.All("rect").at(1)->Attribute("y"));
+  double lowest = 1e9, highest = -1e9;
+  for (const auto& [px, py] : drawn) {
+    const double x = (px - left) / kPlotColumns * 10 - 5;
+    const double y = 26.25 - (py - top) / 100 * 27.5;
+    EXPECT_NEAR(y, x * x, 0.6) << px << "," << py;
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+  }
+  EXPECT_NEAR(lowest, 0, 0.2);
+  EXPECT_NEAR(highest, 25, 0.2);
+}
+
+TEST(DrawPlot, ARowOrderPathMergedByRunsKeepsItsFirstTurnsAsFineAsItsLast) {
+  // A widening spiral, twenty turns, x jittered so that cells cannot merge it: runs must merge
+  // the early turns no more than the late ones, or they become chords across the chart.
+  constexpr std::uint32_t kPoints = 65535;
+  std::vector<std::vector<double>> points;
+  std::uint32_t seed = 5;
+  for (std::uint32_t i = 0; i < kPoints; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double a = i * 0.002;
+    const double jitter = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 0.03;
+    points.push_back({std::sin(a) * (1 + a / 50) + jitter, std::cos(a) * (1 + a / 50)});
+  }
+  const std::string svg =
+      Draw({"SPIRAL2.TAB", {"X", "Y"}, kPoints, PlotAxis::kFirstVariable}, points);
+  const testing::XmlParse xml = testing::ParseXml(svg);
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto drawn = PolylinePoints(*xml.root.All("polyline").at(0));
+  EXPECT_LE(drawn.size(), 4u * kPlotColumns);
+  // The innermost turn is some 130 pixels wide: 40 pixels is a quarter of a turn or more.
+  double longest = 0;
+  for (std::size_t i = 1; i < drawn.size(); ++i)
+    longest = std::max(longest, std::hypot(drawn[i].first - drawn[i - 1].first,
+                                           drawn[i].second - drawn[i - 1].second));
+  EXPECT_LT(longest, 40);
 }
 
 TEST(DrawPlot, TheRangeTextReadsBackToTheExactSmallestAndLargestValue) {
@@ -386,6 +455,9 @@ TEST(DrawPlot, DateTicksFollowTheSpan) {
       // Three years in days, from 2020-03-26: every half year.
       {TimeUnit::kDays, 10, 110,
        {"jul 2020", "jan 2021", "jul 2021", "jan 2022", "jul 2022", "jan 2023"}},
+      // 30.000 years: every 5000.
+      {TimeUnit::kDays, 365.25 * 1000, 31,
+       {"5000", "10000", "15000", "20000", "25000", "30000"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.labels.back());
@@ -399,6 +471,39 @@ TEST(DrawPlot, DateTicksFollowTheSpan) {
         labels.push_back(t->text);
     }
     EXPECT_EQ(labels, c.labels);
+  }
+}
+
+TEST(DrawPlot, ADateAxisOfOnePlaceOrBeyondTheCalendar) {
+  static const struct {
+    std::vector<std::vector<double>> points;
+    TimeUnit unit;
+    std::vector<std::string> labels;
+  } kCases[] = {
+      // One moment: its date, and its time of day when it has one.
+      {{{0, 1}}, TimeUnit::kDays, {"26. mar 2020"}},
+      {{{14.5, 1}, {14.5, 2}, {14.5, 3}}, TimeUnit::kHours, {"26. mar 2020 14:30"}},
+      // Some 600 billion years on: numbers, as a table without dates.
+      {{{2e14, 1}, {2e14 + 1000, 2}}, TimeUnit::kDays,
+       {"200.000.000.000.000", "200.000.000.000.500", "200.000.000.001.000"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.labels[0]);
+    PlotTable table{"D.TAB", {"DATO", "Y"}, static_cast<std::uint32_t>(c.points.size()),
+                    PlotAxis::kFirstVariable};
+    table.dates = DatesFrom(2020, 3, 26, c.unit);
+    const testing::XmlParse xml = testing::ParseXml(Draw(table, c.points));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    std::vector<std::string> labels;
+    for (const testing::XmlElement* t : xml.root.All("text")) {
+      if (t->Attribute("text-anchor") == "middle" && t->text.rfind("DATO", 0) != 0)
+        labels.push_back(t->text);
+    }
+    EXPECT_EQ(labels, c.labels);
+    // The caption says from when, also under numbers.
+    const char* caption =
+        c.unit == TimeUnit::kDays ? "DATO (dage fra 2020-03-26)" : "DATO (timer fra 2020-03-26)";
+    EXPECT_EQ(xml.root.All("text").back()->text, caption);
   }
 }
 
@@ -419,6 +524,13 @@ TEST(DrawPlot, LogAxesAndTheChartsThatCannotHaveOne) {
   EXPECT_EQ(std::vector<std::string>(ticks.begin(), ticks.begin() + 5),
             (std::vector<std::string>{"1", "10", "100", "1000", "10.000"}));
   EXPECT_EQ(notes, 1u);  // the chart with values below zero is drawn linear
+  // The note stands in the header line of its chart, above the frame and the curve.
+  for (const testing::XmlElement* g : xml.root.All("g")) {
+    for (const testing::XmlElement* t : g->All("text")) {
+      if (t->text.find("line\xC3\xA6r") == std::string::npos) continue;
+      EXPECT_LT(std::stod(t->Attribute("y")), std::stod(g->All("rect").at(0)->Attribute("y")));
+    }
+  }
 }
 
 TEST(DrawPlot, AnOverlayDrawsEveryVariableInOneChartWithALegend) {
@@ -438,6 +550,39 @@ TEST(DrawPlot, AnOverlayDrawsEveryVariableInOneChartWithALegend) {
   for (const testing::XmlElement* t : xml.root.All("text")) texts.push_back(t->text);
   for (const char* name : {"SIN", "COS", "HALV"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+}
+
+TEST(DrawPlot, DotsOfAnOverlayBeyondThePaletteStayApart) {
+  // 17 variables of 5 points: the colours come round twice; the dots must not.
+  constexpr std::size_t kSeries = 17;
+  constexpr std::uint32_t kPoints = 5;
+  std::vector<std::string> names = {"T"};
+  for (std::size_t v = 0; v < kSeries; ++v) names.push_back("V" + std::to_string(v));
+  std::vector<std::vector<double>> points;
+  for (std::uint32_t p = 0; p < kPoints; ++p) {
+    points.push_back({double(p)});
+    for (std::size_t v = 0; v < kSeries; ++v) points.back().push_back(double(v + p));
+  }
+  PlotTable table{"PRIKKER.TAB", names, kPoints};
+  table.overlay = true;
+  const testing::XmlParse xml = testing::ParseXml(Draw(table, points));
+  ASSERT_TRUE(xml.ok) << xml.error;
+  const auto style = [](const testing::XmlElement* c) {
+    return c->Attribute("fill") + "|" + c->Attribute("stroke") + "|" + c->Attribute("r");
+  };
+  const auto dots = xml.root.All("g").at(0)->All("circle");
+  ASSERT_EQ(dots.size(), kSeries * kPoints);
+  const auto all = xml.root.All("circle");
+  ASSERT_EQ(all.size(), kSeries * kPoints + kSeries);  // and one in the legend per variable
+  std::vector<std::string> styles;
+  for (std::size_t v = 0; v < kSeries; ++v) {
+    styles.push_back(style(dots[v * kPoints]));
+    for (std::uint32_t p = 1; p < kPoints; ++p) EXPECT_EQ(style(dots[v * kPoints + p]), styles[v]);
+    EXPECT_EQ(style(all[kSeries * kPoints + v]), styles[v]);
+  }
+  std::vector<std::string> sorted = styles;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
 }
 
 TEST(DrawPlot, EveryAxisHasFourToEightTicksWhereItsRangeAllows) {

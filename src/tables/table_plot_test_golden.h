@@ -128,7 +128,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="148.1" text-anchor="end">-1,5e38</text>
 <line x1="66" y1="130.7" x2="558" y2="130.7" stroke="#e2e2e2"/>
 <line x1="62" y1="130.7" x2="66" y2="130.7" stroke="#808080"/>
-<text x="59" y="134.7" text-anchor="end">-1e38</text>
+<text x="59" y="134.7" text-anchor="end">-1,0e38</text>
 <line x1="66" y1="117.4" x2="558" y2="117.4" stroke="#e2e2e2"/>
 <line x1="62" y1="117.4" x2="66" y2="117.4" stroke="#808080"/>
 <text x="59" y="121.4" text-anchor="end">-5e37</text>
@@ -140,7 +140,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="94.6" text-anchor="end">5e37</text>
 <line x1="66" y1="77.3" x2="558" y2="77.3" stroke="#e2e2e2"/>
 <line x1="62" y1="77.3" x2="66" y2="77.3" stroke="#808080"/>
-<text x="59" y="81.3" text-anchor="end">1e38</text>
+<text x="59" y="81.3" text-anchor="end">1,0e38</text>
 <line x1="66" y1="63.9" x2="558" y2="63.9" stroke="#e2e2e2"/>
 <line x1="62" y1="63.9" x2="66" y2="63.9" stroke="#808080"/>
 <text x="59" y="67.9" text-anchor="end">1,5e38</text>
@@ -164,7 +164,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <line x1="552" y1="288" x2="552" y2="292" stroke="#808080"/>
 <line x1="66" y1="283.5" x2="558" y2="283.5" stroke="#e2e2e2"/>
 <line x1="62" y1="283.5" x2="66" y2="283.5" stroke="#808080"/>
-<text x="59" y="287.5" text-anchor="end">-5e-39</text>
+<text x="59" y="287.5" text-anchor="end">-5,0e-39</text>
 <line x1="66" y1="268.3" x2="558" y2="268.3" stroke="#e2e2e2"/>
 <line x1="62" y1="268.3" x2="66" y2="268.3" stroke="#808080"/>
 <text x="59" y="272.3" text-anchor="end">-2,5e-39</text>
@@ -176,7 +176,7 @@ inline constexpr const char* kExtremes = R"svg(<?xml version="1.0" encoding="UTF
 <text x="59" y="242" text-anchor="end">2,5e-39</text>
 <line x1="66" y1="222.8" x2="558" y2="222.8" stroke="#e2e2e2"/>
 <line x1="62" y1="222.8" x2="66" y2="222.8" stroke="#808080"/>
-<text x="59" y="226.8" text-anchor="end">5e-39</text>
+<text x="59" y="226.8" text-anchor="end">5,0e-39</text>
 <line x1="66" y1="207.7" x2="558" y2="207.7" stroke="#e2e2e2"/>
 <line x1="62" y1="207.7" x2="66" y2="207.7" stroke="#808080"/>
 <text x="59" y="211.7" text-anchor="end">7,5e-39</text>
@@ -824,6 +824,7 @@ inline constexpr const char* kLog = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <g>
 <text x="65" y="182" font-weight="bold">LINEAER</text>
 <text x="557" y="182" text-anchor="end">min -10 · maks 88</text>
+<text x="445.2" y="182" text-anchor="end" font-size="10" fill="#a03000">lineær: værdier ≤ 0</text>
 <line x1="71" y1="188" x2="71" y2="288" stroke="#e2e2e2"/>
 <line x1="71" y1="288" x2="71" y2="292" stroke="#808080"/>
 <line x1="169" y1="188" x2="169" y2="288" stroke="#e2e2e2"/>
@@ -850,7 +851,6 @@ inline constexpr const char* kLog = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <line x1="61" y1="200" x2="65" y2="200" stroke="#808080"/>
 <text x="58" y="204" text-anchor="end">80</text>
 <rect x="65" y="188" width="492" height="100" fill="none" stroke="#808080"/>
-<text x="69" y="200" font-size="10" fill="#a03000">lineær: værdier ≤ 0</text>
 <polyline fill="none" stroke="#1f5fa8" stroke-width="1.2" stroke-linejoin="round" points="71,283.5 80.8,281.6 90.6,279.7 100.4,277.9 110.2,276 120,274.2 129.8,272.3 139.6,270.5 149.4,268.6 159.2,266.8 169,264.9 178.8,263 188.6,261.2 198.3,259.3 208.1,257.5 217.9,255.6 227.7,253.8 237.5,251.9 247.3,250.1 257.1,248.2 266.9,246.3 276.7,244.5 286.5,242.6 296.3,240.8 306.1,238.9 315.9,237.1 325.7,235.2 335.5,233.4 345.3,231.5 355.1,229.7 364.9,227.8 374.7,225.9 384.5,224.1 394.3,222.2 404.1,220.4 413.9,218.5 423.7,216.7 433.4,214.8 443.2,213 453,211.1 462.8,209.2 472.6,207.4 482.4,205.5 492.2,203.7 502,201.8 511.8,200 521.6,198.1 531.4,196.3 541.2,194.4 551,192.5"/>
 </g>
 <text x="71" y="304" text-anchor="middle">0</text>

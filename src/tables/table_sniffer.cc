@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "tables/column_types.h"
 #include "tables/field_splitter.h"
+#include "tables/real_lines.h"
 
 namespace vamro {
 namespace {
 
-// The longest record the sample holds, as the rows' reader holds.
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // The records each candidate's score looks at.
 constexpr std::size_t kScoredRecords = 1000;
 // The lines on which the candidate dialects compete; the winner reads the whole sample.
-constexpr std::size_t kContestLines = 300;
+constexpr std::size_t kContestLines = 150;
 // The records whose numbers show the decimal mark and the thousands separator.
-constexpr std::size_t kEvidenceRecords = 250;
-
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+constexpr std::size_t kEvidenceRecords = 150;
 
 bool IsComment(std::string_view line, char comment) {
   return comment != 0 && !line.empty() && line.front() == comment;
@@ -68,7 +64,9 @@ bool DataRow(const SampleRecord& record, const CellReader& reader) {
   return any;
 }
 
-bool HoldsValues(ColumnKind kind) { return kind == ColumnKind::kNumber || kind == ColumnKind::kDate; }
+bool HoldsValues(ColumnKind kind) {
+  return kind == ColumnKind::kNumber || kind == ColumnKind::kDate;
+}
 
 // The first column in which `record` holds text over a column of values, or npos.
 std::size_t TextOverValues(const SampleRecord& record, const std::vector<ColumnSample>& columns,
@@ -113,14 +111,28 @@ std::size_t TableStart(const std::vector<SampleLine>& lines,
   std::size_t first = 0;
   while (first < records.size() && narrower(records[first]) && !DataRow(records[first], reader))
     ++first;
-  return first == records.size() ? 0 : first;
+  if (first == records.size()) return 0;
+  // A line of names right above the rows is their header, if with fewer names than the rows
+  // have fields: the rows then do not fit it, and the file fails saying so, where taking the
+  // line for a title could read "v" over "1,5" as two columns of whole numbers.
+  if (first > 0 && DataRow(records[first], reader)) {
+    const SampleRecord& above = records[first - 1];
+    bool names = !above.fields.empty();
+    for (std::size_t c = 0; c < above.fields.size() && names; ++c) {
+      const std::string_view cell = above.fields[c];
+      names = !reader.Filled(cell) || reader.Text(cell, above.quoted[c] != 0);
+    }
+    if (names) --first;
+  }
+  return first;
 }
 
 // The consistency of a candidate. Its regularity: the share of records with the commonest
 // count of more than one field, over the number of counts the table's records show (each
 // extra pattern weighs as in CleverCSV's pattern score; lines before the table cost their
 // share only). Its typing: the share of typed cells per column of the commonest width, below
-// the table's first line. The score is their product.
+// the table's first line, less the share of cells that only begin like a number. The score is
+// their product.
 struct Consistency {
   double regularity = 0, score = 0;
 };
@@ -139,22 +151,29 @@ Consistency Score(const std::vector<SampleLine>& lines, const std::vector<Sample
     }
   }
   Consistency c;
-  c.regularity = static_cast<double>(modal) / static_cast<double>(n) /
-                 static_cast<double>(counts.size());
+  c.regularity =
+      static_cast<double>(modal) / static_cast<double>(n) / static_cast<double>(counts.size());
   if (c.regularity == 0) return c;
-  std::vector<std::size_t> cells(width), typed(width);
+  // A cell that only begins like a number ("24<TAB>Syd" from a comma inside "614,24") is the
+  // mark of a field cut in the wrong place: it counts against the candidate.
+  std::vector<std::size_t> cells(width), typed(width), junk(width);
   for (std::size_t r = first + (n - first > 1 ? 1 : 0); r < n; ++r) {
     const SampleRecord& record = records[r];
     for (std::size_t f = 0; f < std::min(width, record.fields.size()); ++f) {
       ++cells[f];
-      if (reader.Typed(record.fields[f], record.quoted[f] != 0)) ++typed[f];
+      if (reader.Typed(record.fields[f], record.quoted[f] != 0)) {
+        ++typed[f];
+      } else if (BeginsLikeNumber(record.fields[f])) {
+        ++junk[f];
+      }
     }
   }
   double type = 0;
   std::size_t columns = 0;
   for (std::size_t f = 0; f < width; ++f) {
     if (cells[f] == 0) continue;
-    type += static_cast<double>(typed[f]) / static_cast<double>(cells[f]);
+    type += (static_cast<double>(typed[f]) - static_cast<double>(junk[f])) /
+            static_cast<double>(cells[f]);
     ++columns;
   }
   type = columns == 0 ? 0 : type / static_cast<double>(columns);
@@ -165,8 +184,8 @@ Consistency Score(const std::vector<SampleLine>& lines, const std::vector<Sample
 
 }  // namespace
 
-NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter,
-                              DecimalChoice decimal, ThousandsChoice thousands) {
+NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
+                              ThousandsChoice thousands) {
   NumberStyle style;
   switch (decimal) {
     case DecimalChoice::kAuto: style = DecideNumberStyle(evidence, delimiter); break;
@@ -203,7 +222,11 @@ std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
       if (IsBlankLine(text) || IsComment(text, comment)) continue;
       started = true;
       bytes = 0;
+      // As many fields as the record before: most records of a table have as many.
+      const std::size_t expected = records.empty() ? 0 : records.back().fields.size();
       record = SampleRecord{line.number, {}, {}};
+      record.fields.reserve(expected);
+      record.quoted.reserve(expected);
     } else {
       splitter.Feed("\n", add);
     }
@@ -265,7 +288,7 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   if (given != 0) {
     add_quotings({given, false, true});
   } else if (given_whitespace) {
-    add_quotings({' ', true, true});
+    if (blanks || candidates.empty()) add_quotings({' ', true, true});
   } else {
     for (const char c : {',', ';', '\t', '|'}) {
       if (present.find(c) != std::string::npos) add_quotings({c, false, true});
@@ -274,11 +297,18 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
   }
 
   SampleDialect best = candidates.back();
+  std::optional<CellReader> best_reader;
   double best_score = -1;
   double best_regularity = 0;
-  const std::vector<SampleLine> contest(lines.begin(),
-                                        lines.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                            lines.size(), kContestLines)));
+  // The contest's lines: the first that hold data, however many comments come before them.
+  std::vector<SampleLine> contest;
+  if (candidates.size() > 1) {
+    for (const SampleLine& line : lines) {
+      if (contest.size() == kContestLines) break;
+      if (!IsBlankLine(line.text) && !IsComment(line.text, options.comment))
+        contest.push_back(line);
+    }
+  }
   for (const SampleDialect& d : candidates) {
     if (candidates.size() == 1) {
       best = d;
@@ -290,23 +320,28 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     // Runs of blanks are the fallback: they beat a delimiter by regularity, or by typing when
     // as regular, so that a comma that splits every line alike is not lost to blanks inside
     // its fields.
-    const bool better = !d.whitespace || best_score < 0
-                            ? c.score > best_score + 1e-9
-                            : c.regularity > best_regularity + 1e-9 ||
-                                  (c.regularity > best_regularity - 1e-9 &&
-                                   c.score > best_score + 1e-9);
+    const bool better =
+        !d.whitespace || best_score < 0
+            ? c.score > best_score + 1e-9
+            : c.regularity > best_regularity + 1e-9 ||
+                  (c.regularity > best_regularity - 1e-9 && c.score > best_score + 1e-9);
     if (better) {
       best_score = c.score;
       best_regularity = c.regularity;
       best = d;
+      best_reader = r;
     }
   }
   // Nothing splits into more than one field: a table of one column, read as blanks separate.
   if (best_score <= 0 && given == 0 && !given_whitespace && candidates.size() > 1) {
     best = {' ', true, true};
+    best_reader.reset();
   }
   const std::vector<SampleRecord> records = SplitSample(lines, best, options.comment);
-  const CellReader reader = ReaderFor(records, best.whitespace ? ' ' : best.delimiter, options);
+  // The number style as the winner's first records showed it.
+  const CellReader reader =
+      best_reader ? *best_reader
+                  : ReaderFor(records, best.whitespace ? ' ' : best.delimiter, options);
   decision.delimiter = best.whitespace ? ' ' : best.delimiter;
   decision.whitespace = best.whitespace;
   decision.quoting = best.quoting;
@@ -347,9 +382,8 @@ SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOp
     decision.header_line = head.line;
     decision.names = NamesFields(lines, head, best);
     decision.width = std::max<std::size_t>(decision.names.size(), 1);
-    decision.columns = decision.width == widest
-                           ? body
-                           : TypeColumns(records, first + 1, decision.width, reader);
+    decision.columns =
+        decision.width == widest ? body : TypeColumns(records, first + 1, decision.width, reader);
     return decision;
   }
 

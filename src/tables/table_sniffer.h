@@ -42,9 +42,9 @@ struct SampleOptions {
   char separator_line = 0;  // the delimiter a first line "sep=X" gave, 0 for none
   DecimalChoice decimal = DecimalChoice::kAuto;
   ThousandsChoice thousands = ThousandsChoice::kAuto;
-  char comment = '#';            // 0: no comment lines
-  bool find_preamble = true;     // false: --skip-lines said where the table begins
-  std::string date_format;       // --date-format, "" for the known forms
+  char comment = '#';         // 0: no comment lines
+  bool find_preamble = true;  // false: --skip-lines said where the table begins
+  std::string date_format;    // --date-format, "" for the known forms
 };
 
 enum class HeaderReason {
@@ -55,9 +55,9 @@ enum class HeaderReason {
 };
 
 struct SampleDecision {
-  char delimiter = ' ';     // with whitespace, runs of blanks and tabs
+  char delimiter = ' ';  // with whitespace, runs of blanks and tabs
   bool whitespace = true;
-  bool quoting = true;      // double quotes enclose fields
+  bool quoting = true;           // double quotes enclose fields
   bool delimiter_found = false;  // chosen by the score, not given
   NumberStyle style;
   double score = 0;  // the winning candidate's
@@ -66,12 +66,12 @@ struct SampleDecision {
   std::uint32_t table_line = 0;  // the file line where the table begins; 0 for no table
   HeaderSource header = HeaderSource::kNone;
   HeaderReason reason = HeaderReason::kNone;
-  std::size_t reason_column = 0;        // kTextOverValues: the column (0-based)
-  std::uint32_t header_line = 0;        // the line the names come from
-  std::vector<std::string> names;       // the header's fields (UTF-8), as the file has them
-  std::size_t width = 0;                // the table's columns
-  std::vector<ColumnSample> columns;    // over the body of the sample
-  bool has_body = false;                // a record follows the header in the sample
+  std::size_t reason_column = 0;      // kTextOverValues: the column (0-based)
+  std::uint32_t header_line = 0;      // the line the names come from
+  std::vector<std::string> names;     // the header's fields (UTF-8), as the file has them
+  std::size_t width = 0;              // the table's columns
+  std::vector<ColumnSample> columns;  // over the body of the sample
+  bool has_body = false;              // a record follows the header in the sample
 };
 
 // The delimiter and quoting of one candidate; whitespace when `whitespace`.
@@ -85,16 +85,15 @@ struct SampleDialect {
 // over line ends inside quotes. Each is its first line's number and its fields.
 // `also` (whitespace only) separates as a blank does: a names line's commas.
 std::vector<SampleRecord> SplitSample(const std::vector<SampleLine>& lines,
-                                      const SampleDialect& dialect, char comment,
-                                      char also = 0);
+                                      const SampleDialect& dialect, char comment, char also = 0);
 
 // The decision over the sample (already without a "sep=" line and any --skip-lines).
 SampleDecision DecideSample(const std::vector<SampleLine>& lines, const SampleOptions& options);
 
 // The number style from the evidence of the cells and the delimiter (' ' for blanks), as
 // --decimal and --thousands leave or fix it.
-NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter,
-                              DecimalChoice decimal, ThousandsChoice thousands);
+NumberStyle ChosenNumberStyle(const NumberEvidence& evidence, char delimiter, DecimalChoice decimal,
+                              ThousandsChoice thousands);
 
 }  // namespace vamro
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vamro {
 namespace {
@@ -61,7 +63,9 @@ std::string DecimalText(bool negative, std::string digits, int exponent, bool ex
     }
     out += digits[0];
     if (digits.size() > 1) out += "," + digits.substr(1);
-    out += "e" + std::to_string(exponent + static_cast<int>(digits.size()) - 1);
+    // From 1 to below 10 without "e0": a logarithmic axis reads "1e-20, 1, 1e20".
+    const int size10 = exponent + static_cast<int>(digits.size()) - 1;
+    if (size10 != 0) out += "e" + std::to_string(size10);
     return out;
   }
   if (exponent >= 0) {
@@ -76,6 +80,12 @@ std::string DecimalText(bool negative, std::string digits, int exponent, bool ex
 }
 
 std::string Digits(std::uint64_t magnitude) { return std::to_string(magnitude); }
+
+// Whether a number of size 10^size10 whose last digit that counts stands at 10^last is
+// written in the exponent form: when the fixed form would begin with zeros ("0,00002") or, from
+// 1e9 on, end in three zeros or more that say nothing ("1.500.000.000"). Every digit that
+// counts stays fixed below that ("999.999.999,8", "1.000.000,0001", "1,000002").
+bool NeedsExponentForm(int size10, int last) { return size10 < -4 || (size10 >= 9 && last >= 3); }
 
 std::uint64_t Magnitude(std::int64_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
@@ -133,18 +143,41 @@ TickRange TicksWithin(double lo, double hi, TickStep step) {
 }
 
 bool TicksNeedExponent(TickRange ticks, TickStep step) {
-  if (step.exponent < -4) return true;
   const std::uint64_t largest = std::max(Magnitude(ticks.first), Magnitude(ticks.last)) *
                                 static_cast<unsigned>(step.mantissa);
   if (largest == 0) return false;
   // The size of the largest tick is 10^(digits - 1 + exponent).
-  return static_cast<int>(Digits(largest).size()) - 1 + step.exponent >= 9;
+  return NeedsExponentForm(static_cast<int>(Digits(largest).size()) - 1 + step.exponent,
+                           step.exponent);
 }
 
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form) {
   const std::uint64_t magnitude = Magnitude(multiple) * static_cast<unsigned>(step.mantissa);
   return DecimalText(multiple < 0, Digits(magnitude), step.exponent, exponent_form,
                      kAxisGroupDigits);
+}
+
+void AlignExponentTexts(std::vector<std::string>& texts) {
+  // Decimals of each text's mantissa, and the most of any text with the same exponent.
+  const auto parts = [](const std::string& t) {
+    const std::size_t e = t.find('e');
+    const std::size_t comma = t.find(',');
+    const std::size_t decimals = comma == std::string::npos || comma > e ? 0 : e - comma - 1;
+    return std::pair<std::string_view, std::size_t>{
+        e == std::string::npos ? std::string_view() : std::string_view(t).substr(e), decimals};
+  };
+  for (std::string& text : texts) {
+    const auto [exponent, decimals] = parts(text);
+    if (exponent.empty()) continue;
+    std::size_t most = decimals;
+    for (const std::string& other : texts) {
+      const auto [other_exponent, other_decimals] = parts(other);
+      if (other_exponent == exponent) most = std::max(most, other_decimals);
+    }
+    if (most == decimals) continue;
+    const std::size_t at = text.find('e');
+    text.insert(at, (decimals == 0 ? "," : "") + std::string(most - decimals, '0'));
+  }
 }
 
 std::string DanishDecimalText(bool negative, std::string digits, int exponent) {
@@ -156,7 +189,7 @@ std::string DanishDecimalText(bool negative, std::string digits, int exponent) {
     ++exponent;
   }
   const int exponent10 = exponent + static_cast<int>(digits.size()) - 1;
-  return DecimalText(negative, digits, exponent, exponent10 >= 9 || exponent10 < -4,
+  return DecimalText(negative, digits, exponent, NeedsExponentForm(exponent10, exponent),
                      kAxisGroupDigits);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vamro {
 
@@ -39,19 +40,26 @@ struct TickRange {
 };
 TickRange TicksWithin(double lo, double hi, TickStep step);
 
-// True when the ticks first..last of `step` are written in the exponent form: a step below
-// 1e-4 or a tick of 1e9 or more in size.
+// True when the ticks first..last of `step` are written in the exponent form: the largest
+// tick is below 1e-4 in size, or it is 1e9 or more and the step is 1000 or more.
 bool TicksNeedExponent(TickRange ticks, TickStep step);
 
 // The text of tick `multiple` (its value multiple * step): in the fixed form with as many
 // decimals as the step has ("0,5", "1000", "10.000", "-1,0"; a whole part below 10.000 has no
 // thousands dot, so years read "1960"), or in the exponent form with the mantissa's trailing
-// zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there.
+// zeros dropped ("1e38", "1,5e38", "-2e-7"); zero is "0" there, and a value from 1 to below
+// 10 has no "e0" ("1", "2,5").
 std::string TickText(std::int64_t multiple, TickStep step, bool exponent_form);
 
+// The tick texts of one axis in the exponent form, those with the same exponent given the
+// same number of decimals, as the fixed form has ("1e38", "1,5e38" become "1,0e38", "1,5e38";
+// "5e37" beside them stays). Texts without an exponent stay as they are.
+void AlignExponentTexts(std::vector<std::string>& texts);
+
 // digits * 10^exponent (`digits` decimal digits, leading zeros allowed) in the picture's form:
-// fixed from 1e-4 up to below 1e9, with a dot between thousands from 10.000 on ("1960",
-// "66.116.589", "1.000.000,00001", "0,0001"), the exponent form outside ("1,5e12", "2e-7").
+// fixed from 1e-4 on, with a dot between thousands from 10.000 on ("1960", "66.116.589",
+// "1.000.000,00001", "0,0001", "1.000.000.000,19"), the exponent form below 1e-4 and from 1e9
+// on when the digits end at the thousands or above ("1,5e12", "2e-7").
 std::string DanishDecimalText(bool negative, std::string digits, int exponent);
 
 // A whole number with "." between thousands: "65.535", "-1.000", "0".

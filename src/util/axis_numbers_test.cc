@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vamro {
 namespace {
@@ -96,6 +98,25 @@ TEST(ChooseTickStep, TakesTheSmallestStepOfOneTwoTwoAndAHalfFiveThatFits) {
   EXPECT_EQ(NextTickStep({5, 3}), (TickStep{1, 4}));
 }
 
+TEST(AlignExponentTexts, GivesTextsOfOneExponentTheSameDecimals) {
+  static const struct {
+    std::vector<std::string> texts, aligned;
+  } kCases[] = {
+      {{"-1,5e38", "-1e38", "-5e37", "0", "5e37", "1e38", "1,5e38"},
+       {"-1,5e38", "-1,0e38", "-5e37", "0", "5e37", "1,0e38", "1,5e38"}},
+      // Ticks beside each other show the same digits: 2,0921425265e14 would look out of place.
+      {{"2,09214252648e14", "2,0921425265e14", "2,09214252652e14"},
+       {"2,09214252648e14", "2,09214252650e14", "2,09214252652e14"}},
+      {{"7,5e-39", "1e-38"}, {"7,5e-39", "1e-38"}},
+      {{"0,5", "1,0", "1e9"}, {"0,5", "1,0", "1e9"}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> texts = c.texts;
+    AlignExponentTexts(texts);
+    EXPECT_EQ(texts, c.aligned);
+  }
+}
+
 TEST(DanishDecimalText, ExactDigitsGroupedFromTenThousand) {
   static const struct {
     bool negative;
@@ -108,6 +129,10 @@ TEST(DanishDecimalText, ExactDigitsGroupedFromTenThousand) {
       {false, "15", 11, "1,5e12"},          {false, "2", -7, "2e-7"},
       {false, "0001", -4, "0,0001"},        {false, "000", 3, "0"},
       {false, "12500", -2, "125"},          {false, "999999999", 0, "999.999.999"},
+      // From 1e9 on, digits that count down to the units or below stay fixed.
+      {false, "100000000019", -2, "1.000.000.000,19"}, {false, "1000000001", 0, "1.000.000.001"},
+      {false, "66116589", 3, "6,6116589e10"},           {false, "1", 9, "1e9"},
+      {true, "17014118346046", 25, "-1,7014118346046e38"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -122,6 +147,19 @@ TEST(TicksNeedExponent, FromTheStepAndTheLargestTick) {
   EXPECT_TRUE(TicksNeedExponent({0, 5}, {2, 8}));   // 1e9
   EXPECT_TRUE(TicksNeedExponent({-1, 1}, {1, 38}));
   EXPECT_FALSE(TicksNeedExponent({0, 0}, {1, 38}));  // zero alone
+  // Small steps on large or middling ticks: fixed ("1,000002", "999.999.999,8").
+  EXPECT_FALSE(TicksNeedExponent({999998, 1000002}, {1, -6}));
+  EXPECT_FALSE(TicksNeedExponent({9999999998, 10000000002}, {1, -1}));
+  EXPECT_FALSE(TicksNeedExponent({10000000, 10000001}, {1, 2}));  // 1.000.000.100
+  EXPECT_TRUE(TicksNeedExponent({1000000, 1000001}, {1, 3}));     // 1,000001e9
+  EXPECT_TRUE(TicksNeedExponent({10, 20}, {1, -6}));              // 2e-5
+}
+
+TEST(TickText, AValueFromOneToTenHasNoExponentInTheExponentForm) {
+  EXPECT_EQ(TickText(1, {1, 0}, true), "1");
+  EXPECT_EQ(TickText(-25, {1, -1}, true), "-2,5");
+  EXPECT_EQ(TickText(1, {1, 1}, true), "1e1");
+  EXPECT_EQ(TickText(1, {1, -1}, true), "1e-1");
 }
 
 TEST(DanishInteger, GroupsThousandsWithDots) {

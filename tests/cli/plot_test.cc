@@ -273,6 +273,38 @@ TEST(Plot, TheChoicesOfThePicture) {
   }
 }
 
+TEST(Plot, AConstantFirstVariableIsNotTheAxisUnlessAskedFor) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* caption;
+    const char* notice;  // "" for none
+  } kCases[] = {
+      {{"--plot", "K"}, "Punkt nr.",
+       "vamrokonv: K.TAB: den f\xC3\xB8rste variabel (STATION) har samme v\xC3\xA6rdi i alle "
+       "punkter, s\xC3\xA5 kurverne er tegnet mod punktnummeret"},
+      {{"--plot", "-q", "K"}, "Punkt nr.", ""},
+      {{"--plot", "--x", "first", "K"}, "STATION", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[1]);
+    TempDir dir;
+    std::string data;
+    for (int i = 0; i < 30; ++i) data += Real6Bytes(14) + Real6Bytes(i % 7);
+    WriteFileBytes(dir.File("K.DEF"), Definition(30, "STATION,V"));
+    WriteFileBytes(dir.File("K.TAB"), data);
+    const CliResult r = RunCli(dir.path(), c.args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    if (*c.notice == 0) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
+    }
+    const XmlParse xml = ParseXml(ReadFileBytes(dir.File("K.svg")));
+    ASSERT_TRUE(xml.ok) << xml.error;
+    EXPECT_EQ(xml.root.All("text").back()->text, c.caption);
+  }
+}
+
 TEST(Plot, TheSizeIsTheChartsPlotArea) {
   TempDir dir;
   PutCountTable(dir, "T");
