@@ -33,6 +33,16 @@ inline constexpr bool kWindowsParameters = false;
 // names with.
 inline constexpr char kSystemSeparator = kWindowsParameters ? '\\' : '/';
 
+// An existing file's name as its directory spells it (m.txt where the program was given
+// m.TXT), behind the directory part as given; the name itself when it cannot be found.
+std::string ExistingSpelling(std::string_view name);
+
+// True when `name` stands in the system's directory of devices or of processes (/dev/stdin,
+// /dev/fd/3, /proc/self/fd/0), or is a Windows device name (CON, NUL, COM1, with any
+// extension): such a name stands for a stream, whatever it leads to, and nothing may be
+// written beside it.
+bool NamesAStream(std::string_view name);
+
 // The names that an operand (a program name, as ExactProgramArguments gives it) stands for
 // where the program expands wildcards itself (kWindowsParameters): with "*" or "?" in its
 // last component, every file of that directory (not a directory, nor a hidden or system
@@ -40,10 +50,6 @@ inline constexpr char kSystemSeparator = kWindowsParameters ? '\\' : '/';
 // directory part as given; error 18 when none matches, or the error number of the
 // directory's search. Without a wildcard, and where a shell expands them (POSIX), the
 // operand alone.
-// An existing file's name as its directory spells it (m.txt where the program was given
-// m.TXT), behind the directory part as given; the name itself when it cannot be found.
-std::string ExistingSpelling(std::string_view name);
-
 struct OperandNames {
   int error = 0;
   std::vector<std::string> names;

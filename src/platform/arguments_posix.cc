@@ -1,5 +1,7 @@
 #include "platform/arguments.h"
 
+#include <cstdlib>
+
 #include "platform/files.h"
 #include "util/charset.h"
 #include "util/file_names.h"
@@ -25,6 +27,18 @@ std::string ExistingSpelling(std::string_view name) {
   const std::string_view dir = DirPart(name);
   if (!HasExactPart(dir)) return std::string(dir) + NameFromSystem(spelled);
   return NameFromSystem(SystemBytesOf(dir) + std::string(spelled));
+}
+
+bool NamesAStream(std::string_view name) {
+  // The directory the entry stands in, its links followed (/dev/fd is /proc/self/fd).
+  std::string dir(DirPart(ResolveName(name)));
+  if (dir.empty()) dir = ".";
+  char* real = ::realpath(dir.c_str(), nullptr);
+  if (real == nullptr) return false;
+  const std::string_view found(real);
+  const bool stream = found == "/dev" || found == "/proc" || found.starts_with("/proc/");
+  std::free(real);
+  return stream;
 }
 
 // The shell has expanded the operand's wildcards; what is left is a name.

@@ -76,6 +76,21 @@ std::string ExistingSpelling(std::string_view name) {
   return NameFromSystem(SystemBytesOf(dir) + Utf16ToUtf8(spelled));
 }
 
+bool NamesAStream(std::string_view name) {
+  // A device name of the system (CON, NUL, COM1, ...), which stands in every directory and
+  // with any extension: its last component up to the first dot, trailing blanks left out.
+  std::string_view base = LastComponent(name);
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (upper == device) return true;
+  }
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
 OperandNames ExpandOperand(const std::string& operand) {
   const std::string utf8 = SystemBytesOf(operand);
   // The directory part ends at the last separator, or after a drive part ("C:*.txt").

@@ -610,11 +610,14 @@ bool DrawOneTable(const std::string& definition, const std::string& data, const 
 }
 
 // A pipe, a FIFO or a device (/dev/stdin, <(...)) has no place beside it for outputs: its
-// outputs need --output-name.
+// outputs need --output-name. So has a descriptor's name that leads to a regular file
+// (/dev/stdin < file), whose outputs would otherwise go into /dev, and a Windows device.
 bool NeedsOutputName(const Plan& plan, const CommandLineOptions& options) {
   if (!options.output_name.empty() || plan.inputs.empty()) return false;
   const std::string& file = plan.inputs[0];
-  return Exists(file) && !IsDirectory(file) && !IsRegularFile(file);
+  // A Windows device (NUL, CON) is no file the file layer finds.
+  if (!Exists(file)) return kWindowsParameters && NamesAStream(file);
+  return !IsDirectory(file) && (!IsRegularFile(file) || NamesAStream(file));
 }
 
 int RunToTable(const CommandLineOptions& options) {
@@ -1087,6 +1090,11 @@ bool ExpandOperands(CommandLineOptions& options) {
   for (const std::string& operand : options.files) {
     if (operand == "-") {
       files.push_back(operand);
+      continue;
+    }
+    if (DirPart(operand).find_first_of("*?") != std::string_view::npos) {
+      Report(operand, text::kWildcardInDirectory);
+      all = false;
       continue;
     }
     OperandNames names = ExpandOperand(operand);

@@ -47,6 +47,10 @@ inline constexpr char kFormatOutOfRange[] =
 // "er ikke et skilletegn (auto, whitespace, blank, tab, comma eller semicolon)"
 inline constexpr char kNotADelimiter[] =
     "er ikke et skilletegn (auto, whitespace, blank, tab, comma, semicolon eller pipe)";
+// --to-ascii writes only these: "er ikke et skilletegn for --to-ascii (blank, tab, comma
+// eller semicolon)"
+inline constexpr char kNotAWritingDelimiter[] =
+    "er ikke et skilletegn for --to-ascii (blank, tab, comma eller semicolon)";
 // "er ikke en af: "
 inline constexpr char kNotOneOf[] = "er ikke en af: ";
 // "er ikke ét tegn (eller none)"
@@ -163,6 +167,9 @@ inline constexpr char kSwallowedQuote[] =
     "(\"ud mappe\") eller med \\\\ (\"ud mappe\\\\\")";
 // An operand whose wildcards match nothing: "ingen filer passer til mønstret"
 inline constexpr char kNoFilesMatch[] = "ingen filer passer til m\x9bnstret";
+// Windows: a wildcard in a directory part, which no search expands: "* og ? kan kun stå i
+// navnets sidste del"
+inline constexpr char kWildcardInDirectory[] = "* og ? kan kun st\x86 i navnets sidste del";
 
 // Models.
 // "ingen VamroI-modeller passer til mønstret"

@@ -60,7 +60,7 @@ std::string ApplyDelimiter(CommandLineOptions& o, const std::string& value) {
       return {};
     }
   }
-  return Quoted(value) + text::kNotADelimiter;
+  return Quoted(value) + text::kNotAWritingDelimiter;
 }
 
 // A reading option of --to-table, applied to the request.
@@ -177,7 +177,8 @@ constexpr OptionRow kOptions[] = {
      .choices = "blank tab comma semicolon pipe whitespace auto",
      .help = "skilletegn i ASCII-filen: blank, tab, comma, semicolon,\n"
              "pipe (|), whitespace eller auto (v\x91lges ud fra\n"
-             "hvordan filens linjer passer sammen)",
+             "hvordan filens linjer passer sammen); --to-ascii\n"
+             "skriver blank, tab, comma eller semicolon",
      .apply = ApplyDelimiter},
     {.long_name = "decimal-comma", .short_name = 'c', .commands = kForReading | kForToAscii,
      .help = "decimalkomma (som --decimal comma)",
@@ -600,6 +601,11 @@ std::string Synopsis(const OptionRow& command) {
         (row.commands & kForConversions) != kForConversions) {
       words.push_back(word(row));
     }
+  }
+  // A command that may join this one (--plot beside --to-table).
+  for (const OptionRow& row : kOptions) {
+    if (IsConversion(row) && (row.beside & command.commands) != 0)
+      words.push_back("[" + LongForm(row) + "]");
   }
   words.emplace_back(command.operands);
   const std::string indent(12, ' ');

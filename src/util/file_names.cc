@@ -1,5 +1,7 @@
 #include "util/file_names.h"
 
+#include <vector>
+
 namespace vamro {
 namespace {
 
@@ -34,25 +36,38 @@ std::string_view WithoutLastExtension(std::string_view name) {
 }
 
 bool GlobMatch(std::u16string_view pattern, std::u16string_view name) {
-  // Greedy with one step back: after a "*" fails further on, it takes one character more.
-  std::size_t p = 0, n = 0;
-  std::size_t star = std::u16string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      resume = n;
-    } else if (star != std::u16string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
+  // can[p][n]: pattern from p matches name from n; filled from the ends backwards.
+  const std::size_t np = pattern.size(), nn = name.size();
+  std::vector<char> can((np + 1) * (nn + 1), 0);
+  const auto at = [&](std::size_t p, std::size_t n) -> char& { return can[p * (nn + 1) + n]; };
+  at(np, nn) = 1;
+  const std::size_t last_dot = name.rfind(u'.');
+  for (std::size_t p = np; p-- > 0;) {
+    const char16_t c = pattern[p];
+    // The end of the run of "?" that begins at p.
+    std::size_t run = p;
+    while (run < np && pattern[run] == u'?') ++run;
+    for (std::size_t n = nn + 1; n-- > 0;) {
+      const bool end = n == nn;
+      bool ok = false;
+      if (c == u'*') {
+        // Before a dot, a "*" never takes the name's last dot ("*." takes no "A.TXT").
+        const bool before_dot = p + 1 < np && pattern[p + 1] == u'.';
+        ok = at(p + 1, n) || (!end && !(before_dot && n == last_dot) && at(p, n + 1));
+      } else if (c == u'?') {
+        // One character that is no dot; at a dot or the end the run of "?" matches nothing.
+        ok = (!end && name[n] != u'.' && at(p + 1, n + 1)) ||
+             ((end || name[n] == u'.') && at(run, n));
+      } else if (c == u'.' && (p + 1 == np || pattern[p + 1] == u'*' || pattern[p + 1] == u'?')) {
+        // A dot at the end or before a wildcard also matches the end of a name ("*.*").
+        ok = (!end && name[n] == u'.' && at(p + 1, n + 1)) || (end && at(p + 1, n));
+      } else {
+        ok = !end && name[n] == c && at(p + 1, n + 1);
+      }
+      at(p, n) = ok ? 1 : 0;
     }
   }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
+  return at(0, 0) != 0;
 }
 
 }  // namespace vamro

@@ -20,9 +20,12 @@ std::string_view LastExtension(std::string_view name);
 // The name without the last component's extension and its dot.
 std::string_view WithoutLastExtension(std::string_view name);
 
-// True when `name` (one component) matches `pattern` as the names of a Windows shell do: "*"
-// any run of characters (dots included), "?" exactly one. Characters compare as they are, so
-// a case-insensitive match gives both upper-cased. UTF-16, as the system holds names there.
+// True when `name` (one component) matches `pattern` as Windows matches file names: "*" any
+// run of characters (dots included); "?" one character other than a dot, and a run of "?"
+// nothing at a dot or the end ("A?.TXT" takes A.TXT); a dot at the end or before "*" or "?"
+// also the end of the name ("*.*" takes every name), where a "*" before a dot never takes the
+// name's last dot ("*." takes the names without one). Characters compare as they are, so a
+// case-insensitive match gives both upper-cased. UTF-16, as the system holds names there.
 bool GlobMatch(std::u16string_view pattern, std::u16string_view name);
 
 }  // namespace vamro

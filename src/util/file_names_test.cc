@@ -34,7 +34,7 @@ TEST(FileNames, PiecesOfTheLastComponent) {
   }
 }
 
-TEST(FileNames, GlobMatchTakesDotsIntoStars) {
+TEST(FileNames, GlobMatchAsWindowsMatchesNames) {
   static const struct {
     const char16_t* pattern;
     const char16_t* name;
@@ -50,10 +50,28 @@ TEST(FileNames, GlobMatchTakesDotsIntoStars) {
       {u"A*B*C", u"AXXBYY", false},
       {u"*A*", u"BANANA", true},
       {u"M*.TXT", u"M.TXT", true},
-      {u"*.*", u"NOEXT", false},
+      {u"*.*", u"NOEXT", true},
+      {u"*.*", u"A.B.C", true},
+      {u"NOEXT.*", u"NOEXT", true},
+      {u"*.?", u"NOEXT", true},
+      {u"*.X*", u"NOEXT", false},
+      {u"*.", u"NOEXT", true},
+      {u"*.", u"A.TXT", false},
+      {u"*.", u"A.B.C", false},
+      {u"*.T*", u"A.TXT.BAK", true},
+      {u"*.TXT", u"A.B.TXT", true},
+      {u"A.", u"A", true},
+      {u"A?.TXT", u"A.TXT", true},
+      {u"TEM?????.???", u"TEMP.TXT", true},
+      {u"TEM?????.???", u"TEMPTEMP.TXT", true},
+      {u"TEM?????.???", u"TEMPTEMPT.TXT", false},
+      {u"A?B", u"A.B", false},
+      {u"A?", u"A", true},
+      {u"?", u"", true},
+      {u"?X", u"", false},
+      {u"*.TXT", u"A.TXT1", false},
       {u"", u"", true},
       {u"*", u"", true},
-      {u"?", u"", false},
       {u"M\u00C5LING*", u"M\u00C5LING.TXT", true},
   };
   for (std::size_t i = 0; i < std::size(kCases); ++i) {

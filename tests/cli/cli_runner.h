@@ -53,6 +53,7 @@ inline int ScratchFile() {
 
 struct CliOptions {
   std::optional<std::string> input;  // standard input's bytes (then its end)
+  std::string input_file = {};       // when set: standard input is this file (`< file`), not a pipe
   int timeout_ms = 20000;
   long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
   int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C
@@ -90,6 +91,11 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
+    if (!options.input_file.empty()) {
+      const int file = ::open(options.input_file.c_str(), O_RDONLY);
+      if (file < 0 || ::dup2(file, 0) != 0) ::_exit(123);
+      ::close(file);
+    }
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (options.output == CliOptions::Output::kClosed) ::close(1);

@@ -150,17 +150,28 @@ TEST(CommandLinePipes, StandardInputAndPipesAsInputs) {
 TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
   if (ProgramRunsUnderWine()) GTEST_SKIP() << "POSIX devices and FIFOs";
   const std::string text = "a b\n1 2\n";
+  // A descriptor's name (/dev/stdin, /dev/fd/N) needs the name also when it leads to a
+  // regular file (`< file`): its outputs would go beside it, into /dev.
   static const struct {
     const char* input;
     bool fifo;
     bool named;
+    bool from_file = false;  // standard input redirected from a regular file
   } kCases[] = {
-      {"/dev/stdin", false, false}, {"/dev/fd/0", false, false}, {"fifo", true, false},
-      {"/dev/null", false, false},  {"/dev/fd/0", false, true},  {"fifo", true, true},
+      {"/dev/stdin", false, false},
+      {"/dev/fd/0", false, false},
+      {"fifo", true, false},
+      {"/dev/null", false, false},
+      {"/dev/fd/0", false, true},
+      {"fifo", true, true},
+      {"/dev/stdin", false, false, true},
+      {"/dev/fd/0", false, false, true},
+      {"/proc/self/fd/0", false, false, true},
+      {"/dev/stdin", false, true, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.input) + (c.named ? " named" : ""));
-    TempDir dir;
+    SCOPED_TRACE(std::string(c.input) + (c.named ? " named" : "") + (c.from_file ? " < file" : ""));
+    TempDir dir, source;
     std::thread writer;
     if (c.fifo) {
       ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -175,7 +186,16 @@ TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
     if (c.named) args.insert(args.end(), {"--output-name", "m"});
     CliOptions options;
     options.input = text;
+    if (c.from_file) {
+      options.input_file = source.File("in.txt");
+      WriteFileBytes(options.input_file, text);
+    }
     const CliResult r = RunCli(dir.path(), args, options);
+    if (c.from_file) {
+      EXPECT_NE(::access("/dev/stdin.DEF", F_OK), 0);
+      ::unlink("/dev/stdin.DEF");
+      ::unlink("/dev/stdin.TAB");
+    }
     if (c.fifo) {
       // A writer still waiting for a reader (the program never opened the FIFO) is let go.
       const int fd = ::open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
@@ -201,6 +221,21 @@ TEST(CommandLinePipes, InputsThatAreNoFilesNeedAnOutputName) {
   const CliResult r = RunCli(dir.path(), {"-tq", "/dev/null", "m.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ListDir(dir.path()), (Names{"m.DEF", "m.TAB", "m.txt"}));
+}
+
+// A Windows device name, in any case and with any extension, is no file to write beside.
+TEST(CommandLinePipes, AWindowsDeviceNeedsAnOutputName) {
+  if (!ProgramRunsUnderWine()) GTEST_SKIP() << "Windows device names";
+  for (const char* device : {"NUL", "nul.txt", "CON", "com1", "LPT9.csv"}) {
+    SCOPED_TRACE(device);
+    TempDir dir;
+    const CliResult r = RunCli(dir.path(), {"-tq", device});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vamrokonv: " + std::string(device) +
+                         ": er ikke en almindelig fil; dens uddata kr\xc3\xa6ver "
+                         "--output-name NAVN\n");
+    EXPECT_EQ(ListDir(dir.path()), Names{});
+  }
 }
 
 // The interactive program's rule (--delimiter blank) reads standard input, /dev/stdin and a

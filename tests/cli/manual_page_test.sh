@@ -77,6 +77,21 @@ if [[ $# -ge 2 ]]; then
     grep -qE -- "(^|[[:space:][])$option([][:space:]=|]|$)" <<<"$synopsis" ||
       { echo "the SYNOPSIS lacks $option"; failed=1; }
   done
+  # Each command takes the same options in both: the --help synopsis line of a command
+  # (continued on its indented lines) against the SYNOPSIS line that names it.
+  wide=$(LC_ALL=C.UTF-8 MANWIDTH=2000 man -l "$page" 2>/dev/null | col -b |
+    sed -n '/^RESUM/,/^BESKRIVELSE$/p') || wide=$synopsis
+  help_lines=$(LC_ALL=C.UTF-8 "$program" --help | sed -n '2,/^$/p' |
+    awk '/^  vamrokonv/ { if (l != "") print l; l = $0; next } /^   / { l = l " " $0 } END { print l }')
+  for command in to-table to-ascii models info plot; do
+    options_of() { grep -E -- "(^|[[:space:]])--$command([[:space:]]|$)" | head -1 |
+      grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
+    in_help=$(options_of <<<"$help_lines")
+    in_page=$(options_of <<<"$wide")
+    [[ $in_help == "$in_page" ]] ||
+      { echo "--$command: --help and the SYNOPSIS differ:";
+        diff <(echo "$in_help") <(echo "$in_page") || true; failed=1; }
+  done
 fi
 
 [[ $failed == 0 ]] && echo "manual page: clean, no option split, every section and example there"

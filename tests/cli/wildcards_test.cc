@@ -18,9 +18,10 @@ namespace {
 using Names = std::vector<std::string>;
 
 void PutFiles(const TempDir& dir) {
-  for (const char* d : {"data", "data/sub.txt", "mine data", "gamle", "lib", "out"})
+  for (const char* d : {"data", "data/sub.txt", "mine data", "gamle", "lib", "out", "all"})
     ::mkdir(dir.File(d).c_str(), 0755);
-  for (const char* f : {"data/b.txt", "data/A.TXT", "data/c.csv", "mine data/d.txt"})
+  for (const char* f :
+       {"data/b.txt", "data/A.TXT", "data/c.csv", "mine data/d.txt", "all/README", "all/e.txt"})
     WriteFileBytes(dir.File(f), "x y\r\n1 2\r\n");
   WriteFileBytes(dir.File("gamle/ABC.MOD"), AsText(SampleVamroIModel()));
 }
@@ -65,6 +66,19 @@ TEST(Wildcards, TheProgramExpandsThemWhereNoShellDoes) {
        "",
        "mine data",
        {"d.DEF", "d.TAB", "d.txt"}},
+      {"*.* takes a name without a dot too, as cmd does",
+       {"-tq", "all\\*.*"},
+       0,
+       "",
+       "all",
+       {"README", "README.DEF", "README.TAB", "e.DEF", "e.TAB", "e.txt"}},
+      {"a wildcard in a directory part is said to be one",
+       {"-tq", "dat*\\*.txt", "d?ta\\b.txt"},
+       1,
+       "vamrokonv: dat*\\*.txt: * og ? kan kun st\xc3\xa5 i navnets sidste del\n"
+       "vamrokonv: d?ta\\b.txt: * og ? kan kun st\xc3\xa5 i navnets sidste del\n",
+       "data",
+       {"A.TXT", "b.txt", "c.csv", "sub.txt"}},
       {"--models keeps its own pattern",
        {"-m", "-l", "lib", "gamle\\A?C"},
        0,
