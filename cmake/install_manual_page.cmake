@@ -6,7 +6,14 @@ file(READ "${VAMRO_MAN_SOURCE}" page)
 string(REPLACE "-" "\\-" prefix "${CMAKE_INSTALL_PREFIX}")
 string(REPLACE "/usr/local/share/bash\\-completion/" "${prefix}/share/bash\\-completion/" page
        "${page}")
-set(out "${VAMRO_MAN_WORK}/vamrokonv.1")
+# Each destination gets a work directory of its own: installs and packages made at once
+# from one build directory (make install beside cpack) must not write or compress each
+# other's page.
+string(SHA256 destination "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(work "${VAMRO_MAN_WORK}/manual-page-${destination}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+set(out "${work}/vamrokonv.1")
 file(WRITE "${out}" "${page}")
 if(VAMRO_GZIP)
   # -n keeps the bytes the same from build to build.
@@ -17,3 +24,4 @@ if(VAMRO_GZIP)
   set(out "${out}.gz")
 endif()
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${VAMRO_MAN_DIR}" TYPE FILE FILES "${out}")
+file(REMOVE_RECURSE "${work}")

@@ -49,13 +49,10 @@ bool IsNumberChar(char c) {
 }
 
 // The values of every number text of the file: each run of number characters, cut at its
-// commas into parts, and every run of consecutive parts, in each decimal style. Quotes are
-// left out first: a quoted field's text goes on behind its closing quote ("1"5 is 15).
+// commas into parts, and every run of consecutive parts, in each decimal style. A quote ends
+// a run: no value joins the text on both sides of one ("500"5 is no 5005).
 std::set<std::string> ValuesOf(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    if (c != '"') text.push_back(c);
-  }
+  std::string text(bytes);
   for (std::size_t at; (at = text.find("\xE2\x88\x92")) != std::string::npos;)
     text.replace(at, 3, "-");
   static const NumberStyle kStyles[] = {{'.', Thousands::kNone},

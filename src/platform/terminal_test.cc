@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -21,6 +22,21 @@ namespace vamro {
 namespace {
 
 using testing::ChildProcess;
+
+// Waits until process `pid` has a handler for `sig` (SigCgt of /proc/<pid>/status).
+bool CatchesSignal(int pid, int sig) {
+  for (int tries = 0; tries < 30000; ++tries) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+      if (((caught >> (sig - 1)) & 1) != 0) return true;
+    }
+    ::usleep(1000);
+  }
+  return false;
+}
 
 // Puts `fd` on descriptor `target`.
 void MoveTo(int fd, int target) {
@@ -46,7 +62,7 @@ TEST(Terminal, ABreakThatArrivesJustBeforeTheWaitForInputEndsIt) {
     StdinReadByte();
     return 0;
   });
-  EXPECT_EQ(child.Wait(3000), kExitBreak);
+  EXPECT_EQ(child.Wait(), kExitBreak);
 }
 
 TEST(Terminal, AHungUpTerminalEndsInputAndOutputAsABreakDoes) {
@@ -61,20 +77,37 @@ TEST(Terminal, AHungUpTerminalEndsInputAndOutputAsABreakDoes) {
     SCOPED_TRACE(c.name);
     int master, slave;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    // The child says when its console is set up; the write comes once the parent has closed
+    // the other side, and says so.
+    int ready[2], closed[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(closed), 0);
     const bool read = c.read;
     ChildProcess child([&] {
       ::close(master);
+      ::close(ready[0]);
+      ::close(closed[1]);
       ::dup2(slave, 0);
       MoveTo(slave, 1);
       InitStdio();
+      char byte = 'r';
+      if (::write(ready[1], &byte, 1) != 1) return 120;
       if (read) return StdinReadByte() == -1 ? 0 : 121;
-      ::usleep(200 * 1000);
+      if (::read(closed[0], &byte, 1) != 1) return 122;
       StdoutWrite("x");
       return 0;
     });
     ::close(slave);
-    ::usleep(100 * 1000);
+    ::close(ready[1]);
+    ::close(closed[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(master);
+    if (!read) {  // (the reading child never asks)
+      ASSERT_EQ(::write(closed[1], &byte, 1), 1);
+    }
+    ::close(ready[0]);
+    ::close(closed[1]);
     EXPECT_EQ(child.Wait(), read ? 0 : kExitBreak);
   }
 }
@@ -95,7 +128,11 @@ TEST(Terminal, NonBlockingStandardOutputWaitsInsteadOfFailing) {
     return 0;
   });
   ::close(p[1]);
-  ::usleep(200 * 1000);  // let the pipe fill up
+  // The pipe fills up first: the child meets a full pipe (EAGAIN) before anything is read.
+  const int capacity = ::fcntl(p[0], F_GETPIPE_SZ);
+  for (int queued = 0, tries = 0;
+       queued < capacity && tries < 30000 && ::ioctl(p[0], FIONREAD, &queued) == 0; ++tries)
+    ::usleep(1000);
   std::string got;
   char buf[65536];
   for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;)
@@ -122,13 +159,12 @@ TEST(Terminal, ABreakStopsAWriteThatIsStuckBehindAPartOfItsText) {
   });
   ::close(p[1]);
   // The break comes once the pipe is full, while the write waits for room.
-  for (int waited = 0, queued = 0; waited < 3000 && queued < 65536; waited += 10) {
-    ::usleep(10 * 1000);
-    ::ioctl(p[0], FIONREAD, &queued);
-  }
-  ::usleep(50 * 1000);
+  const int capacity = ::fcntl(p[0], F_GETPIPE_SZ);
+  for (int queued = 0, tries = 0;
+       queued < capacity && tries < 30000 && ::ioctl(p[0], FIONREAD, &queued) == 0; ++tries)
+    ::usleep(1000);
   ::kill(child.pid(), SIGTERM);
-  EXPECT_EQ(child.Wait(3000), kExitBreak);
+  EXPECT_EQ(child.Wait(), kExitBreak);
   ::close(p[0]);
 }
 
@@ -152,9 +188,11 @@ TEST(Terminal, TheQuietFlushOnTheWayOutGivesUpOnABreak) {
     return 0;
   });
   ::close(p[1]);
-  ::usleep(300 * 1000);
+  // The break comes once the child catches it (its handlers are in), so that it is a break
+  // and not the end of the child by the signal.
+  ASSERT_TRUE(CatchesSignal(child.pid(), SIGTERM));
   ::kill(child.pid(), SIGTERM);
-  EXPECT_EQ(child.Wait(3000), 0);
+  EXPECT_EQ(child.Wait(), 0);
   ::close(p[0]);
 }
 

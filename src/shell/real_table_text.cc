@@ -104,6 +104,15 @@ std::string Count(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The hint behind the cells of a first line read as a row, though it may be the header.
+std::string FirstLineRead(const RealTableResult& r) {
+  if (r.line == 0) return {};
+  const std::string n = std::to_string(r.line);
+  return "; linje " + n +
+         " er l\x91st som en r\x91kke: er den overskriften, springer --skip-lines " + n +
+         " den over, og --names navngiver kolonnerne";
+}
+
 }  // namespace
 
 std::vector<std::string> RealTableNoticeLines(const RealTableResult& result) {
@@ -215,10 +224,11 @@ std::string RealTableFailureText(const RealTableResult& r) {
     case RealTableFailure::kMissingCells:
       return Count(r.tally.count, "manglende celle", "manglende celler") + Places(r.tally, false) +
              "; en VamroII-tabel har ingen tomme v\x91rdier (--missing zero, previous, "
-             "interpolate eller skip-row)";
+             "interpolate eller skip-row)" +
+             FirstLineRead(r);
     case RealTableFailure::kInvalidCells:
       return Count(r.tally.count, "ugyldig celle", "ugyldige celler") + Places(r.tally, true) +
-             " (--skip-invalid-rows udelader r\x91kkerne)";
+             " (--skip-invalid-rows udelader r\x91kkerne)" + FirstLineRead(r);
     case RealTableFailure::kNoValues:
       return "kolonnen " + r.text + " har ingen v\x91rdier at udfylde de manglende fra";
     case RealTableFailure::kGapTooLong:
@@ -372,7 +382,7 @@ std::string RealTableInfoText(std::string_view file, const RealTableInfo& info) 
     out += std::string(", tusindtalsskilletegn ") + ThousandsText(d.style.thousands);
   out += "\n";
   if (d.preamble > 0)
-    out += "F\x9br tabellen: " + Count(d.preamble, "linje", "linjer") + " sprunget over\n";
+    out += "F\x9br tabellen: " + Count(d.preamble_lines, "linje", "linjer") + " sprunget over\n";
   out += "Overskrift:   " + HeaderWhy(info) + "\n";
   out += "R\x91kker:       " + std::to_string(info.rows) + "\n";
   if (info.long_rows.count != 0)
@@ -410,7 +420,7 @@ std::string RealTableInfoJson(std::string_view file, const RealTableInfo& info) 
          ",\"quoting\":" + (d.quoting ? "true" : "false");
   out += ",\"decimal\":\"" + std::string(1, d.style.decimal_mark) + "\",\"thousands\":\"" +
          ThousandsJson(d.style.thousands) + "\"";
-  out += ",\"preamble\":" + std::to_string(d.preamble);
+  out += ",\"preamble\":" + std::to_string(d.preamble > 0 ? d.preamble_lines : 0);
   out += ",\"header\":\"" + std::string(HeaderJson(d.header)) +
          "\",\"header_line\":" + std::to_string(d.header_line);
   if (d.reason == HeaderReason::kTextOverValues)

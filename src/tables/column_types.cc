@@ -45,51 +45,55 @@ bool CellReader::Number(std::string_view cell, bool quoted) const {
 
 bool CellReader::Date(std::string_view cell) const { return IsDate(cell, date_format); }
 
+void CountCell(ColumnSample& column, std::string_view cell, bool quoted, std::uint32_t line,
+               const CellReader& reader) {
+  if (!reader.Filled(cell)) return;
+  ++column.filled;
+  if (reader.Number(cell, quoted)) {
+    ++column.numbers;
+  } else if (reader.Date(cell)) {
+    ++column.dates;
+    if (reader.date_format.empty()) {
+      const DateClass date = ClassifyDate(cell);
+      if (date.day_first && !date.month_first && column.day_first_line == 0)
+        column.day_first_line = line;
+      if (date.month_first && !date.day_first && column.month_first_line == 0)
+        column.month_first_line = line;
+      if (date.day_first && date.month_first &&
+          !(ReadDate(cell, DateOrder::kDayFirst).value ==
+            ReadDate(cell, DateOrder::kMonthFirst).value)) {
+        ++column.ambiguous;
+      }
+    }
+  } else if (BeginsLikeNumber(cell)) {
+    ++column.junk;
+  }
+}
+
+void SettleKind(ColumnSample& column) {
+  // Cells that only begin like a number are invalid ones of a number or date column, never
+  // evidence of text.
+  const std::size_t counted = column.filled - column.junk;
+  if (column.filled == 0) {
+    column.kind = ColumnKind::kEmpty;
+  } else if (column.numbers > 0 && column.numbers * 2 > counted) {
+    column.kind = ColumnKind::kNumber;
+  } else if (column.dates > 0 && column.dates * 2 > counted) {
+    column.kind = ColumnKind::kDate;
+  } else {
+    column.kind = ColumnKind::kText;
+  }
+}
+
 std::vector<ColumnSample> TypeColumns(const std::vector<SampleRecord>& records, std::size_t from,
                                       std::size_t width, const CellReader& reader) {
   std::vector<ColumnSample> columns(width);
   for (std::size_t r = from; r < records.size(); ++r) {
     const SampleRecord& record = records[r];
-    for (std::size_t c = 0; c < std::min(width, record.fields.size()); ++c) {
-      const std::string_view cell = record.fields[c];
-      if (!reader.Filled(cell)) continue;
-      ColumnSample& column = columns[c];
-      ++column.filled;
-      if (reader.Number(cell, record.quoted[c] != 0)) {
-        ++column.numbers;
-      } else if (reader.Date(cell)) {
-        ++column.dates;
-        if (reader.date_format.empty()) {
-          const DateClass date = ClassifyDate(cell);
-          if (date.day_first && !date.month_first && column.day_first_line == 0)
-            column.day_first_line = record.line;
-          if (date.month_first && !date.day_first && column.month_first_line == 0)
-            column.month_first_line = record.line;
-          if (date.day_first && date.month_first &&
-              !(ReadDate(cell, DateOrder::kDayFirst).value ==
-                ReadDate(cell, DateOrder::kMonthFirst).value)) {
-            ++column.ambiguous;
-          }
-        }
-      } else if (BeginsLikeNumber(cell)) {
-        ++column.junk;
-      }
-    }
+    for (std::size_t c = 0; c < std::min(width, record.fields.size()); ++c)
+      CountCell(columns[c], record.fields[c], record.quoted[c] != 0, record.line, reader);
   }
-  for (ColumnSample& column : columns) {
-    // Cells that only begin like a number are invalid ones of a number or date column, never
-    // evidence of text.
-    const std::size_t counted = column.filled - column.junk;
-    if (column.filled == 0) {
-      column.kind = ColumnKind::kEmpty;
-    } else if (column.numbers > 0 && column.numbers * 2 > counted) {
-      column.kind = ColumnKind::kNumber;
-    } else if (column.dates > 0 && column.dates * 2 > counted) {
-      column.kind = ColumnKind::kDate;
-    } else {
-      column.kind = ColumnKind::kText;
-    }
-  }
+  for (ColumnSample& column : columns) SettleKind(column);
   return columns;
 }
 

@@ -59,6 +59,12 @@ struct CellReader {
 std::vector<ColumnSample> TypeColumns(const std::vector<SampleRecord>& records, std::size_t from,
                                       std::size_t width, const CellReader& reader);
 
+// One filled or empty cell of a column counted, and the column's kind settled on its counts:
+// the pieces of TypeColumns, for cells met after the sample.
+void CountCell(ColumnSample& column, std::string_view cell, bool quoted, std::uint32_t line,
+               const CellReader& reader);
+void SettleKind(ColumnSample& column);
+
 // True when a cell begins like a number but is none: a sign or not, then a digit ("12abc",
 // "4219 2nd Road"). Such a cell counts as an invalid number, never as text.
 bool BeginsLikeNumber(std::string_view cell);

@@ -5,9 +5,14 @@
 // blanks around an unquoted field are not part of it. With quoting (RFC 4180), a field whose
 // first character after any blanks is a double quote runs to the matching quote: the
 // delimiter, and line ends given to it, stand inside as text, and two quotes stand for one
-// ("a ""b"", c" is «a "b", c»). Text between the closing quote and the next delimiter is kept
-// behind the quoted text, blanks dropped. A quote inside an unquoted field is an ordinary
-// character. A quote that is never closed runs to the end of the record.
+// ("a ""b"", c" is «a "b", c»). A quote inside an unquoted field is an ordinary character. A
+// quote that is never closed runs to the end of the record.
+//
+// Text between the closing quote and the next delimiter ("500"5) makes the field unreadable as
+// quoted: it is given unquoted, as the file writes it, so that no cell reads as 5005 and a
+// message shows what stands there. Blanks there are dropped, and no-break spaces stay behind
+// the quoted text, as the number reader passes over them. Names may ask to have any text there
+// joined: behind the quoted text, blanks dropped ("a"b is «ab»).
 //
 // A field longer than the splitter's limit is given as too long, with no text.
 //
@@ -36,12 +41,14 @@ class FieldSplitter {
   // collapse (with the blank as delimiter and quoting): a run of blanks is one delimiter, and
   // blanks at the start or end of the record make no field. `also` (collapsed only, 0 for
   // none) separates as a blank does.
+  // join_glued: text behind a closing quote is joined to the quoted text (for names).
   FieldSplitter(char delimiter, bool quoting, std::size_t max_field = kNoLimit,
-                bool collapse = false, char also = 0)
+                bool collapse = false, char also = 0, bool join_glued = false)
       : delimiter_(delimiter),
         also_(collapse ? also : '\0'),
         quoting_(quoting),
         collapse_(collapse),
+        join_glued_(join_glued),
         max_field_(max_field) {}
 
   // Starts a new record.
@@ -86,6 +93,20 @@ class FieldSplitter {
     quoted_end_ = 0;
   }
 
+  // True when something other than blanks (and no-break spaces, which a number's reading
+  // passes over as blanks) stands behind the closing quote.
+  bool TextBehindQuote() const {
+    for (std::size_t i = quoted_end_; i < carry_.size(); ++i) {
+      if (carry_[i] == ' ') continue;
+      if (carry_[i] == '\xC2' && i + 1 < carry_.size() && carry_[i + 1] == '\xA0') {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    return false;
+  }
+
   void Keep(std::string_view text) {
     if (too_long_) return;
     if (carry_.size() + text.size() > max_field_) {
@@ -106,6 +127,29 @@ class FieldSplitter {
       field.text = rest;
     } else {
       Keep(rest);
+      field.text = carry_;
+    }
+    if (quoted_ && !too_long_ && quoted_end_ < carry_.size()) {
+      if (join_glued_ || !TextBehindQuote()) {
+        std::string joined = carry_.substr(0, quoted_end_);
+        for (std::size_t i = quoted_end_; i < carry_.size(); ++i) {
+          if (carry_[i] != ' ') joined.push_back(carry_[i]);
+        }
+        carry_ = std::move(joined);
+      } else {
+        // The field as written: its quotes (doubled inside) and the text behind them.
+        std::string written = "\"";
+        for (std::size_t i = 0; i < quoted_end_; ++i) {
+          if (carry_[i] == '"') written.push_back('"');
+          written.push_back(carry_[i]);
+        }
+        written.push_back('"');
+        written.append(carry_, quoted_end_, std::string::npos);
+        carry_ = std::move(written);
+        quoted_ = false;
+        if (carry_.size() > max_field_) too_long_ = true;
+      }
+      field.quoted = quoted_;
       field.text = carry_;
     }
     field.too_long = too_long_;
@@ -151,12 +195,8 @@ class FieldSplitter {
           std::string_view part =
               piece.substr(pos, end == std::string_view::npos ? n - pos : end - pos);
           if (state_ == State::kAfterQuote) {
-            // Text behind a closing quote: kept, its blanks dropped.
-            std::string kept;
-            for (const char c : part) {
-              if (c != ' ') kept.push_back(c);
-            }
-            Keep(kept);
+            // Text behind a closing quote: held for Emit, which decides what it makes.
+            Keep(part);
             part = {};
           }
           if (end == std::string_view::npos) {
@@ -223,6 +263,7 @@ class FieldSplitter {
   const char also_;
   const bool quoting_;
   const bool collapse_;
+  const bool join_glued_;
   const std::size_t max_field_;
   State state_ = State::kStart;
   bool quoted_ = false, too_long_ = false;

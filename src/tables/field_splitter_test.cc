@@ -12,7 +12,8 @@ namespace {
 // cut at `cuts` (positions in ascending order).
 std::vector<std::string> Fields(std::string_view record, char delimiter, bool quoting,
                                 const std::vector<std::size_t>& cuts = {},
-                                std::size_t limit = FieldSplitter::kNoLimit) {
+                                std::size_t limit = FieldSplitter::kNoLimit,
+                                bool join_glued = false) {
   std::vector<std::string> out;
   const auto each = [&](const SplitField& f) {
     out.push_back(f.too_long ? "!"
@@ -20,7 +21,7 @@ std::vector<std::string> Fields(std::string_view record, char delimiter, bool qu
                              : std::string(f.text));
     return true;
   };
-  FieldSplitter splitter(delimiter, quoting, limit);
+  FieldSplitter splitter(delimiter, quoting, limit, false, 0, join_glued);
   std::size_t from = 0;
   for (const std::size_t cut : cuts) {
     splitter.Feed(record.substr(from, cut - from), each);
@@ -49,8 +50,15 @@ TEST(FieldSplitter, SplitsWholeRecordsAndAnyCutOfThem) {
       {"  \" x \"  ,y", ',', true, {"< x >", "y"}},
       {"\"\",", ',', true, {"<>", ""}},
       {"\"12\"\t\"3,5\"", '\t', true, {"<12>", "<3,5>"}},
-      {"ab\"c,d", ',', true, {"ab\"c", "d"}},     // a quote inside a field is text
-      {"\"a\"b c,d", ',', true, {"<abc>", "d"}},  // text behind the closing quote is kept
+      {"ab\"c,d", ',', true, {"ab\"c", "d"}},  // a quote inside a field is text
+      // Text behind the closing quote: the field as written, unquoted, so that it reads as
+      // no number.
+      {"\"a\"b c,d", ',', true, {"\"a\"b c", "d"}},
+      {"\"500\"5,1", ',', true, {"\"500\"5", "1"}},
+      {"\"5\"\"0\"0 ;1", ';', true, {"\"5\"\"0\"0", "1"}},
+      {"\"\"7", ',', true, {"\"\"7"}},
+      {"\"12\"  ,3", ',', true, {"<12>", "3"}},                  // blanks behind it are no text
+      {"\"12\" \xC2\xA0 ,3", ',', true, {"<12\xC2\xA0>", "3"}},  // nor no-break spaces
       {"\"open,end", ',', true, {"<open,end>"}},  // never closed: to the end of the record
   };
   for (const auto& c : kCases) {
@@ -64,6 +72,14 @@ TEST(FieldSplitter, SplitsWholeRecordsAndAnyCutOfThem) {
     std::vector<std::size_t> every;
     for (std::size_t i = 1; i < record.size(); ++i) every.push_back(i);
     EXPECT_EQ(Fields(record, c.delimiter, c.quoting, every), c.fields);
+  }
+}
+
+TEST(FieldSplitter, NamesJoinTextBehindTheClosingQuote) {
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{5}}) {
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(Fields("\"a\"b c,d", ',', true, {cut}, FieldSplitter::kNoLimit, true),
+              (V{"<abc>", "d"}));
   }
 }
 

@@ -68,7 +68,7 @@ class RecordReader {
         splitter_(dialect.whitespace ? ' ' : dialect.delimiter, dialect.quoting, kMaxRecordBytes,
                   dialect.whitespace),
         header_splitter_(dialect.whitespace ? ' ' : dialect.delimiter, dialect.quoting,
-                         kMaxRecordBytes, dialect.whitespace, ',') {}
+                         kMaxRecordBytes, dialect.whitespace, ',', /*join_glued=*/true) {}
 
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;

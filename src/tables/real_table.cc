@@ -37,10 +37,22 @@ constexpr std::size_t kSampleBytes = 64 * 1024;
 constexpr std::size_t kMaxSampleBytes = 1 << 20;
 // The lines held while a date column waits for a date that reads in one order only.
 constexpr std::size_t kMaxHeldDateBytes = 16 * 1024 * 1024;
+// The lines held while the columns that the sample found text or empty are typed on the rest
+// of the file: a table's 65535 rows of 20 columns take a fraction of it.
+constexpr std::size_t kMaxHeldTypingBytes = 32 * 1024 * 1024;
 // Characters of names a names line holds behind "Variables ".
 constexpr std::size_t kNamesRoom = kMaxNamesLine - 10;
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// A character that a first line "sep=X" may make the delimiter: a tab or a punctuation mark
+// that is no part of a number and no quote. "sep=1" or "sep=-" would cut numbers apart; such
+// a line is an ordinary one.
+bool CanSeparate(char c) {
+  if (c == '\t') return true;
+  if (c <= ' ' || c >= 0x7F || c == '"' || c == '.' || c == '+' || c == '-') return false;
+  return !(IsDigitChar(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
 
 bool ToCp865Strict(std::string_view utf8, std::string& out) {
   Cp865Conversion converted = Utf8ToCp865Strict(utf8);
@@ -76,9 +88,9 @@ std::vector<std::string> GivenNames(std::string_view list) {
     comma = comma || (c == ',' && !in_quotes);
   }
   if (comma) {
-    SplitFields(list, ',', true, add);
+    FieldSplitter(',', true, FieldSplitter::kNoLimit, false, 0, true).End(list, add);
   } else {
-    FieldSplitter(' ', true, FieldSplitter::kNoLimit, true).End(list, add);
+    FieldSplitter(' ', true, FieldSplitter::kNoLimit, true, 0, true).End(list, add);
   }
   return names;
 }
@@ -199,7 +211,8 @@ class Conversion : private CellConverter {
     while ((held_.size() < kSampleLines || bytes < kSampleBytes) && bytes < kMaxSampleBytes &&
            lines_.Next(line)) {
       if (lines_.number() <= skip) continue;
-      if (lines_.number() == 1 && line.size() == 5 && line.compare(0, 4, "sep=") == 0) {
+      if (lines_.number() == 1 && line.size() == 5 && line.compare(0, 4, "sep=") == 0 &&
+          CanSeparate(line[4])) {
         separator_line_ = line[4];
         continue;
       }
@@ -240,7 +253,11 @@ class Conversion : private CellConverter {
       Notice(NoticeKind::kThousands, request_.thousands == ThousandsChoice::kAuto).thousands =
           style_.thousands;
     }
-    if (decision_.preamble > 0) Notice(NoticeKind::kPreamble, true).count = decision_.preamble;
+    // Said as the lines of the file before the table, blank ones too: what --skip-lines takes.
+    if (decision_.preamble > 0) {
+      decision_.preamble_lines = decision_.table_line - 1 - (separator_line_ != 0 ? 1 : 0);
+      Notice(NoticeKind::kPreamble, true).count = decision_.preamble_lines;
+    }
     return true;
   }
 
@@ -280,6 +297,8 @@ class Conversion : private CellConverter {
     const std::size_t width =
         header_ ? std::max<std::size_t>(header_names.size(), 1) : decision_.width;
     header_width_ = width;
+    TypeOnTheRest(width);
+    if (LinesFailed()) return false;
     columns_.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
       columns_[i].type =
@@ -319,6 +338,81 @@ class Conversion : private CellConverter {
     if (!names_changed_.empty()) Notice(NoticeKind::kNamesChanged, false, names_changed_);
     origins_.assign(columns_.size(), std::nullopt);
     return true;
+  }
+
+  // The columns that the sample found text or empty are typed on every row: the lines after
+  // the sample are read ahead (and held for the rows) and their cells counted with the
+  // sample's, so that a column whose numbers begin further down is a number column. Date
+  // columns are counted too, for their order. Number columns keep their type: a later cell
+  // that is not a number is an invalid one.
+  void TypeOnTheRest(std::size_t width) {
+    std::vector<ColumnSample>& sample = decision_.columns;
+    if (sample.size() < width) sample.resize(width);
+    std::vector<std::size_t> counted;
+    bool retype = false;
+    for (std::size_t c = 0; c < width; ++c) {
+      const ColumnKind kind = sample[c].kind;
+      if (kind == ColumnKind::kNumber) continue;
+      counted.push_back(c);
+      retype = retype || kind != ColumnKind::kDate;
+    }
+    if (!retype) return;
+    CellReader reader;
+    reader.style = decision_.style;
+    reader.quoted_style =
+        request_.thousands == ThousandsChoice::kAuto ? QuotedCellStyle(reader.style) : reader.style;
+    reader.date_format = request_.date_format;
+    std::vector<ColumnSample> rest(width);
+    FieldSplitter splitter(dialect_.whitespace ? ' ' : dialect_.delimiter, dialect_.quoting,
+                           kMaxRecordBytes, dialect_.whitespace);
+    std::vector<std::string> fields;
+    std::vector<char> quoted;
+    const auto add = [&](const SplitField& f) {
+      fields.emplace_back(f.text);
+      quoted.push_back(f.quoted ? 1 : 0);
+      return true;
+    };
+    std::string tabs_as_blanks;
+    bool in_record = false;
+    std::uint32_t record_line = 0;
+    records_->LookAhead(kMaxHeldTypingBytes, [&](std::uint32_t number, std::string_view line) {
+      CheckBreak();
+      if (!in_record) {
+        if (IsBlankLine(line) || (request_.comment != 0 && line.front() == request_.comment))
+          return false;
+        fields.clear();
+        quoted.clear();
+        record_line = number;
+      } else {
+        splitter.Feed("\n", add);
+      }
+      if (dialect_.whitespace) {
+        tabs_as_blanks.assign(line);
+        std::replace(tabs_as_blanks.begin(), tabs_as_blanks.end(), '\t', ' ');
+        line = tabs_as_blanks;
+      }
+      splitter.Feed(line, add);
+      in_record = splitter.InQuotes();
+      if (in_record) return false;
+      splitter.End({}, add);
+      decision_.has_body = true;
+      for (const std::size_t c : counted) {
+        if (c < fields.size()) CountCell(rest[c], fields[c], quoted[c] != 0, record_line, reader);
+      }
+      return false;
+    });
+    for (const std::size_t c : counted) {
+      ColumnSample& column = sample[c];
+      const ColumnSample& more = rest[c];
+      column.filled += more.filled;
+      column.numbers += more.numbers;
+      column.dates += more.dates;
+      column.junk += more.junk;
+      column.ambiguous += more.ambiguous;
+      if (column.day_first_line == 0) column.day_first_line = more.day_first_line;
+      if (column.month_first_line == 0) column.month_first_line = more.month_first_line;
+      if (column.kind != ColumnKind::kDate) SettleKind(column);
+    }
   }
 
   // Names: the given ones, the header's, or V1, V2, ...; empty and repeated ones mended.
@@ -799,14 +893,16 @@ class Conversion : private CellConverter {
 
   // After the last row: the failures found on the way, then the notices of what was changed.
   void EndOfRows() {
-    if (invalid_.count != 0) {
-      result_.failure = RealTableFailure::kInvalidCells;
-      result_.tally = std::move(invalid_);
-      return;
-    }
-    if (missing_.count != 0) {
-      result_.failure = RealTableFailure::kMissingCells;
-      result_.tally = std::move(missing_);
+    if (invalid_.count != 0 || missing_.count != 0) {
+      const bool invalid = invalid_.count != 0;
+      result_.failure = invalid ? RealTableFailure::kInvalidCells : RealTableFailure::kMissingCells;
+      result_.tally = std::move(invalid ? invalid_ : missing_);
+      // A first line that fails as a row may be a header the reader did not see as one
+      // (",0,country_code" over a time column): the message says how to name the columns.
+      if (decision_.header == HeaderSource::kNone && !request_.names && !request_.auto_names &&
+          result_.tally.first.front().line == decision_.table_line) {
+        result_.line = decision_.table_line;
+      }
       return;
     }
     if (gaps_) {

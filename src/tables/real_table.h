@@ -15,8 +15,10 @@
 //   it), else the columns are V1, V2, ...; each column's type. Names given by the caller
 //   replace either, as many as the columns or as the kept ones. An empty name becomes V<n>, a
 //   repeated name gets _2, _3, ...
-// - Columns: number and date columns are kept; text columns and columns without a filled cell
-//   are left out unless chosen (a chosen text column is an error). A date column reads month
+// - Columns: a column that the sample found text or empty is typed again on every row (the
+//   lines read ahead and held, up to a bound). Number and date columns are kept; text columns
+//   and columns without a filled cell are left out unless chosen (a chosen text column is an
+//   error). A date column reads month
 //   first when some date of it reads only so; one that needs both orders fails.
 // - Cells: a missing cell (empty, NA, N/A, NaN, null, -, .., ?) follows the missing rule; any
 //   other cell that is not of its column's type is invalid, and so is a value beyond the
@@ -27,8 +29,8 @@
 //   first kept column.
 //
 // Memory is bounded whatever the file's size: the first lines are held to decide (and more
-// while a date column waits for its order), then the rows stream into the data file (and a
-// short run of rows while a gap is interpolated).
+// while a text column is typed on the rest or a date column waits for its order), then the
+// rows stream into the data file (and a short run of rows while a gap is interpolated).
 #ifndef VAMRO_TABLES_REAL_TABLE_H_
 #define VAMRO_TABLES_REAL_TABLE_H_
 
@@ -165,8 +167,10 @@ enum class RealTableFailure {
   kNoColumns,          // no number or date column to keep
   kUnknownColumn,      // text: a --columns entry that names no column
   kTextColumn,         // text: a chosen column that is a text column
-  kMissingCells,       // tally: missing cells under MissingRule::kError
-  kInvalidCells,       // tally: invalid cells
+  kMissingCells,       // tally: missing cells under MissingRule::kError; line: the table's
+                       // first line when it was read as a row for want of a header and is the
+                       // first place (0 else)
+  kInvalidCells,       // tally: invalid cells; line: as for kMissingCells
   kNoValues,           // text: a column without one value to fill its gaps from
   kGapTooLong,         // line: a run of missing cells longer than the reader can hold
   kTooManyRows,        // count: the data rows kept

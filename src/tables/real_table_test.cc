@@ -230,9 +230,9 @@ TEST(ConvertRealTable, EveryRowGivesTheReadersValueWhateverPathReadsIt) {
   }
 }
 
-std::string EmptyColumnFillingLate() {
+std::string EmptyColumnFillingLate(int rows = 20000) {
   std::string file = "a,b,c\n";
-  for (int i = 0; i < 20000; ++i) file += "1,2,\n";
+  for (int i = 0; i < rows; ++i) file += "1,2,\n";
   return file + "1,2,3\n";
 }
 
@@ -281,8 +281,12 @@ TEST(ConvertRealTable, FailsWithThePlacesAndLeavesNothing) {
        RealTableFailure::kNoDataRows, 0, 0, "", ""},
       {"fewer names than columns", "a,b,c\n1,2,3\n", [](RealTableRequest& r) { r.names = "x,y"; },
        RealTableFailure::kNamesCount, 0, 0, "", ""},
+      // Typed on every row, a column with one value is a number column with gaps.
       {"an empty column that fills behind the sample", EmptyColumnFillingLate(), kAsIs,
-       RealTableFailure::kEmptyColumnFilled, 0, 20002, "", ""},
+       RealTableFailure::kMissingCells, 20000, 2, "C", ""},
+      // Beyond the lines held for typing, the column stays empty and the value fails the file.
+      {"an empty column that fills behind the lines held", EmptyColumnFillingLate(800000), kAsIs,
+       RealTableFailure::kEmptyColumnFilled, 0, 800002, "", ""},
       {"bytes not of the encoding", "a\n1\n\xFF\n",
        [](RealTableRequest& r) { r.encoding = EncodingChoice::kUtf8; }, RealTableFailure::kEncoding,
        0, 3, "", ""},

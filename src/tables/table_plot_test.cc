@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reference/xml_check.h"
+#include "support/program_runner.h"
 #include "tables/table_plot_test_golden.h"
 #include "util/date_text.h"
 #include "util/number_text.h"
@@ -165,8 +166,9 @@ bool HaveRsvg() { return std::system("command -v rsvg-convert >/dev/null 2>&1") 
 // Renders the picture with rsvg-convert: it must give a PNG of the picture's size.
 void ExpectRenders(const std::string& svg, const std::string& name) {
   if (!HaveRsvg()) return;
-  const std::string dir = ::testing::TempDir();
-  const std::string in = dir + "/render-" + name + ".svg", out = dir + "/render-" + name + ".png";
+  const testing::TempDir dir;  // of its own: test programs run at once must not share names
+  const std::string in = dir.File("render-" + name + ".svg");
+  const std::string out = dir.File("render-" + name + ".png");
   std::ofstream(in, std::ios::binary) << svg;
   ASSERT_EQ(std::system(("rsvg-convert -o '" + out + "' '" + in + "'").c_str()), 0);
   std::ifstream png(out, std::ios::binary);

@@ -62,7 +62,9 @@ struct SampleDecision {
   NumberStyle style;
   double score = 0;  // the winning candidate's
 
-  std::uint32_t preamble = 0;    // records before the table, skipped
+  std::uint32_t preamble = 0;  // records before the table, skipped
+  // The file's lines before the table, blank and comment ones too (the reader sets it).
+  std::uint32_t preamble_lines = 0;
   std::uint32_t table_line = 0;  // the file line where the table begins; 0 for no table
   HeaderSource header = HeaderSource::kNone;
   HeaderReason reason = HeaderReason::kNone;

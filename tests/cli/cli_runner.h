@@ -13,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -56,7 +58,9 @@ struct CliOptions {
   std::string input_file = {};       // when set: standard input is this file (`< file`), not a pipe
   int timeout_ms = 20000;
   long file_size_limit = -1;    // when >= 0: writes beyond this size fail, as on a full disk
-  int interrupt_after_ms = -1;  // when >= 0: SIGINT after this long, as Ctrl-C
+  // When set: SIGINT, as Ctrl-C, once this holds (asked again and again while the program
+  // runs), so that the break comes at a point of the run that the test has seen reached.
+  std::function<bool()> interrupt_when = nullptr;
   bool as_nobody = false;       // run as user and group 65534 (for a root test run)
   // The run's LC_ALL; nullptr leaves LC_ALL, LC_CTYPE and LANG all unset. The command line
   // writes its texts in the locale's encoding, so each test says which.
@@ -132,20 +136,31 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     ::_exit(127);
   }
   ::close(in[0]);
-  if (input) {
-    [[maybe_unused]] const ssize_t written = ::write(in[1], input->data(), input->size());
-    ::close(in[1]);
-    in[1] = -1;
-  }
+  // Standard input is fed as the program takes it, so that a program that never reads it (or
+  // ends first) neither blocks the test nor kills it by SIGPIPE.
+  struct sigaction ignore {
+  }, old_pipe{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old_pipe);
+  std::size_t sent = 0;
+  if (input) ::fcntl(in[1], F_SETFL, O_NONBLOCK);
   CliResult r;
   int status = 0;
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + std::chrono::milliseconds(options.timeout_ms);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
   bool interrupted = false;
   for (;;) {
-    if (!interrupted && options.interrupt_after_ms >= 0 &&
-        std::chrono::steady_clock::now() >=
-            start + std::chrono::milliseconds(options.interrupt_after_ms)) {
+    if (input && in[1] >= 0) {
+      const ssize_t put = sent < input->size()
+                              ? ::write(in[1], input->data() + sent, input->size() - sent)
+                              : 0;
+      if (put > 0) sent += static_cast<std::size_t>(put);
+      if (sent == input->size() || (put < 0 && errno != EAGAIN && errno != EINTR)) {
+        ::close(in[1]);
+        in[1] = -1;
+      }
+    }
+    if (!interrupted && options.interrupt_when && options.interrupt_when()) {
       ::kill(pid, SIGINT);
       interrupted = true;
     }
@@ -160,6 +175,7 @@ inline CliResult RunCli(const std::string& dir, const std::vector<std::string>& 
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  ::sigaction(SIGPIPE, &old_pipe, nullptr);
   if (in[1] >= 0) ::close(in[1]);
   r.out = ReadAllFrom(out);
   r.err = ReadAllFrom(err);

@@ -148,7 +148,7 @@ TEST(CommandLineInfo, ATextTableIsDescribedAsItWouldBeRead) {
             "Tegns\xc3\xa6t:      ascii\n"
             "Skilletegn:   semikolon (fundet), felter i anf\xc3\xb8rselstegn\n"
             "Tal:          decimalkomma, tusindtalsskilletegn punktum\n"
-            "F\xc3\xb8r tabellen: 1 linje sprunget over\n"
+            "F\xc3\xb8r tabellen: 2 linjer sprunget over\n"  // as --skip-lines 2 below
             "Overskrift:   linje 3 (tekst over kolonne 1s v\xc3\xa6rdier)\n"
             "R\xc3\xa6kker:       4\n"
             "  1. DATO: dato (dagen f\xc3\xb8rst); 4 udfyldt, 0 mangler, 0 ugyldige; fra "

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -349,8 +351,13 @@ TEST(CommandLine, ABreakEndsTheRunByItsSignalAndLeavesNoHalfTable) {
     WriteFileBytes(dir.File(name), "a b\r\n1 2\r\n3 4\r\n");
     args.push_back(name);
   }
+  // Last, a file of 64 GiB of zero bytes (sparse, no disk): the run cannot end before the
+  // break, which comes once the first table is written.
+  WriteFileBytes(dir.File("big.txt"), "");
+  std::filesystem::resize_file(dir.File("big.txt"), std::uintmax_t{1} << 36);
+  args.push_back("big.txt");
   CliOptions ctrl_c;
-  ctrl_c.interrupt_after_ms = 150;
+  ctrl_c.interrupt_when = [&] { return FileExists(dir.File("t0.TAB")); };
   const CliResult r = RunCli(dir.path(), args, ctrl_c);
   EXPECT_EQ(r.exit_code, 128 + SIGINT);  // killed by it, once the outputs are cleaned up
   EXPECT_EQ(r.err, "");

@@ -22,13 +22,23 @@ for file in bin/vamrokonv share/man/man1/vamrokonv.1.gz share/doc/vamrokonv/copy
 done
 if readelf -S "$prog" | grep -q '\.symtab'; then echo "the installed program is not stripped"; exit 1; fi
 "$prog" --version >/dev/null
-# The manual page names the completion where this prefix put it, under any prefix.
-for prefix in /usr/local /opt/v-k; do
-  DESTDIR="$work/p" cmake --install "$build" --prefix "$prefix" >/dev/null
-  page=$(zcat "$work/p$prefix/share/man/man1/vamrokonv.1.gz")
+# The manual page names the completion where this prefix put it, under any prefix; the
+# installs run at once, as installs and packages from one build directory may.
+pids=()
+for prefix in /usr/local /opt/v-k /usr; do
+  DESTDIR="$work/p${prefix//\//-}" cmake --install "$build" --prefix "$prefix" \
+    >"$work/install${prefix//\//-}.log" 2>&1 &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || { cat "$work"/install-*.log; echo "an install at once with others failed"; exit 1; }
+done
+for prefix in /usr/local /opt/v-k /usr; do
+  root=$work/p${prefix//\//-}$prefix
+  page=$(zcat "$root/share/man/man1/vamrokonv.1.gz")
   grep -qF ".B ${prefix//-/\\-}/share/bash\-completion/completions/vamrokonv" <<<"$page" ||
     { echo "the manual page of prefix $prefix names another completion path"; exit 1; }
-  [[ -f $work/p$prefix/share/bash-completion/completions/vamrokonv ]] ||
+  [[ -f $root/share/bash-completion/completions/vamrokonv ]] ||
     { echo "no completion under $prefix"; exit 1; }
 done
 echo "install: $(grep '^CMAKE_BUILD_TYPE' <<<"$after") kept, a stripped program installed"

@@ -72,6 +72,22 @@ TEST(RealTables, EachFileBecomesTheTableItHolds) {
        "V1 V2 V3\n0 1.5 7\n1 2.5 7\n2 3.5 9\n",
        "ingen overskrift"},
       {"sep= line", "sep=;\nx;y\n1,5;2\n", {}, "X Y\n1.5 2\n", "fra linjen sep="},
+      // A digit or a sign would cut numbers apart: such a line is no separator line.
+      {"an index header taken as the header by hand",
+       ",0,land\n2022-06-01 00:00:00+02:00,220.0,DK_1\n2022-06-01 01:00:00+02:00,207.5,DK_1\n",
+       {"--skip-lines", "1", "--names", "tid,pris,land"},
+       "TID PRIS\n0 220\n0.0416666666667 207.5\n",
+       "navnene er givet"},
+      {"sep= line naming a digit",
+       "sep=1\nx,y\n-0201,2\n31,4\n",
+       {},
+       "X Y\n-201 2\n31 4\n",
+       "1 linje f\xc3\xb8r tabellen sprunget over"},
+      {"sep= line naming a minus",
+       "sep=-\nx,y\n-5,2\n3,-4\n",
+       {},
+       "X Y\n-5 2\n3 -4\n",
+       "skilletegn komma"},
       {"Windows-1252",
        "Sj\xE6lland;\xD8stjylland\n1;2\n",
        {},
@@ -178,7 +194,7 @@ TEST(RealTables, EachFileBecomesTheTableItHolds) {
        "Station;Geneva\nLatitude;46.2\n\nTime;GHI;BHI\n0;1,5;2\n1;2,5;3\n",
        {},
        "TIME GHI BHI\n0 1.5 2\n1 2.5 3\n",
-       "2 linjer f\xc3\xb8r tabellen sprunget over"},
+       "3 linjer f\xc3\xb8r tabellen sprunget over"},  // the blank line too
       {"--skip-lines",
        "junk\nmore junk 1 2\nx y\n1 2\n",
        {"--skip-lines", "2"},
@@ -301,6 +317,20 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
        "vamrokonv: in.csv: linje 1: navnet '?' har et tegn, som tegntabel 865 ikke har "
        "(definitionsfilen er i tegntabel 865)\n"},
       {"no number column", "a,b\nx,y\n", {}, "vamrokonv: in.csv: ingen tal- eller datokolonner\n"},
+      // An index header as pandas writes it reads as a row with a missing time: the message
+      // says how to take it for the header.
+      {"a first line read as a row that fails",
+       ",0,land\n2022-06-01 00:00:00+02:00,220.0,DK_1\n2022-06-01 01:00:00+02:00,207.5,DK_1\n",
+       {},
+       "vamrokonv: in.csv: 1 manglende celle (linje 1 kolonne V1); en VamroII-tabel har ingen "
+       "tomme v\xc3\xa6rdier (--missing zero, previous, interpolate eller skip-row); linje 1 er "
+       "l\xc3\xa6st som en r\xc3\xa6kke: er den overskriften, springer --skip-lines 1 den over, og "
+       "--names navngiver kolonnerne\n"},
+      {"text behind a closing quote in a number cell",
+       "a,b\n1,\"500\"5\n2,3\n4,\"6\"\n",
+       {},
+       "vamrokonv: in.csv: 1 ugyldig celle (linje 2 kolonne B: '\"500\"5') (--skip-invalid-rows "
+       "udelader r\xc3\xa6kkerne)\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -313,6 +343,82 @@ TEST(RealTables, AFileThatCannotBeReadWhollyFailsAndLeavesNothing) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(ListDir(dir.path()), Args{"in.csv"});
+  }
+}
+
+// A file of `first` rows in one form and `then` rows in another, each made by `row`(i, later);
+// the sample (1,000 lines, 64 KiB) sees only the first form.
+template <typename Row>
+std::string TwoForms(const std::string& header, int first, int then, Row row) {
+  std::string file = header + "\n";
+  for (int i = 0; i < first + then; ++i) file += row(i, i >= first) + "\n";
+  return file;
+}
+
+TEST(RealTables, ColumnsAreTypedOnEveryRowNotOnlyOnTheFirstLines) {
+  const auto n = [](int i) { return std::to_string(i); };
+  static const struct {
+    const char* what;
+    std::string file;
+    Args options;
+    int exit_code;
+    std::string plain;    // the table, when read
+    std::string message;  // a part of standard error
+  } kCases[] = {
+      {"numbers that begin after the sample: a number column whose first cells are invalid",
+       TwoForms("a,b", 1100, 1500,
+                [&](int i, bool later) { return n(i) + "," + (later ? n(i) : "unknown"); }),
+       {},
+       1,
+       "",
+       "1100 ugyldige celler (linje 2 kolonne B: 'unknown', linje 3 kolonne B: 'unknown', "},
+      {"a column empty in the sample: its later numbers read, its gaps filled as asked",
+       TwoForms("a,b,c", 1100, 3,
+                [&](int i, bool later) { return n(i) + ",x," + (later ? n(i) : ""); }),
+       {"--missing", "zero"},
+       0,
+       TwoForms("A C", 1100, 3,
+                [&](int i, bool later) { return n(i) + " " + (later ? n(i) : "0"); }),
+       "tekstkolonner er udeladt: B"},
+      {"a date order settled behind the sample, beside a text column",
+       TwoForms("d,t,v", 1100, 1,
+                [&](int i, bool later) {
+                  return (later ? "10/23/2020" : "02/03/2020") + std::string(",x,") + n(i);
+                }),
+       {},
+       0,
+       TwoForms("D V", 1100, 1, [&](int i, bool later) { return (later ? "263 " : "0 ") + n(i); }),
+       "datoer l\xc3\xa6ses med m\xc3\xa5neden f\xc3\xb8rst: D"},
+      {"numbers in the sample, text behind it",
+       TwoForms("a,b", 1100, 1,
+                [&](int i, bool later) { return n(i) + "," + (later ? "abc" : n(i)); }),
+       {},
+       1,
+       "",
+       "1 ugyldig celle (linje 1102 kolonne B: 'abc')"},
+      {"text in the sample and mostly text behind it stays text",
+       TwoForms("a,b", 1100, 3,
+                [&](int i, bool later) { return n(i) + "," + (later ? n(i) : "x"); }),
+       {},
+       0,
+       TwoForms("A", 1100, 3, [&](int i, bool) { return n(i); }),
+       "tekstkolonner er udeladt: B"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.File("in.csv"), c.file);
+    Args args{"--to-table"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("in.csv");
+    const CliResult r = RunCli(dir.path(), args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(Converted(dir, "in"), PlainTable(c.plain));
+    } else {
+      EXPECT_EQ(ListDir(dir.path()), Args{"in.csv"});
+    }
   }
 }
 

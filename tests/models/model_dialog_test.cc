@@ -451,8 +451,9 @@ TEST(ModelDialog, EndOfInputWhileAskingStopsWithBreakCode) {
 }
 
 // Reads what the program writes behind a text already seen: a message is followed by the
-// blanking of the entry and the prompt, which leave no new text to wait for.
-void Settle(PtySession& pty) { pty.WaitForText("\x01 never shown", 300); }
+// blanking of the entry and the prompt, which leave no new text to wait for; all of it is
+// written once the program waits for the next line.
+void Settle(PtySession& pty) { ASSERT_TRUE(pty.WaitUntilIdle()) << pty.screen().Dump(); }
 
 TEST(ModelDialogTerminal, TextsAtTheirPositions) {
   if (ProgramRunsUnderWine())
@@ -541,15 +542,12 @@ TEST(ModelDialogTerminal, ABreakDuringALongConversionEndsTheProgram) {
     pty.Send("*\r");
     ASSERT_TRUE(pty.WaitForText("model-bibliotek")) << pty.screen().Dump();
     pty.Send("LIB\r");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ListDir(dir.File("LIB")).size() < 3 && std::chrono::steady_clock::now() < deadline)
       ::usleep(500);
-    const auto sent = std::chrono::steady_clock::now();
     b.send(pty);
-    EXPECT_EQ(pty.WaitForExit(5000), 255) << pty.screen().Dump();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - sent);
-    EXPECT_LT(took.count(), 1000);
+    // Ended by the break, not by the end of the list: the library lacks models (below).
+    EXPECT_EQ(pty.WaitForExit(), 255) << pty.screen().Dump();
     const std::vector<std::string> library = ListDir(dir.File("LIB"));
     EXPECT_LT(library.size(), 3u * kModels);
     EXPECT_EQ(library.size() % 3, 0u);

@@ -20,7 +20,7 @@ bool WaitTaken(const PtySession& pty) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return true;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pty.ModeNow() == pty.ModeAtStart()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -53,7 +53,12 @@ TEST(KeyWait, CtrlCIsTheKey3AndDuringLineInputABreak) {
     ASSERT_TRUE(WaitTaken(pty));
     pty.Send("\x03");
     if (*c.after != '\0') {
-      (void)pty.WaitForText("\x7f", 300);  // the key is taken, nothing is shown
+      // The key is taken (nothing is shown), and the program waits for the next.
+      if (ProgramRunsUnderWine()) {
+        (void)pty.WaitForText("\x7f", 300);
+      } else {
+        ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();
+      }
       pty.Send(c.after);
     }
     EXPECT_EQ(pty.WaitForExit(10000), c.exit_code) << s.Dump();

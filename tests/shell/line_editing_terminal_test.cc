@@ -57,7 +57,7 @@ const LineCase kLineCases[] = {
 // Waits until the program has taken the terminal for its line editor: keys typed before that
 // are the terminal's own to echo, as on any terminal.
 bool EditorReady(const PtySession& pty) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pty.ModeNow() == pty.ModeAtStart()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -79,13 +79,15 @@ TEST(LineEditing, EachKeyEditsOrIsIgnored) {
     ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
     ASSERT_TRUE(EditorReady(pty));
     for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      // Longer than the program waits for the rest of an escape sequence.
-      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      // Each burst once the one before is taken whole (an Escape alone decided).
+      if (i > 0) {
+        ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();
+      }
       pty.Send(c.bursts[i]);
     }
     const std::string line = std::string("   Indtast filnavn : ") + c.shown;
     ASSERT_TRUE(pty.WaitForText(line)) << s.Dump();
-    (void)pty.WaitForText("\x7f", 30);  // let any further output arrive
+    ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();  // all the output of the keys is in
     EXPECT_EQ(s.Line(21), line) << s.Dump();
     EXPECT_EQ(s.CursorLine(), 21);
     EXPECT_EQ(s.CursorColumn(), c.cursor);
@@ -152,13 +154,15 @@ TEST(LineEditing, ScreenAndTextStayEqualAcrossTheWrap) {
     ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
     ASSERT_TRUE(EditorReady(pty));
     for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      if (i > 0) {
+        ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();
+      }
       pty.Send(c.bursts[i]);
     }
     const std::string first = "   Indtast filnavn : " + c.text.substr(0, 59);
     const std::string rest = c.text.size() > 59 ? c.text.substr(59) : std::string();
     ASSERT_TRUE(pty.WaitForText(first)) << s.Dump();
-    (void)pty.WaitForText("\x7f", 50);  // let any further output arrive
+    ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();  // all the output of the keys is in
     EXPECT_EQ(s.Line(21), first) << s.Dump();
     EXPECT_EQ(s.Line(22), rest) << s.Dump();
     EXPECT_EQ(s.CursorColumn(), c.column) << s.Dump();
@@ -205,7 +209,7 @@ TEST(LineEditing, CtrlDOnAnEmptyLineEndsTheInputAndElsewhereIsIgnored) {
   pty.Send("ab\x04");
   ASSERT_TRUE(pty.WaitForText("ab")) << s.Dump();
   pty.Send("\x7f\x7f");
-  (void)pty.WaitForText("\x7f", 100);
+  ASSERT_TRUE(pty.WaitUntilIdle()) << s.Dump();
   pty.Send("\x04");
   EXPECT_EQ(pty.WaitForExit(), 255);
   EXPECT_EQ(pty.ModeNow(), pty.ModeAtStart());

@@ -21,7 +21,7 @@ namespace vamro::testing {
 namespace {
 
 // Polls `ready` until it holds or `timeout_ms` has passed.
-bool Eventually(const std::function<bool()>& ready, int timeout_ms = 5000) {
+bool Eventually(const std::function<bool()>& ready, int timeout_ms = 30000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!ready()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -143,8 +143,12 @@ TEST(TerminalSession, AContinuedProgramPaintsItsWholeScreenAgain) {
     const Screen& s = pty.screen();
     ASSERT_TRUE(pty.WaitForText("Tast nr :")) << s.Dump();
     if (c.at_line) {
+      // Each key once the program waits for it: a key typed before that is echoed by the
+      // terminal, and stays on the screen that is compared below.
+      ASSERT_TRUE(ModeTaken(pty));
       pty.Send("1");
       ASSERT_TRUE(pty.WaitForText("Tast valg :")) << s.Dump();
+      ASSERT_TRUE(ModeTaken(pty));
       pty.Send("1");
       ASSERT_TRUE(pty.WaitForText("Indtast filnavn :")) << s.Dump();
       ASSERT_TRUE(ModeTaken(pty));

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -481,7 +482,34 @@ PtySession::~PtySession() {
   if (master_ >= 0) ::close(master_);
 }
 
+namespace {
+
+// The read calls the process has made (syscr of /proc/<pid>/io), or -1.
+long long ReadCalls(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long long value = 0;
+  while (in >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+// True when the process is blocked in pselect for reading with no deadline: the program's
+// wait for the next key, as opposed to its short wait for the rest of an escape sequence.
+bool WaitsForInputWithoutDeadline(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long long nr = -1;
+  if (!(in >> nr) || nr != SYS_pselect6) return false;
+  unsigned long long args[5];
+  for (unsigned long long& a : args)
+    if (!(in >> std::hex >> a)) return false;
+  return args[1] != 0 && args[4] == 0;  // a read set, no timeout
+}
+
+}  // namespace
+
 void PtySession::Send(std::string_view bytes) {
+  reads_at_send_ = ReadCalls(pid());
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
@@ -528,12 +556,66 @@ int PtySession::WaitForExit(int timeout_ms) {
     if (r == pid_) {
       exited_ = true;
       exit_code_ = ExitCodeOf(status);
-      for (int k = 0; k < 5; ++k) Pump(5);  // what is still in the terminal's buffer
+      DrainAfterExit();
       break;
     }
     if (MsLeft(deadline) == 0) return -1;
   }
   return exit_code_;
+}
+
+// Reads everything the program has written so far into the screen: a read that finds
+// nothing makes the terminal deliver what is still on its way first.
+void PtySession::DrainNow() {
+  if (master_ < 0) return;
+  const int flags = ::fcntl(master_, F_GETFL);
+  ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n > 0) {
+      screen_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::fcntl(master_, F_SETFL, flags);
+}
+
+bool PtySession::WaitUntilIdle(int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    DrainNow();  // the program must never wait for the screen to take its output
+    const int program = pid();
+    if (ReadCalls(program) > reads_at_send_ && WaitsForInputWithoutDeadline(program)) {
+      DrainNow();
+      return true;
+    }
+    if (MsLeft(deadline) == 0) return false;
+    ::usleep(200);
+  }
+}
+
+// Reads what is still on its way from the terminal into the screen: everything the program
+// wrote, up to the end that the terminal reports once no process holds its other side (or a
+// guard against a hang, should one still do).
+void PtySession::DrainAfterExit() {
+  if (master_ < 0) return;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (MsLeft(deadline) > 0) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, std::min(MsLeft(deadline), 50)) < 0 && errno != EINTR) return;
+    if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n > 0) {
+      screen_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return;  // EIO: the other side is closed and nothing is left
+    }
+  }
 }
 
 std::string PtySession::ModeNow() const { return ModeText(master_); }

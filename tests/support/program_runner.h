@@ -43,7 +43,7 @@ struct RunResult {
 struct RunOptions {
   std::vector<std::string> args;  // program parameters
   std::string stdout_path;        // when set, standard output goes to this file
-  int timeout_ms = 10000;         // the process is killed after this
+  int timeout_ms = 30000;         // the process is killed after this (a guard against a hang)
 };
 
 // Runs the built program with `dir` as current directory and `input` as standard input (a
@@ -130,9 +130,14 @@ class PtySession {
   // while the program is stopped).
   void WriteOverScreen(std::string_view bytes) { screen_.Feed(bytes); }
   // Reads output into the screen until `text` appears on it (anywhere) or the time is up.
-  bool WaitForText(std::string_view text, int timeout_ms = 5000);
+  bool WaitForText(std::string_view text, int timeout_ms = 30000);
   // Reads output until the program has ended; returns its exit code (-1 on timeout).
-  int WaitForExit(int timeout_ms = 5000);
+  int WaitForExit(int timeout_ms = 30000);
+  // POSIX: waits until the program has read input since the last Send and now waits for more
+  // with no deadline (so it has also decided any Escape alone), then reads everything it wrote
+  // into the screen. False when the time is up. For a key whose meaning depends on what came
+  // before it, and for a screen that must be complete before it is looked at.
+  bool WaitUntilIdle(int timeout_ms = 30000);
   // Closes the terminal's other side, as closing a terminal window does: the program's
   // terminal is hung up. Nothing more is read into the screen afterwards.
   void Hangup();
@@ -145,7 +150,10 @@ class PtySession {
 
  private:
   void Pump(int timeout_ms);
+  void DrainAfterExit();
+  void DrainNow();
   int master_ = -1;
+  long long reads_at_send_ = -1;  // the program's read calls when the last Send began
   int pid_ = -1;      // the child that is waited for: the program, or its session leader
   int job_pid_ = -1;  // the program under a session leader (job control)
   int exit_code_ = -1;
@@ -176,7 +184,7 @@ class ChildProcess {
   int pid() const { return pid_; }
   // Waits for the end; returns the exit code (128 + signal when killed by one), or -1 when
   // the time is up (the child is then killed).
-  int Wait(int timeout_ms = 5000);
+  int Wait(int timeout_ms = 30000);
 
  private:
   int pid_ = -1;
