@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cost of committing many outputs in one run, with the flushes on (as by default): 1,000
 # and 10,000 models by `--models`, each into a fresh library, and 1,000 small tables (10 x 3)
-# by one `--to-table`. Goals: 10,000 models in under 3 s, at most 12 times the time of 1,000.
+# by one `--to-table` and back by one `--to-ascii`. Goals: 10,000 models in under 3 s, at most 12 times the time of 1,000.
 # Times are the best of $RUNS runs.
 set -euo pipefail
 
@@ -64,11 +64,15 @@ t10=$(best 'rm -rf lib && mkdir lib' "'$prog' --models --library lib 'm10000/*'"
 [[ $(ls "$work/lib" | grep -c '\.PAR$') -eq 10000 ]] || { echo "error: not every model converted" >&2; exit 1; }
 tt=$(best 'rm -f tables/*.DEF tables/*.TAB' "'$prog' --to-table tables/*.txt")
 [[ $(ls "$work/tables" | grep -c '\.TAB$') -eq 1000 ]] || { echo "error: not every table written" >&2; exit 1; }
+mkdir "$work/texts"
+ta=$(best 'rm -f texts/*' "'$prog' --to-ascii -o texts tables/*.TAB")
+[[ $(ls "$work/texts" | wc -l) -eq 1000 ]] || { echo "error: not every text written" >&2; exit 1; }
 
-awk -v t1="$t1" -v t10="$t10" -v tt="$tt" 'BEGIN {
+awk -v t1="$t1" -v t10="$t10" -v tt="$tt" -v ta="$ta" 'BEGIN {
   r = t10 / t1
   printf "models  1,000 in one run:      %7.3f s\n", t1
   printf "models 10,000 in one run:      %7.3f s   goal under 3 s: %s\n", t10, (t10 < 3 ? "met" : "MISSED")
   printf "ratio 10,000 / 1,000:          %7.2f     goal at most 12: %s\n", r, (r <= 12 ? "met" : "MISSED")
   printf "tables 1,000 of 10 x 3 in one: %7.3f s\n", tt
+  printf "the same back to ASCII in one: %7.3f s\n", ta
 }'

@@ -20,9 +20,10 @@ namespace {
 //
 // MODE is "replace" or "keep" (no file under FINAL may be replaced); SIZE (decimal) and
 // CHECKSUM (16 hex digits, ContentSum) describe the new file. TEMPORARY is the new file's
-// hidden name and FINAL the output's name, both of the journal's own directory; BACKUP is "+"
-// when the old file under FINAL is kept aside under BackupName(TAG, n) for the n-th line
-// (counted from 0), "-" when there was none. In names, every byte outside "!".."~", and "%"
+// hidden name, ".vamrokonv-TAGtN" for the N-th line (counted from 0), and FINAL the output's
+// name, both of the journal's own directory; BACKUP is "+" when the old file under FINAL is
+// kept aside under ".vamrokonv-TAGbN", "-" when there was none. TAG (letters and digits, at
+// most 6) is the journal's own, so that a journal names no hidden file but its plan's. In names, every byte outside "!".."~", and "%"
 // itself, is written "%XX" (two upper-case hex digits), so any byte of a name survives.
 // A line cut short by the end of the file is not read: a journal without its "end" line was
 // cut short while it was written, before anything was renamed.
@@ -202,6 +203,10 @@ std::uint64_t ContentSum::Value() const {
 
 // ---- Names ----
 
+std::string TemporaryName(std::string_view tag, std::size_t index) {
+  return std::string(kPrefix) + std::string(tag) + "t" + std::to_string(index);
+}
+
 std::string BackupName(std::string_view tag, std::size_t index) {
   return std::string(kPrefix) + std::string(tag) + "b" + std::to_string(index);
 }
@@ -342,9 +347,10 @@ bool GoForward(const Plan& plan, std::string_view tag, Directory& dir) {
 }  // namespace
 
 Recovery Recover(const Plan& plan, std::string_view tag, Directory& dir) {
-  // Every hidden file it names is this user's own, or nothing is done.
+  // Every hidden file it names is its plan's own and this user's, or nothing is done.
   for (std::size_t i = 0; i < plan.entries.size(); ++i) {
     const Entry& e = plan.entries[i];
+    if (tag.empty() || e.temporary != TemporaryName(tag, i)) return Recovery::kIgnored;
     if (dir.Exists(e.temporary) && !dir.IsOwnFile(e.temporary)) return Recovery::kIgnored;
     if (e.backup) {
       const std::string backup = BackupName(tag, i);

@@ -35,7 +35,7 @@ class ContentSum {
 };
 
 struct Entry {
-  std::string temporary;   // hidden name of the new file (one that may never have had a name)
+  std::string temporary;   // TemporaryName(tag, n): the new file's (it may never have had it)
   std::string final_name;  // the output's name
   bool backup = false;     // the old file under `final_name` is kept under BackupName(...)
   bool may_replace = true;
@@ -49,7 +49,9 @@ struct Plan {
   bool undo = false;           // the writer gave up: the plan is undone
 };
 
-// The hidden name that keeps entry `index`'s old file, for the journal of tag `tag`.
+// The hidden names of entry `index` of the journal of tag `tag`: its new file's, and the one
+// that keeps its old file.
+std::string TemporaryName(std::string_view tag, std::size_t index);
 std::string BackupName(std::string_view tag, std::size_t index);
 // The tag of a journal's file name (".vamrokonv-TAG.journal"), empty when it is none.
 std::string_view TagOfJournal(std::string_view journal_name);
@@ -91,7 +93,7 @@ class Directory {
 };
 
 enum class Recovery {
-  kIgnored,   // not acted on: a hidden file it names is not this user's own
+  kIgnored,   // not acted on: a hidden file it names is not this user's own, or not its own
   kFinished,  // every output new; backups and journal removed
   kUndone,    // every output old; backups and journal removed
   kStuck,     // the undo (or the tidying) failed: journal and backups stay

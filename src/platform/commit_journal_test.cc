@@ -40,7 +40,12 @@ TEST(ContentSum, TheSameBytesGiveTheSameValueHoweverTheyAreCut) {
 // Names of every byte survive the text, and a plan of any size does.
 TEST(CommitJournal, APlanReadsBackAsItWasWritten) {
   Plan plan;
-  const std::string odd_names[] = {"run 12:30.txt", "100% sure.TAB", std::string("a\x01\xff\n b", 6),
+#ifdef _WIN32
+  const std::string colon = "run 12.30.txt";  // a ":" names a stream of a file there
+#else
+  const std::string colon = "run 12:30.txt";
+#endif
+  const std::string odd_names[] = {colon, "100% sure.TAB", std::string("a\x01\xff\n b", 6),
                                    "æøå.DEF"};
   for (std::size_t i = 0; i < 2000; ++i) {
     Entry e;
@@ -100,11 +105,15 @@ TEST(CommitJournal, OnlyAWholeJournalOfPlainNamesIsRead) {
   }
 }
 
-TEST(CommitJournal, TheTagOfAJournalNamesItsBackups) {
+TEST(CommitJournal, TheTagOfAJournalNamesItsHiddenFiles) {
   EXPECT_EQ(TagOfJournal(".vamrokonv-Ab3xY9.journal"), "Ab3xY9");
   EXPECT_EQ(TagOfJournal(".vamrokonv-Ab3xY9"), "");
   EXPECT_EQ(TagOfJournal(".vamrokonv-a-b.journal"), "");
+  EXPECT_EQ(TagOfJournal(".vamrokonv-Ab3xY9Z.journal"), "");  // no room for its names
+  EXPECT_EQ(TemporaryName("Ab3xY9", 12), ".vamrokonv-Ab3xY9t12");
   EXPECT_EQ(BackupName("Ab3xY9", 12), ".vamrokonv-Ab3xY9b12");
+}
+
 }
 
 // The recovery of a plan of two outputs, T.DEF then T.TAB, in the states a run can leave.
@@ -123,7 +132,7 @@ Plan LayOut(MemoryDirectory& dir, const Layout& layout) {
   Plan plan;
   const char* finals[] = {"T.DEF", "T.TAB"};
   for (std::size_t i = 0; i < 2; ++i) {
-    const std::string temporary = ".vamrokonv-t" + std::to_string(i);
+    const std::string temporary = TemporaryName(kTag, i);
     const std::string bytes = std::string("new ") + finals[i];
     plan.entries.push_back({temporary, finals[i], layout.old_files, true, bytes.size(),
                             MemoryDirectory::Sum(bytes)});
@@ -233,12 +242,23 @@ TEST(CommitJournal, AHiddenFileOfAnotherUserStopsTheRecovery) {
   for (const bool backup : {false, true}) {
     MemoryDirectory dir;
     const Plan plan = LayOut(dir, {true, 0, true});
-    (backup ? dir.files[BackupName(kTag, 1)] : dir.files[".vamrokonv-t1"]).own = false;
+    (backup ? dir.files[BackupName(kTag, 1)] : dir.files[TemporaryName(kTag, 1)]).own = false;
     EXPECT_EQ(Recover(plan, kTag, dir), Recovery::kIgnored);
     EXPECT_TRUE(dir.changed.empty());
     EXPECT_TRUE(dir.journal_there);
   }
 }
+
+// A plan naming hidden files that are not its own (another plan's, another run's live
+// temporaries) is not acted on, and neither is one without a tag.
+TEST(CommitJournal, APlanNamingHiddenFilesNotItsOwnIsNotActedOn) {
+  for (const char* tag : {"YYYYYY", ""}) {
+    MemoryDirectory dir;
+    const Plan plan = LayOut(dir, {true, 1, true});
+    EXPECT_EQ(Recover(plan, tag, dir), Recovery::kIgnored);
+    EXPECT_TRUE(dir.changed.empty());
+    EXPECT_TRUE(dir.journal_there);
+  }
 
 }  // namespace
 }  // namespace vamro::journal

@@ -137,8 +137,9 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 //   1. it takes the directory's commit lock (held to the end, so that two commits into one
 //      directory never interleave) and looks at the final names: a set whose name is taken
 //      where nothing may be replaced is left out;
-//   2. the last temporary and every one that replaces a file get their hidden names; the
-//      journal is written; the outputs, the journal and the directory are flushed;
+//   2. the temporaries take the plan's hidden names (the last and every one that replaces a
+//      file as directory entries); the journal is written; the outputs, the journal and the
+//      directory are flushed;
 //   3. the old files are kept aside under the journal's backup names, the temporaries are
 //      renamed in order;
 //   4. the directory is flushed, the journal marked synced and flushed, the backups and the
@@ -152,7 +153,7 @@ void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view
 // program's temporaries that no live process holds.
 
 // The journal's directory, for the recovery's steps: the real file system, with the fault
-// seam on the renames, removals and marks of the run that commits (`live`).
+// seam on the renames and marks of the run that commits (`live`).
 class OsDirectory final : public journal::Directory {
  public:
   OsDirectory(std::string dir, std::string journal_path, int journal_fd, bool live)
@@ -229,7 +230,8 @@ void ReportStuck(const std::string& journal_path) {
 
 // Finishes or undoes a journal that no live process holds (taken as `fd`). True when it is
 // left in place still needing the hidden files it names: one that could not be made whole,
-// or one of the program's whose layout this version does not read.
+// one whose hidden files are not all its own, or one of the program's whose layout this
+// version does not read.
 bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
   const std::string journal_path = dir + name;
   std::string text;
@@ -253,9 +255,14 @@ bool RecoverJournal(const std::string& dir, const std::string& name, int fd) {
     case journal::Recovery::kStuck:
       ReportStuck(journal_path);
       return true;
-    case journal::Recovery::kIgnored: return false;
-    default: return false;
+    case journal::Recovery::kIgnored:
+      // A journal of this user's own whose hidden files are not all its own: not acted on,
+      // and the temporaries it names are not taken for abandoned ones either.
+      return true;
+    case journal::Recovery::kFinished:
+    case journal::Recovery::kUndone: return false;
   }
+  return false;
 }
 
 struct TidiedDirectory {
@@ -368,11 +375,13 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   }
   if (order.empty()) return outcome;
 
-  // An unnamed file that takes a free name needs no name of its own: if the run ends before
-  // its rename, it vanishes with the run, and a later run undoes the plan (no final name
-  // holds it). One that replaces a file is named, so that a later run can finish the plan
-  // once the old file may already be gone from its name; and so is the last, whose name gone
-  // tells a later run that every rename was made.
+  // The plan's tag names its journal, its temporaries and its backups, so that the journal
+  // names no hidden file but its own plan's. An unnamed file that takes a free name needs no
+  // directory entry: if the run ends before its rename, it vanishes with the run, and a later
+  // run undoes the plan (no final name holds it). One that replaces a file gets its entry, so
+  // that a later run can finish the plan once the old file may already be gone from its
+  // name; and so does the last, whose entry gone tells a later run that every rename was made.
+  const std::string tag = os::NewCommitTag();
   journal::Plan plan;
   std::vector<CommitMode> modes(outputs.size());
   for (const CommitBatch::Set& set : sets)
@@ -381,18 +390,19 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
     const std::size_t i = order[k];
     CommitBatch::Output& out = outputs[i];
     journal::Entry e;
-    std::string file_dir;
-    os::SplitResolved(out.temporary, file_dir, e.temporary);
+    std::string file_dir, base;
+    os::SplitResolved(out.temporary, file_dir, base);
     if (file_dir != dir) return fail(i, {kErrGeneralFailure, EXDEV});
     os::SplitResolved(out.final_path, file_dir, e.final_name);
+    e.temporary = journal::TemporaryName(tag, k);
     e.backup = replacing[i];
     e.may_replace = modes[i] == CommitMode::kMayReplace;
     e.size = out.size;
     e.checksum = out.checksum;
-    if (replacing[i] || k + 1 == order.size()) {
-      const os::Status status = os::NameTemporary(out.temporary);
-      if (status.code != 0) return fail(i, status);
-    }
+    const os::Status status =
+        os::RetagTemporary(out.temporary, dir + e.temporary, replacing[i] || k + 1 == order.size());
+    if (status.code != 0) return fail(i, status);
+    out.temporary = dir + e.temporary;
     plan.entries.push_back(std::move(e));
   }
 
@@ -403,11 +413,8 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
   os::Status status;
   if (!Faulted(FileOp::kOpen, false, status) && !Faulted(FileOp::kWrite, true, status) &&
       !Faulted(FileOp::kWrite, true, status))
-    status = os::CreateJournal(dir, journal::PlanText(plan), journal_fd, journal_path);
+    status = os::CreateJournal(dir, journal::PlanText(plan), journal_fd, journal_path, tag);
   if (status.code != 0) return fail(order[0], status);
-  std::string journal_name, journal_dir;
-  os::SplitResolved(journal_path, journal_dir, journal_name);
-  const std::string tag(journal::TagOfJournal(journal_name));
   // Before the first rename, everything it relies on is on the disk, or a power cut could
   // keep a rename and lose what it needs: each output's contents (else a final name would
   // hold an empty file), the journal's contents and the names of the journal and of the
@@ -506,14 +513,7 @@ void CommitBatch::Add(std::span<OutFileBase* const> files, CommitMode mode,
                       std::source_location where) {
   for (OutFileBase* file : files)
     if (file->fd_ < 0 || file->temporary_.empty()) file->Fail(kErrFileNotOpen, 0, where);
-  // One batch serves one directory.
-  std::string dir, base;
-  os::SplitResolved(files.empty() ? std::string() : files[0]->final_, dir, base);
-  if (!sets_.empty() && dir != dir_) Commit(where);
-  if (sets_.empty()) {
-    dir_ = dir;
-    started_ = std::chrono::steady_clock::now();
-  }
+  if (sets_.empty()) started_ = std::chrono::steady_clock::now();
   // Every file written out before anything is put in place; the disk is waited for in the
   // commit, together with the journal's.
   for (OutFileBase* file : files) {
@@ -542,19 +542,38 @@ void CommitBatch::Add(std::span<OutFileBase* const> files, CommitMode mode,
 std::vector<bool> CommitBatch::Commit(std::source_location where) {
   std::vector<bool> placed(sets_.size(), true);
   if (sets_.empty()) return placed;
+  // A round for each directory, in the order the sets came, each through its own journal
+  // under that directory's lock.
+  std::vector<std::string> set_dirs(sets_.size());
+  for (std::size_t s = 0; s < sets_.size(); ++s) {
+    std::string base;
+    if (sets_[s].count > 0) os::SplitResolved(outputs_[sets_[s].first].final_path, set_dirs[s], base);
+  }
   CommitOutcome outcome;
-  {
-    const CommitLock lock(dir_);
-    outcome = CommitRound(dir_, outputs_, sets_, placed);
+  std::vector<bool> done_dir(sets_.size(), false);
+  for (std::size_t first = 0; first < sets_.size() && outcome.status.code == 0; ++first) {
+    if (done_dir[first]) continue;
+    const std::string& dir = set_dirs[first];
+    std::vector<bool> in_round(sets_.size(), false);
+    for (std::size_t s = first; s < sets_.size(); ++s) {
+      if (set_dirs[s] != dir) continue;
+      done_dir[s] = true;
+      in_round[s] = true;
+    }
+    {
+      const CommitLock lock(dir);
+      outcome = CommitRound(dir, outputs_, sets_, in_round);
+    }
+    for (std::size_t s = first; s < sets_.size(); ++s) {
+      if (set_dirs[s] != dir) continue;
+      // A file that turned up under a name that may not be replaced while the renames were
+      // made (another program than this one, which takes turns) undid the round: every set
+      // of it counts as one whose name is taken.
+      placed[s] = in_round[s] && !outcome.name_taken;
+    }
+    if (outcome.name_taken) outcome.status = {};
   }
   for (Output& out : outputs_) os::CloseQuietly(out.fd);
-  if (outcome.name_taken) {
-    // A file turned up under a name that may not be replaced while the renames were made
-    // (another program than this one, which takes turns): the batch was undone, and every
-    // set of it counts as one whose name is taken.
-    placed.assign(sets_.size(), false);
-    outcome.status = {};
-  }
   if (outcome.status.code != 0) {
     const std::string name = outputs_[std::min(outcome.failed, outputs_.size() - 1)].name;
     Drop();

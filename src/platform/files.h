@@ -134,9 +134,10 @@ class OutFileBase : public FileBase {
   // temporary file is dropped and false returned. Other failures stop the program.
   bool Commit(CommitMode mode, std::source_location where = std::source_location::current());
   // Puts several temporary outputs of one directory in place as one, through a journal
-  // (files.cc): after any failure, and after a crash at any moment once a later run has
-  // looked at that directory, they are all new or all old. Returns false, with nothing
-  // changed, when kNeverReplace finds a file under one of the names.
+  // (commit_journal.h) and under the directory's commit lock: after any failure, and after a
+  // crash at any moment once a later run has looked at that directory, they are all new or
+  // all old. Returns false, with nothing changed, when kNeverReplace finds a file under one
+  // of the names.
   static bool CommitAll(std::initializer_list<OutFileBase*> files, CommitMode mode,
                         std::source_location where = std::source_location::current());
   // The same for a number of files known only at run time.
@@ -197,6 +198,7 @@ class CommitBatch {
            std::source_location where = std::source_location::current());
   bool Due() const;
   bool empty() const { return sets_.empty(); }
+  std::size_t sets() const { return sets_.size(); }
   // Puts every set in place, in the order they were added; the answer has one element a set:
   // false for a set left out, with nothing changed, because kNeverReplace found a file under
   // one of its names. Other failures stop the program (naming the output concerned) with
@@ -219,7 +221,6 @@ class CommitBatch {
   void Drop();
   std::vector<Output> outputs_;
   std::vector<Set> sets_;
-  std::string dir_;
   std::chrono::steady_clock::time_point started_;
 };
 

@@ -60,6 +60,11 @@ bool UnnamedId(const std::string& temporary, std::uint64_t& device, std::uint64_
 // Gives an unnamed temporary file (see CreateTemporary) its hidden name, so that it outlives
 // the program and a journal can name it. A named one is left as it is.
 Status NameTemporary(const std::string& temporary);
+// Gives the temporary `temporary` the new hidden name `name` beside it (a commit's, which its
+// journal names): an unnamed one takes it as the name it is known by, and, with `named`, as
+// its directory entry too (NameTemporary); a named one is renamed to it, never over an entry
+// that is there.
+Status RetagTemporary(const std::string& temporary, const std::string& name, bool named);
 // The identity of the entry `path` (a resolved path) itself, not through a symbolic link;
 // false when there is none.
 bool PathId(const std::string& path, std::uint64_t& device, std::uint64_t& inode);
@@ -86,11 +91,13 @@ bool DirectoryOfName(std::string_view name, std::string& directory, std::uint64_
                      std::uint64_t& inode);
 // The directory part (with its final separator) of a resolved path, and its last name.
 void SplitResolved(const std::string& path, std::string& directory, std::string& base);
-// A new journal file in `directory` holding `text` (on POSIX its Sync is the caller's, done
-// with the outputs' before anything is renamed), and held by this process for as long as `fd` is open, so that no other run takes it for a dead one's. Where
-// the system can, it gets its name only when it is complete and held.
+// A new journal file in `directory` holding `text`, named by `tag` when one is given (error
+// when that name is taken), else by a new one (on POSIX its Sync is the caller's, done with
+// the outputs' before anything is renamed), and held by this process for as long as `fd` is
+// open, so that no other run takes it for a dead one's. Where the system can, it gets its
+// name only when it is complete and held.
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
-                     std::string& path);
+                     std::string& path, std::string_view tag = {});
 // Opens the journal `path` for reading and appending its marks, and holds it: kTaken when it
 // is a regular file of this user's with one link and mode 0600, opened without following a
 // link, that no live process holds; kHeld when a live process holds it (or is making it);
@@ -115,6 +122,9 @@ void ListProgramFiles(const std::string& directory, std::vector<std::string>& te
 void RemoveAbandoned(const std::string& path);
 // A new name for a hidden file of the program's beside `path` (a resolved path).
 std::string NewHiddenName(const std::string& path);
+// A new tag of 6 letters and digits for a commit's journal and hidden files, unlike any other
+// process's and this one's before with all likelihood.
+std::string NewCommitTag();
 // Gives the existing file `path` (a resolved path) the second, hidden name `backup` beside
 // it, so that its old contents outlive a Rename over `path` until `backup` is removed, and
 // holds it open as `held` (-1 when it could not be opened) so that no other run takes it for

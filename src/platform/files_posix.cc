@@ -274,8 +274,7 @@ bool CreateUnnamed(const std::string& beside, int& fd, std::string& name) {
       slash == std::string::npos ? std::string(".") : beside.substr(0, slash + 1);
   fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  Hold(fd);  // for the time it has a name (NameTemporary)
-  name = HiddenNameBeside(beside);
+  name = HiddenNameBeside(beside);  // held once it is given that name (NameTemporary)
   UnnamedFiles().push_back({name, fd});
   return true;
 #else
@@ -658,6 +657,7 @@ Status NameTemporary(const std::string& temporary) {
   const int unnamed = TakeUnnamed(temporary, still_used);
   if (unnamed < 0) return {};
   const std::string source = DescriptorPath(unnamed);
+  Hold(unnamed);  // before it has a name that another run could take for an abandoned one
   int error = 0;
   if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
     error = errno;
@@ -710,8 +710,27 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
   dir_index::SplitPath(path, directory, base);
 }
 
+Status RetagTemporary(const std::string& temporary, const std::string& name, bool named) {
+  for (UnnamedFile& file : UnnamedFiles()) {
+    if (file.name != temporary) continue;
+    file.name = name;
+    return named ? NameTemporary(name) : Status{};
+  }
+  if (const int error = RenameNoReplace(temporary, name); error != 0)
+    return Failed(DosError(error, true), error);
+  dir_index::NoteHidden(temporary);
+  dir_index::NoteHidden(name);
+  return {};
+}
+
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
-                     std::string& path) {
+                     std::string& path, std::string_view tag) {
+  // The journal's name: of the tag given (once), else new at each try.
+  const auto name = [&] {
+    return tag.empty() ? HiddenNameBeside(directory + "x") + ".journal"
+                       : directory + ".vamrokonv-" + std::string(tag) + ".journal";
+  };
+  const int tries_allowed = tag.empty() ? kHiddenNameTries : 1;
   const auto fail = [&](int error) {
     CloseQuietly(fd);
     return Failed(DosError(error, true), error);
@@ -725,11 +744,11 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
     // Named at once: without permission bits until it is held, which tells a later run that
     // its writer is at work in that moment.
     for (int tries = 0;;) {
-      path = HiddenNameBeside(directory + "x") + ".journal";
+      path = name();
       fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
       if (fd >= 0) break;
       if (errno == EINTR) continue;
-      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+      if (errno != EEXIST || ++tries == tries_allowed) return fail(errno);
     }
   }
   Hold(fd);
@@ -743,9 +762,9 @@ Status CreateJournal(const std::string& directory, std::string_view text, int& f
   if (unnamed) {
     const std::string source = DescriptorPath(fd);
     for (int tries = 0;;) {
-      path = HiddenNameBeside(directory + "x") + ".journal";
+      path = name();
       if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      if (errno != EEXIST || ++tries == kHiddenNameTries) return fail(errno);
+      if (errno != EEXIST || ++tries == tries_allowed) return fail(errno);
     }
   }
   dir_index::NoteHidden(path);
@@ -874,6 +893,8 @@ void RemoveAbandoned(const std::string& path) {
 }
 
 std::string NewHiddenName(const std::string& path) { return HiddenNameBeside(path); }
+
+std::string NewCommitTag() { return HiddenNameBeside("x").substr(kHiddenPrefix.size()); }
 
 void CloseBeforeRename(int&) {}
 

@@ -338,6 +338,13 @@ Status SyncAll(const std::vector<int>& fds, std::size_t& failed) {
 
 Status NameTemporary(const std::string&) { return {}; }  // every temporary has its name
 
+// The file is open with every sharing, deletion too, so it may be renamed while it is.
+Status RetagTemporary(const std::string& temporary, const std::string& name, bool) {
+  if (!MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(name).c_str(), 0))
+    return LastError(true);
+  return {};
+}
+
 void StartSync(int) {}
 
 bool UnnamedId(const std::string&, std::uint64_t&, std::uint64_t&) { return false; }
@@ -362,6 +369,26 @@ bool Move(const std::string& from, const std::string& to) {
 }
 
 bool Unlink(const std::string& path) { return DeleteFileW(WideFromUtf8(path).c_str()) != 0; }
+
+std::string NewCommitTag() {
+  static unsigned long long state = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<unsigned long long>(now.QuadPart) ^
+           (static_cast<unsigned long long>(GetCurrentProcessId()) << 40);
+  }();
+  // A 64-bit mix (splitmix64) of a counter: successive tags look unrelated.
+  state += 0x9E3779B97F4A7C15ull;
+  unsigned long long z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  static constexpr char kDigits[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string tag;
+  for (int i = 0; i < 6; ++i, z /= 62) tag += kDigits[z % 62];
+  return tag;
+}
 
 std::string NewHiddenName(const std::string& path) {
   return Utf8FromWide(DirectoryOf(WideFromUtf8(path)) + HiddenName());
@@ -419,10 +446,13 @@ void SplitResolved(const std::string& path, std::string& directory, std::string&
 // A journal is shared with no other open but a deletion: while this process has it open, no
 // other run can read it, and so none takes it for a dead run's.
 Status CreateJournal(const std::string& directory, std::string_view text, int& fd,
-                     std::string& path) {
+                     std::string& path, std::string_view tag) {
   const std::wstring dir = WideFromUtf8(directory);
-  for (int attempt = 0; attempt < kHiddenNameTries; ++attempt) {
-    const std::wstring name = dir + HiddenName() + L".journal";
+  const int attempts = tag.empty() ? kHiddenNameTries : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const std::wstring name =
+        tag.empty() ? dir + HiddenName() + L".journal"
+                    : dir + WideFromUtf8(".vamrokonv-" + std::string(tag) + ".journal");
     const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -404,9 +406,67 @@ class TableInput {
   bool standard_input_ = false;
 };
 
+// The outputs of many inputs put in place in batches (CommitBatch: one journal and one round
+// of flushes for many), each input reported once its batch is in place. No plan reads
+// another's outputs (ReportClashes), so none has to wait for a batch. A stop that ends the
+// run (a break) keeps the inputs converted before it.
+class BatchedInputs {
+ public:
+  struct Input {
+    std::string name;
+    std::vector<std::string> outputs;
+  };
+  // `report_kept` tells of an input whose outputs were kept out: a file turned up under one
+  // of their names since KeepsAnOutput looked.
+  BatchedInputs(const CommandLineOptions& options, std::function<void(const Input&)> report_kept)
+      : options_(options), report_kept_(std::move(report_kept)) {}
+  BatchedInputs(const BatchedInputs&) = delete;
+  BatchedInputs& operator=(const BatchedInputs&) = delete;
+  ~BatchedInputs() {
+    if (batch_.empty() || std::uncaught_exceptions() == 0) return;
+    try {
+      batch_.Commit();
+    } catch (...) {  // a failure leaves the batch's outputs as they were
+    }
+  }
+  CommitBatch* batch() { return &batch_; }
+  // The input whose outputs the batch took last waits for it.
+  void Wait(Input input) {
+    waiting_.push_back(std::move(input));
+    if (batch_.Due()) all_ &= Commit();
+  }
+  // Commits the batch and reports its inputs; false when any of them failed or was kept.
+  bool Commit() {
+    if (batch_.empty()) return all_;
+    std::vector<bool> placed;
+    const bool committed = PerFile(waiting_.front().name, [&] {
+      placed = batch_.Commit();
+      return true;
+    });
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+      if (committed && placed[i]) {
+        ReportWritten(options_, waiting_[i].outputs);
+        continue;
+      }
+      all_ = false;
+      if (committed) report_kept_(waiting_[i]);
+    }
+    waiting_.clear();
+    return all_;
+  }
+
+ private:
+  const CommandLineOptions& options_;
+  std::function<void(const Input&)> report_kept_;
+  CommitBatch batch_;
+  std::vector<Input> waiting_;
+  bool all_ = true;
+};
+
 // A real table through the column reader: every decision said once, every loss an error.
 bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
-                         std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates) {
+                         std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates,
+                         CommitBatch* batch) {
   const std::string& file = plan.input;
   TableInput input;
   if (!input.Open(plan)) return false;
@@ -414,6 +474,7 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
   request.input_name = file;
   // An output that appears after KeepsAnOutput looked is kept too.
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
+  request.batch = batch;
   const std::string& def = plan.outputs[0];
   request.stem = def.substr(0, def.size() - Settings.ArrDefExt.size() - 1);
   request.definition_ext = Settings.ArrDefExt;
@@ -448,14 +509,16 @@ bool ConvertOneRealTable(const Plan& plan, const CommandLineOptions& options,
     written.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
                       Settings.ArrFileExt);
   }
-  ReportWritten(options, written);
+  if (batch == nullptr) ReportWritten(options, written);  // else once the batch is in place
   return true;
 }
 
 // Converts one input; `tables` receives the definition file of each table written.
+// With a batch, the tables join it and are reported once it is in place.
 bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
-                     std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates) {
-  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, dates);
+                     std::vector<std::string>& tables, std::vector<PlotDateColumn>& dates,
+                     CommitBatch* batch) {
+  if (!options.blank_rule) return ConvertOneRealTable(plan, options, tables, dates, batch);
   TableInput input;
   if (!input.Open(plan)) return false;
   TableDialect dialect = options.dialect;
@@ -464,13 +527,14 @@ bool ConvertOneTable(const Plan& plan, const CommandLineOptions& options,
   // An output that appears after KeepsAnOutput looked is kept too.
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.standard_input = input.standard_input();
+  request.batch = batch;
   TableObserver observer(options);
   const AsciiToTableResult result = ConvertAsciiToTable(request, observer, input.source());
   if (Notices(options)) ReportLosses(plan.input, result.losses);
   const bool converted = ReportTableOutcome(plan, result, dialect.utf8);
   if (converted) {
     tables.push_back(plan.outputs[0]);
-    ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
+    if (batch == nullptr) ReportWritten(options, {plan.outputs[0], plan.outputs[1]});
   }
   return converted;
 }
@@ -574,6 +638,19 @@ int RunToTable(const CommandLineOptions& options) {
   DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
+  // Without pictures to draw from them, the tables go in place in batches.
+  BatchedInputs batched(options, [&](const BatchedInputs::Input& input) {
+    if (options.blank_rule) {
+      Report(input.name, text::kOutputExists);
+      return;
+    }
+    RealTableResult kept;
+    kept.failure = RealTableFailure::kOutputExists;
+    for (const std::string& name : input.outputs)
+      if (kept.text.empty() && Exists(name)) kept.text = name;
+    if (kept.text.empty()) kept.text = input.outputs.front();
+    Report(input.name, RealTableFailureText(kept));
+  });
   for (const Plan& plan : plans) {
     if (NeedsOutputName(plan, options)) {
       Report(plan.input, text::kStreamNeedsName);
@@ -588,9 +665,22 @@ int RunToTable(const CommandLineOptions& options) {
     std::vector<std::string> written;
     PictureInputs inputs;
     inputs.just_written = true;
+    CommitBatch* const into = options.plot ? nullptr : batched.batch();
+    const std::size_t sets = batched.batch()->sets();
     bool done = PerFile(
-        plan.input, [&] { return ConvertOneTable(plan, options, written, inputs.date_columns); },
+        plan.input,
+        [&] { return ConvertOneTable(plan, options, written, inputs.date_columns, into); },
         plan.input, table);
+    if (batched.batch()->sets() > sets) {
+      std::vector<std::string> outputs;
+      for (const std::string& definition : written) {
+        outputs.push_back(definition);
+        outputs.push_back(definition.substr(0, definition.size() - Settings.ArrDefExt.size()) +
+                          Settings.ArrFileExt);
+      }
+      batched.Wait({plan.input, outputs});
+      continue;
+    }
     // Each table written (several with --split) gets its picture; a table stays when its
     // picture fails.
     if (done && options.plot) {
@@ -606,6 +696,7 @@ int RunToTable(const CommandLineOptions& options) {
     }
     all &= done;
   }
+  all &= batched.Commit();
   return all ? kExitConverted : kExitFailed;
 }
 
@@ -665,7 +756,8 @@ class StdoutSink : public LineSink {
   bool utf8_;
 };
 
-bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
+// With a batch, the text joins it and is reported once it is in place.
+bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options, CommitBatch* batch) {
   StdoutSink stdout_sink(options.dialect.utf8);
   TableToAsciiRequest request{plan.inputs[0], plan.inputs[1],
                               plan.outputs.empty() ? std::string() : plan.outputs[0],
@@ -673,6 +765,7 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   request.commit = options.overwrite ? CommitMode::kMayReplace : CommitMode::kNeverReplace;
   request.exact_records = true;
   if (options.to_stdout) request.sink = &stdout_sink;
+  request.batch = batch;
   // Without --format each value is written losslessly: the shortest text that reads back to
   // the same six bytes.
   ColumnFormat format = options.format;
@@ -680,7 +773,9 @@ bool ConvertOneToAscii(const Plan& plan, const CommandLineOptions& options) {
   AsciiObserver observer(format);
   const TableToAsciiResult result = ConvertTableToAscii(request, observer);
   switch (result.outcome) {
-    case TableToAsciiOutcome::kConverted: ReportWritten(options, plan.outputs); return true;
+    case TableToAsciiOutcome::kConverted:
+      if (batch == nullptr) ReportWritten(options, plan.outputs);
+      return true;
     case TableToAsciiOutcome::kOutputExists: Report(plan.input, text::kOutputExists); return false;
     case TableToAsciiOutcome::kInputMissing:
       // Each input that does not open says why (missing, a directory, access denied).
@@ -714,12 +809,22 @@ int RunToAscii(const CommandLineOptions& options) {
   DropRepeatedInputs(plans, options);
   if (ReportClashes(plans)) return kExitFailed;
   bool all = true;
+  BatchedInputs batched(options, [](const BatchedInputs::Input& input) {
+    Report(input.name, text::kOutputExists);
+  });
   for (const Plan& plan : plans) {
-    all &= !KeepsAnOutput(plan, options) &&
-           PerFile(
-               plan.input, [&] { return ConvertOneToAscii(plan, options); }, plan.inputs[1],
-               plan.outputs);
+    if (KeepsAnOutput(plan, options)) {
+      all = false;
+      continue;
+    }
+    CommitBatch* const into = options.to_stdout ? nullptr : batched.batch();
+    const std::size_t sets = batched.batch()->sets();
+    all &= PerFile(
+        plan.input, [&] { return ConvertOneToAscii(plan, options, into); }, plan.inputs[1],
+        plan.outputs);
+    if (batched.batch()->sets() > sets) batched.Wait({plan.input, plan.outputs});
   }
+  all &= batched.Commit();
   return all ? kExitConverted : kExitFailed;
 }
 

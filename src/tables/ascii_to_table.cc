@@ -81,6 +81,11 @@ class TableOutputs final : public ValueSink {
       // The pair goes in place as one: a failure leaves the old table whole.
       definition_.WriteLine(CountLine(points));
       definition_.WriteLine(names_line);
+      if (request_.batch != nullptr) {
+        OutFileBase* const pair[] = {&data_, &definition_};
+        request_.batch->Add(pair, request_.commit);
+        return true;
+      }
       return OutFileBase::CommitAll({&data_, &definition_}, request_.commit);
     }
     if (data_temporary_) {

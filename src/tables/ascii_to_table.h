@@ -23,6 +23,9 @@ struct AsciiToTableRequest {
   CommitMode commit = CommitMode::kMayReplace;
   // With a ByteSource: it is standard input, which no output can be (`ascii` only names it).
   bool standard_input = false;
+  // kWhenComplete: when set, the pair joins this batch as one set (CommitBatch) instead of
+  // going in place at once; kConverted then means in place once the batch is committed.
+  CommitBatch* batch = nullptr;
 };
 
 enum class AsciiToTableOutcome {

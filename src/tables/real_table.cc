@@ -968,7 +968,9 @@ class Conversion : private CellConverter {
     // commit keeps them all out, and so does any failure.
     std::vector<OutFileBase*> files;
     for (auto& pair : pairs_) pair->Finish(static_cast<std::uint16_t>(points_), files);
-    if (!OutFileBase::CommitAll(files, request_.commit)) {
+    if (request_.batch != nullptr) {
+      request_.batch->Add(files, request_.commit);
+    } else if (!OutFileBase::CommitAll(files, request_.commit)) {
       result_.failure = RealTableFailure::kOutputExists;
       for (const auto& pair : pairs_) {
         result_.text = pair->Taken();

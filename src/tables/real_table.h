@@ -90,6 +90,9 @@ struct RealTableRequest {
   // kNeverReplace: a file found under an output's name when the tables are put in place is
   // kept (kOutputExists), and no table is written; the parts of a split go in place as one.
   CommitMode commit = CommitMode::kMayReplace;
+  // When set, the tables join this batch as one set (CommitBatch) instead of going in place
+  // at once: `written` then lists tables that are in place once the batch is committed.
+  CommitBatch* batch = nullptr;
   bool operator==(const RealTableRequest&) const = default;
 };
 

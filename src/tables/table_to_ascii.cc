@@ -32,7 +32,10 @@ class FileSink final : public LineSink {
   }
   void WriteLine(std::string_view line) override { file_.WriteLine(line); }
   void Finish() override {
-    if (temporary_) {
+    if (temporary_ && request_.batch != nullptr) {
+      OutFileBase* const file[] = {&file_};
+      request_.batch->Add(file, request_.commit);
+    } else if (temporary_) {
       kept_ = !file_.Commit(request_.commit);
     } else {
       file_.Close();

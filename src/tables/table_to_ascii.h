@@ -39,6 +39,9 @@ struct TableToAsciiRequest {
   // checked before anything is written. Off: as the interactive program reads, a short file
   // stops with run-time error 100 and records behind the table are not read.
   bool exact_records = false;
+  // kWhenComplete: when set, the text joins this batch as a set of its own (CommitBatch)
+  // instead of going in place at once; kConverted then means in place once it is committed.
+  CommitBatch* batch = nullptr;
 };
 
 enum class TableToAsciiOutcome {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_output.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
 #include "platform/runtime.h"
@@ -185,12 +186,18 @@ TEST(JournalRecovery, AFailedUndoKeepsTheBackupsForTheNextRun) {
     WriteFileBytes(dir.File("T.TAB"), "old tab");
     const fs::path saved = fs::current_path();
     fs::current_path(dir.path());
+    std::string said;
+    CaptureStderrForTesting(&said);
     InjectFileFaultsFromForTesting(nth, FileOp::kRename, EIO);
     const testing::StopSeen stop = testing::CatchStop([] { ConvertPair("T"); });
     InjectFileFaultForTesting(-1);
+    CaptureStderrForTesting(nullptr);
     fs::current_path(saved);
     if (stop.exit_code == -1) continue;
     failed_somewhere = true;
+    // Where the old files could not be given back, the message says where they are.
+    const bool kept = !Hidden(dir.path()).empty();
+    EXPECT_EQ(said.find(".journal") != std::string::npos, kept) << said;
     LookAt(dir.path());
     const std::string def = ReadFileBytes(dir.File("T.DEF")), tab = ReadFileBytes(dir.File("T.TAB"));
     EXPECT_TRUE((def == "old def" && tab == "old tab") || (def != "old def" && tab != "old tab"))
@@ -260,18 +267,18 @@ TEST(JournalRecovery, AJournalNamingAnotherUsersFileIsNotActedOn) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to lay files of two users";
   testing::TempDir dir;
   WriteFileBytes(dir.File("T.TAB"), "the user's");
-  WriteFileBytes(dir.File(".vamrokonv-AAAAAA"), "another user's");
-  ASSERT_EQ(::chown(dir.File(".vamrokonv-AAAAAA").c_str(), 65534, 65534), 0);
-  WriteFileBytes(dir.File(".vamrokonv-BBBBBB"), "another user's too");
-  ASSERT_EQ(::chown(dir.File(".vamrokonv-BBBBBB").c_str(), 65534, 65534), 0);
-  // The plan: both hidden files put in place, the first over T.TAB.
+  // The plan: two hidden files of its own names put in place, the first over T.TAB; both
+  // are another user's.
   journal::Plan plan;
-  for (const char* temporary : {".vamrokonv-AAAAAA", ".vamrokonv-BBBBBB"}) {
+  const char* finals[] = {"T.TAB", "U.TAB"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string temporary = journal::TemporaryName("ZZZZZZ", i);
+    WriteFileBytes(dir.File(temporary), "another user's");
+    ASSERT_EQ(::chown(dir.File(temporary).c_str(), 65534, 65534), 0);
     journal::ContentSum sum;
     const std::string bytes = ReadFileBytes(dir.File(temporary));
     sum.Add(bytes.data(), bytes.size());
-    plan.entries.push_back({temporary, std::string(temporary) == ".vamrokonv-AAAAAA" ? "T.TAB" : "U.TAB",
-                            false, true, sum.size(), sum.Value()});
+    plan.entries.push_back({temporary, finals[i], false, true, sum.size(), sum.Value()});
   }
   const std::string journal = dir.File(".vamrokonv-ZZZZZZ.journal");
   WriteFileBytes(journal, journal::PlanText(plan));
@@ -281,10 +288,53 @@ TEST(JournalRecovery, AJournalNamingAnotherUsersFileIsNotActedOn) {
   EXPECT_FALSE(fs::exists(dir.File("U.TAB")));
 }
 
-// A remount under another device number cannot be made here (it needs a loop device).
+// A disk that comes back under another device number (a removable or re-enumerated disk):
+// a commit killed half-way through its renames on a file system in a loop device is finished
+// or undone whole once the file system is mounted again through another loop device.
 TEST(JournalRecovery, ADiskBackUnderAnotherDeviceNumberIsRecovered) {
-  GTEST_SKIP() << "a file system mounted again under another device number needs a loop "
-                  "device; the journal names no device (see commit_journal_test)";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system in a loop device";
+  testing::TempDir dir;
+  const std::string image = dir.File("disk.img"), mount_point = dir.File("disk");
+  fs::create_directory(mount_point);
+  const auto sh = [](const std::string& command) { return std::system(command.c_str()) == 0; };
+  const std::string attach_first = "losetup -f --show '" + image + "' > '" + dir.File("a") + "'";
+  if (!sh("truncate -s 8M '" + image + "' && mke2fs -q -F '" + image + "' 2>/dev/null") ||
+      !sh(attach_first + " 2>/dev/null"))
+    GTEST_SKIP() << "no mke2fs or no loop device here";
+  const std::string first = ReadFileBytes(dir.File("a")).substr(0, ReadFileBytes(dir.File("a")).find('\n'));
+  std::string second;
+  // Whatever the outcome, the file system is unmounted and the loop devices are given back.
+  struct Detach {
+    std::function<void()> run;
+    ~Detach() { run(); }
+  } detach{[&] {
+    sh("umount '" + mount_point + "' 2>/dev/null");
+    sh("losetup -d '" + first + "' 2>/dev/null");
+    if (!second.empty()) sh("losetup -d '" + second + "' 2>/dev/null");
+  }};
+  ASSERT_TRUE(sh("mount '" + first + "' '" + mount_point + "'"));
+  WriteFileBytes(mount_point + "/T.TXT", kAscii);
+  WriteFileBytes(mount_point + "/T.DEF", "old def");
+  WriteFileBytes(mount_point + "/T.TAB", "old tab");
+  struct stat before {};
+  ::stat(mount_point.c_str(), &before);
+  // Killed at the second rename of an output (the two old files were kept aside first).
+  EXPECT_FALSE(RunKilledAt(mount_point, 4, FileOp::kRename, [] { ConvertPair("T"); }));
+  const bool mixed_on_disk = ReadFileBytes(mount_point + "/T.TAB") != "old tab";
+  ASSERT_TRUE(sh("umount '" + mount_point + "'"));
+  // The first loop device stays attached, so the second is another one.
+  ASSERT_TRUE(sh("losetup -f --show '" + image + "' > '" + dir.File("b") + "'"));
+  second = ReadFileBytes(dir.File("b")).substr(0, ReadFileBytes(dir.File("b")).find('\n'));
+  ASSERT_TRUE(sh("mount '" + second + "' '" + mount_point + "'"));
+  struct stat after {};
+  ::stat(mount_point.c_str(), &after);
+  EXPECT_NE(before.st_dev, after.st_dev);
+  EXPECT_TRUE(mixed_on_disk) << "the kill came before the first rename";
+  LookAt(mount_point);
+  const std::string def = ReadFileBytes(mount_point + "/T.DEF"), tab = ReadFileBytes(mount_point + "/T.TAB");
+  EXPECT_TRUE((def == "old def" && tab == "old tab") || (def != "old def" && tab != "old tab"))
+      << def << " / " << tab;
+  EXPECT_TRUE(Hidden(mount_point).empty());
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/in_temp_dir.h"
+#include "support/program_runner.h"
+
+namespace vamro {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+
+class CommitBatchTest : public testing::InTempDirTest {};
+
+// Writes a set of temporary outputs named `names` holding `text` each, into `batch`.
+void AddSet(CommitBatch& batch, const std::vector<std::string>& names, const std::string& text,
+            CommitMode mode) {
+  std::vector<std::unique_ptr<TextOutFile>> files;
+  std::vector<OutFileBase*> pointers;
+  for (const std::string& name : names) {
+    files.push_back(std::make_unique<TextOutFile>());
+    files.back()->CreateTemporary(name);
+    files.back()->Write(text);
+    pointers.push_back(files.back().get());
+  }
+  batch.Add(pointers, mode);
+}
+
+// Sets of several directories in one batch, one of them kept out by a file under its name:
+// each set goes in place whole or not at all, and nothing of the program's is left.
+TEST_F(CommitBatchTest, EachSetGoesInPlaceWholeOrNotAtAll) {
+  std::filesystem::create_directory("a");
+  std::filesystem::create_directory("b");
+  WriteFileBytes("b/K.TAB", "kept");
+  CommitBatch batch;
+  AddSet(batch, {"a/P.DEF", "a/P.TAB"}, "p", CommitMode::kNeverReplace);
+  AddSet(batch, {"b/K.DEF", "b/K.TAB"}, "k", CommitMode::kNeverReplace);
+  AddSet(batch, {"a/Q.DEF", "a/Q.TAB"}, "q", CommitMode::kMayReplace);
+  AddSet(batch, {"b/R.DEF", "b/R.TAB"}, "r", CommitMode::kMayReplace);
+  EXPECT_FALSE(batch.empty());
+  EXPECT_EQ(batch.Commit(), (std::vector<bool>{true, false, true, true}));
+  EXPECT_TRUE(batch.empty());
+  for (const char* name : {"a/P.DEF", "a/P.TAB"}) EXPECT_EQ(ReadFileBytes(name), "p");
+  for (const char* name : {"a/Q.DEF", "a/Q.TAB"}) EXPECT_EQ(ReadFileBytes(name), "q");
+  for (const char* name : {"b/R.DEF", "b/R.TAB"}) EXPECT_EQ(ReadFileBytes(name), "r");
+  EXPECT_FALSE(std::filesystem::exists("b/K.DEF"));
+  EXPECT_EQ(ReadFileBytes("b/K.TAB"), "kept");
+  for (const char* dir : {"a", "b"})
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      EXPECT_NE(entry.path().filename().string().rfind(".vamrokonv-", 0), 0u) << entry.path();
+}
+
+// A batch dropped uncommitted leaves every final name as it was.
+TEST_F(CommitBatchTest, ABatchDroppedLeavesEverythingAsItWas) {
+  WriteFileBytes("T.TAB", "old");
+  {
+    CommitBatch batch;
+    AddSet(batch, {"T.DEF", "T.TAB"}, "new", CommitMode::kMayReplace);
+  }
+  EXPECT_FALSE(std::filesystem::exists("T.DEF"));
+  EXPECT_EQ(ReadFileBytes("T.TAB"), "old");
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_NE(entry.path().filename().string().rfind(".vamrokonv-", 0), 0u) << entry.path();
+}
+
+}  // namespace
+}  // namespace vamro
