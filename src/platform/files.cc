@@ -14,7 +14,6 @@
 #include "platform/files_os.h"
 #include "platform/runtime.h"
 #include "util/charset.h"
-#include "util/line_end.h"
 #include "util/strings.h"
 
 namespace vamro {
@@ -721,51 +720,35 @@ int InFileBase::Close(IoMode mode, std::source_location where) {
 
 int TextInFile::Open(std::string_view name, IoMode mode, std::source_location where) {
   const int code = OpenInput(name, kBufferSize, mode, where);
-  if (code == 0) ended_ = cr_pending_ = false;
+  if (code == 0) cutter_.Reset();
   return code;
 }
 
+// The buffer as the line cutter reads it: refilled when read through; a failed read (returned
+// by `mode`) reads as the end.
+struct TextInFile::Buffered {
+  TextInFile& file;
+  IoMode mode;
+  const std::source_location& where;
+  int& error;
+
+  std::string_view Unread() {
+    if (file.pos_ == file.end_ && !file.Fill(mode, where, error)) return {};
+    return {file.buf_.data() + file.pos_, file.end_ - file.pos_};
+  }
+  void Consume(std::size_t n) { file.pos_ += n; }
+};
+
 bool TextInFile::Fill(IoMode mode, const std::source_location& where, int& error) {
   pos_ = end_ = 0;
-  if (ReadMore(mode, where, error) > 0) return true;
-  ended_ = true;
-  return false;
-}
-
-void TextInFile::SkipPendingLf(IoMode mode, const std::source_location& where, int& error) {
-  if (!cr_pending_) return;
-  cr_pending_ = false;
-  if (ended_ || (pos_ == end_ && !Fill(mode, where, error))) return;
-  if (buf_[pos_] == '\n') ++pos_;
+  return ReadMore(mode, where, error) > 0;
 }
 
 bool TextInFile::ReadLinePiece(std::string_view& piece, std::source_location where) {
   RequireOpen(where);
-  piece = {};
   int error = 0;  // a failed read stops the program: it stays 0
-  SkipPendingLf(IoMode::kChecked, where, error);
-  if (ended_ || (pos_ == end_ && !Fill(IoMode::kChecked, where, error))) return true;
-  const char* const begin = buf_.data() + pos_;
-  const char* const stop = buf_.data() + end_;
-  const char* const p = FindLineEnd(begin, stop);
-  piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
-  pos_ = static_cast<std::size_t>(p - buf_.data());
-  if (p == stop) return false;  // the line may go on in the next block
-  if (*p == kCtrlZ) {
-    ended_ = true;
-    return true;
-  }
-  ++pos_;
-  if (*p == '\r') {
-    // The LF of a CR LF may be in the next block, which must not be read while `piece`
-    // still views this one.
-    if (pos_ == end_) {
-      cr_pending_ = true;
-    } else if (buf_[pos_] == '\n') {
-      ++pos_;
-    }
-  }
-  return true;
+  Buffered buffer{*this, IoMode::kChecked, where, error};
+  return cutter_.NextPiece(buffer, piece);
 }
 
 void TextInFile::ReadLine(std::string& line, bool whole, std::source_location where) {
@@ -776,28 +759,16 @@ int TextInFile::ReadLine(std::string& line, bool whole, IoMode mode, std::source
   line.clear();
   if (fd_ < 0) return Deliver(kErrFileNotOpen, 0, mode, where);
   int error = 0;
-  SkipPendingLf(mode, where, error);
+  Buffered buffer{*this, mode, where, error};
   const std::size_t cap = whole ? std::string::npos : kMaxLine;
-  while (!ended_) {
-    if (pos_ == end_ && !Fill(mode, where, error)) return error;
-    const char* const begin = buf_.data() + pos_;
-    const char* const stop = buf_.data() + end_;
-    const char* const p = FindLineEnd(begin, stop);
-    if (line.size() < cap)
-      line.append(begin, std::min(static_cast<std::size_t>(p - begin), cap - line.size()));
-    pos_ = static_cast<std::size_t>(p - buf_.data());
-    if (p == stop) continue;
-    if (*p == kCtrlZ) {
-      ended_ = true;
-      return error;
-    }
-    ++pos_;
-    if (*p == '\r') {
-      if (pos_ == end_ && !Fill(mode, where, error)) return error;
-      if (buf_[pos_] == '\n') ++pos_;
-    }
-    return error;
-  }
+  std::string_view piece;
+  bool line_ended;
+  do {
+    line_ended = cutter_.NextPiece(buffer, piece);
+    if (line.size() < cap) line.append(piece.substr(0, cap - line.size()));
+  } while (!line_ended);
+  // The line is copied: the LF of a CR LF may be read at once.
+  cutter_.SkipPendingLf(buffer);
   return error;
 }
 
@@ -809,11 +780,8 @@ bool TextInFile::Eof(IoMode mode, std::source_location where) {
     return true;
   }
   int error = 0;  // with IoMode::kPending a failed read reads as the end
-  SkipPendingLf(mode, where, error);
-  if (ended_) return true;
-  if (pos_ == end_ && !Fill(mode, where, error)) return true;
-  if (buf_[pos_] == kCtrlZ) ended_ = true;
-  return ended_;
+  Buffered buffer{*this, mode, where, error};
+  return cutter_.AtEnd(buffer);
 }
 
 // ---- Record input ----

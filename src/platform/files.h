@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/commit_journal.h"
+#include "util/line_cutter.h"
 
 namespace vamro {
 
@@ -259,10 +260,9 @@ class TextInFile : public InFileBase {
   bool Eof(IoMode mode, std::source_location where = std::source_location::current());
 
  private:
+  struct Buffered;  // the buffer as the line cutter reads it
   bool Fill(IoMode mode, const std::source_location& where, int& error);  // false at the end
-  void SkipPendingLf(IoMode mode, const std::source_location& where, int& error);
-  bool ended_ = false;       // Ctrl-Z or the physical end was reached
-  bool cr_pending_ = false;  // a piece ended at a CR that was the buffer's last byte
+  LineCutter cutter_;
 };
 
 // A text file written with CR LF lines; no end-of-file mark. Buffered.

@@ -11,7 +11,7 @@
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
 #include "util/charset.h"
-#include "util/line_end.h"
+#include "util/line_cutter.h"
 #include "util/real6.h"
 
 namespace vamro {
@@ -157,71 +157,26 @@ class FirstLine {
   std::string shown_, names_;
 };
 
-// The lines of a byte source in pieces, exactly as TextInFile gives those of a file: a line
-// ends at CR, LF or CR LF, and a Ctrl-Z or the end of the bytes ends the text.
+// The lines of a byte source in pieces, cut by the same rules as TextInFile's.
 class SourceLines {
  public:
   explicit SourceLines(ByteSource& source) : source_(source) {}
 
-  // As TextInFile::ReadLinePiece: true when the piece ends its line; at the end an empty
-  // piece and true.
-  bool ReadLinePiece(std::string_view& piece) {
-    piece = {};
-    SkipPendingLf();
-    if (ended_ || (pos_ == bytes_.size() && !Fill())) return true;
-    const char* const begin = bytes_.data() + pos_;
-    const char* const stop = bytes_.data() + bytes_.size();
-    const char* const p = FindLineEnd(begin, stop);
-    piece = std::string_view(begin, static_cast<std::size_t>(p - begin));
-    pos_ = static_cast<std::size_t>(p - bytes_.data());
-    if (p == stop) return false;  // the line may go on in the next piece
-    if (*p == kCtrlZ) {
-      ended_ = true;
-      return true;
-    }
-    ++pos_;
-    if (*p == '\r') {
-      // The LF of a CR LF may be in the next piece, which must not be read while `piece`
-      // still views this one.
-      if (pos_ == bytes_.size()) {
-        cr_pending_ = true;
-      } else if (bytes_[pos_] == '\n') {
-        ++pos_;
-      }
-    }
-    return true;
-  }
-
-  // True when the next byte is Ctrl-Z or there is none.
-  bool Eof() {
-    SkipPendingLf();
-    if (ended_) return true;
-    if (pos_ == bytes_.size() && !Fill()) return true;
-    if (bytes_[pos_] == kCtrlZ) ended_ = true;
-    return ended_;
-  }
-
+  bool ReadLinePiece(std::string_view& piece) { return cutter_.NextPiece(*this, piece); }
+  bool Eof() { return cutter_.AtEnd(*this); }
   void Close() {}  // the source is its owner's
 
- private:
-  bool Fill() {
-    bytes_ = source_.ReadPiece();
-    pos_ = 0;
-    if (!bytes_.empty()) return true;
-    ended_ = true;
-    return false;
+  // The buffer as the cutter reads it.
+  std::string_view Unread() {
+    if (bytes_.empty()) bytes_ = source_.ReadPiece();
+    return bytes_;
   }
-  void SkipPendingLf() {
-    if (!cr_pending_) return;
-    cr_pending_ = false;
-    if (ended_ || (pos_ == bytes_.size() && !Fill())) return;
-    if (bytes_[pos_] == '\n') ++pos_;
-  }
+  void Consume(std::size_t n) { bytes_.remove_prefix(n); }
 
+ private:
   ByteSource& source_;
   std::string_view bytes_;
-  std::size_t pos_ = 0;
-  bool ended_ = false, cr_pending_ = false;
+  LineCutter cutter_;
 };
 
 // The conversion once the input is open: `ascii` gives its lines (TextInFile or SourceLines).

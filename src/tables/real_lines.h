@@ -12,7 +12,7 @@
 
 #include "tables/byte_source.h"
 #include "tables/real_table.h"
-#include "util/line_end.h"
+#include "util/line_cutter.h"
 #include "util/text_encoding.h"
 
 namespace vamro {
@@ -35,21 +35,20 @@ class LineReader {
   // The next line into `line`; false at the end or on a failure (failed() tells).
   bool Next(std::string& line) {
     for (;;) {
-      const std::size_t end = LineEnd();
-      if (end != std::string::npos) {
-        if (text_[end] == '\x1a') {
-          ended_ = true;
-          text_.resize(end);
-          continue;
-        }
-        // A CR at the very end of what is decoded may be followed by its LF.
-        if (text_[end] == '\r' && end + 1 == text_.size() && !ended_) {
-          if (!Fill()) return false;
-          continue;
-        }
-        line.assign(text_, pos_, end - pos_);
-        pos_ = end + 1;
-        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+      const LineCut cut = CutLine(std::string_view(text_).substr(pos_));
+      if (cut.stop == LineStop::kTextEnd) {
+        ended_ = true;
+        text_.resize(pos_ + cut.length);
+        continue;
+      }
+      // A CR at the very end of what is decoded may be followed by its LF.
+      if (cut.stop == LineStop::kCrLast && !ended_) {
+        if (!Fill()) return false;
+        continue;
+      }
+      if (cut.stop != LineStop::kOpen) {
+        line.assign(text_, pos_, cut.length);
+        pos_ += cut.next;
         ++number_;
         return true;
       }
@@ -80,14 +79,6 @@ class LineReader {
   TextEncoding encoding() const { return decoder_ ? decoder_->encoding() : TextEncoding::kAscii; }
 
  private:
-  // Where the line at pos_ ends: the first CR, LF or Ctrl-Z, or npos.
-  std::size_t LineEnd() const {
-    const char* const begin = text_.data() + pos_;
-    const char* const stop = text_.data() + text_.size();
-    const char* const at = FindLineEnd(begin, stop);
-    return at == stop ? std::string::npos : static_cast<std::size_t>(at - text_.data());
-  }
-
   // Decodes more of the input behind what is left; false on a failure.
   bool Fill() {
     text_.erase(0, pos_);
