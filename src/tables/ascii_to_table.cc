@@ -10,6 +10,7 @@
 #include "tables/row_scanner.h"
 #include "tables/table_files.h"
 #include "tables/table_formats.h"
+#include "tables/table_writer.h"
 #include "util/charset.h"
 #include "util/line_cutter.h"
 #include "util/real6.h"
@@ -25,90 +26,21 @@ class TableOutputs final : public ValueSink {
  public:
   explicit TableOutputs(const AsciiToTableRequest& request)
       : request_(request),
-        definition_temporary_(WritesThroughTemporary(request.outputs, request.definition)),
-        data_temporary_(WritesThroughTemporary(request.outputs, request.data)) {}
+        writer_(request.definition, request.data,
+                WritesThroughTemporary(request.outputs, request.definition),
+                WritesThroughTemporary(request.outputs, request.data)) {}
 
-  // Both are opened before either is emptied: a name that cannot be written (a directory)
-  // stops the program while every existing file is still whole.
-  void Open() {
-    if (definition_temporary_) {
-      definition_.CreateTemporary(request_.definition);
-    } else {
-      definition_.OpenForReplacing(request_.definition);
-    }
-    if (data_temporary_) {
-      data_.CreateTemporary(request_.data, kRecordSize);
-    } else {
-      data_.OpenForReplacing(request_.data, kRecordSize);
-    }
-    if (!definition_temporary_) definition_.Empty();
-    if (!data_temporary_) data_.Empty();
-  }
-
-  void Put(const Real6& value) override { data_.Write(value.bytes.data()); }
-  void PutMany(const Real6* values, std::size_t count) override {
-    static_assert(sizeof(Real6) == kRecordSize);
-    if (count > 0) data_.WriteMany(values[0].bytes.data(), count);
-  }
-
-  // Ends a conversion that is not complete. keep (in place only): the outputs stay as they
-  // are now. Otherwise no output is left: temporary files vanish, outputs in place are
-  // removed.
-  void Abandon(bool keep) {
-    if (keep && request_.outputs == OutputPolicy::kInPlace) {
-      data_.Close();
-      definition_.Close();
-      return;
-    }
-    if (request_.outputs != OutputPolicy::kInPlace) {
-      // A device written in place keeps what it got; a file that the open made there (a
-      // link that led nowhere) goes again.
-      definition_.Discard();
-      data_.Discard();
-      return;
-    }
-    definition_.Close(IoMode::kPending);
-    data_.Close(IoMode::kPending);
-    RemoveFile(request_.definition);
-    RemoveFile(request_.data);
-  }
-
-  // Every row is on disk before the definition file names the count: a write that fails (a
-  // full disk) then never leaves a definition file that promises rows the data file lacks.
-  // False when the outputs may not replace files found under their names (nothing changed).
+  void Open() { writer_.Open(); }
+  void Put(const Real6& value) override { writer_.Put(value); }
+  void PutMany(const Real6* values, std::size_t count) override { writer_.PutMany(values, count); }
+  void Abandon(bool keep) { writer_.Abandon(keep, request_.outputs == OutputPolicy::kInPlace); }
   bool Finish(std::uint16_t points, std::string_view names_line) {
-    if (definition_temporary_ && data_temporary_) {
-      // The pair goes in place as one: a failure leaves the old table whole.
-      definition_.WriteLine(CountLine(points));
-      definition_.WriteLine(names_line);
-      if (request_.batch != nullptr) {
-        OutFileBase* const pair[] = {&data_, &definition_};
-        request_.batch->Add(pair, request_.commit);
-        return true;
-      }
-      return OutFileBase::CommitAll({&data_, &definition_}, request_.commit);
-    }
-    if (data_temporary_) {
-      if (!data_.Commit(request_.commit)) return false;
-    } else {
-      data_.Close();
-    }
-    if (definition_temporary_) {
-      definition_.WriteLine(CountLine(points));
-      definition_.WriteLine(names_line);
-      return definition_.Commit(request_.commit);
-    }
-    definition_.WriteLine(CountLine(points));
-    definition_.WriteLine(names_line);
-    definition_.Close();
-    return true;
+    return writer_.Commit(points, names_line, request_.commit, request_.batch);
   }
 
  private:
   const AsciiToTableRequest& request_;
-  const bool definition_temporary_, data_temporary_;
-  TextOutFile definition_;
-  RecordOutFile data_;
+  TableWriter writer_;
 };
 
 // What is kept of the first line, in bounded memory: its first 255 characters to show, and
