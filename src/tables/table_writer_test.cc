@@ -18,6 +18,11 @@ Real6 Value(std::uint8_t b) {
   return value;
 }
 
+void WriteOldTable() {
+  testing::WriteFileBytes("T.DEF", "old");
+  testing::WriteFileBytes("T.DAT", "old");
+}
+
 // Through temporary files or in place, file by file: the same two files.
 TEST_F(TableWriterTest, EveryWayOfWritingGivesTheSameFiles) {
   const std::string names = "A B";
@@ -27,8 +32,7 @@ TEST_F(TableWriterTest, EveryWayOfWritingGivesTheSameFiles) {
   for (const bool definition_temporary : {false, true}) {
     for (const bool data_temporary : {false, true}) {
       SCOPED_TRACE(::testing::Message() << definition_temporary << data_temporary);
-      testing::WriteFileBytes("T.DEF", "old");
-      testing::WriteFileBytes("T.DAT", "old");
+      WriteOldTable();
       TableWriter writer("T.DEF", "T.DAT", definition_temporary, data_temporary);
       writer.Open();
       writer.Put(values[0]);
@@ -55,8 +59,7 @@ TEST_F(TableWriterTest, NeverReplaceKeepsAnOldTableWhole) {
 TEST_F(TableWriterTest, AnAbandonedTableLeavesNoFileUnlessKeptInPlace) {
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep);
-    testing::WriteFileBytes("T.DEF", "old");
-    testing::WriteFileBytes("T.DAT", "old");
+    WriteOldTable();
     TableWriter writer("T.DEF", "T.DAT", false, false);
     writer.Open();
     writer.Put(Value(3));
@@ -66,8 +69,7 @@ TEST_F(TableWriterTest, AnAbandonedTableLeavesNoFileUnlessKeptInPlace) {
     EXPECT_EQ(testing::ReadFileBytes("T.DAT"), keep ? std::string(6, '\x03') : "");
   }
   // Through temporary files, the old table stays as it was.
-  testing::WriteFileBytes("T.DEF", "old");
-  testing::WriteFileBytes("T.DAT", "old");
+  WriteOldTable();
   TableWriter temporary("T.DEF", "T.DAT");
   temporary.Open();
   temporary.Put(Value(4));
