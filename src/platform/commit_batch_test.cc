@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +67,64 @@ TEST_F(CommitBatchTest, ABatchDroppedLeavesEverythingAsItWas) {
   EXPECT_EQ(ReadFileBytes("T.TAB"), "old");
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().filename().string().rfind(".vamrokonv-", 0), 0u) << entry.path();
+}
+
+// Another process makes `t.def` while the commit of `T.DEF` waits for its lock: the commit
+// meets that spelling as the existing file. Where nothing may be replaced the set is refused
+// and the file kept; else that file is the one replaced, under its own spelling.
+void MakeOtherSpelling() { WriteFileBytes("t.def", "theirs"); }
+
+TEST_F(CommitBatchTest, AnotherSpellingMadeBeforeTheCheckIsTheExistingFile) {
+  WriteFileBytes("probe", "");
+  if (std::filesystem::exists("PROBE")) GTEST_SKIP() << "the file system ignores letter case";
+  std::filesystem::remove("probe");
+  struct Case {
+    CommitMode mode;
+    bool placed;
+    const char* def;  // what t.def holds after the commit
+  };
+  for (const Case& c : {Case{CommitMode::kNeverReplace, false, "theirs"},
+                        Case{CommitMode::kMayReplace, true, "new"}}) {
+    SCOPED_TRACE(c.placed);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      std::filesystem::remove(entry.path());
+    CommitBatch batch;
+    AddSet(batch, {"T.DEF", "T.TAB"}, "new", c.mode);
+    SetCommitCheckHookForTesting(MakeOtherSpelling);
+    const std::vector<bool> placed = batch.Commit();
+    SetCommitCheckHookForTesting(nullptr);
+    EXPECT_EQ(placed, std::vector<bool>{c.placed});
+    EXPECT_EQ(ReadFileBytes("t.def"), c.def);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected =
+        c.placed ? std::vector<std::string>{"T.TAB", "t.def"} : std::vector<std::string>{"t.def"};
+    EXPECT_EQ(names, expected);
+  }
+}
+
+// The same for one output put in place alone.
+TEST_F(CommitBatchTest, AnotherSpellingMadeBeforeASingleOutputsCommitIsTheExistingFile) {
+  WriteFileBytes("probe", "");
+  if (std::filesystem::exists("PROBE")) GTEST_SKIP() << "the file system ignores letter case";
+  std::filesystem::remove("probe");
+  for (const CommitMode mode : {CommitMode::kNeverReplace, CommitMode::kMayReplace}) {
+    const bool may_replace = mode == CommitMode::kMayReplace;
+    SCOPED_TRACE(may_replace);
+    std::filesystem::remove("t.txt");
+    TextOutFile out;
+    out.CreateTemporary("T.TXT");
+    out.Write("new");
+    WriteFileBytes("t.txt", "theirs");
+    EXPECT_EQ(out.Commit(mode), may_replace);
+    EXPECT_EQ(ReadFileBytes("t.txt"), may_replace ? "new" : "theirs");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"t.txt"});
+  }
 }
 
 }  // namespace

@@ -332,6 +332,8 @@ bool Exists(const std::string& path) {
 
 namespace {
 
+void (*commit_check_hook)() = nullptr;
+
 struct CommitOutcome {
   os::Status status;
   std::size_t failed = 0;  // the output concerned
@@ -349,7 +351,15 @@ CommitOutcome CommitRound(const std::string& dir, std::vector<CommitBatch::Outpu
     return outcome;
   };
 
-  // The final names, looked at under the lock.
+  // The final names, looked at under the lock, in the directory as it stands now: a file of
+  // another spelling that another process made since the outputs were named is the one they
+  // meet (refused where nothing may be replaced, else replaced under its spelling), so that
+  // two spellings of one name never stand side by side.
+  if (commit_check_hook != nullptr) commit_check_hook();
+  for (std::size_t s = 0; s < sets.size(); ++s)
+    if (placed[s])
+      for (std::size_t i = sets[s].first; i < sets[s].first + sets[s].count; ++i)
+        os::StandingSpelling(outputs[i].final_path);
   std::vector<std::size_t> order;  // the outputs of the plan, in the order of the renames
   std::vector<bool> replacing(outputs.size(), false);
   for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -656,6 +666,8 @@ void InjectFileFaultsFromForTesting(int nth, FileOp op, int errno_value) {
 
 int FileOpCountForTesting() { return fault_seam.count; }
 
+void SetCommitCheckHookForTesting(void (*hook)()) { commit_check_hook = hook; }
+
 // ---- Every file ----
 
 FileBase::~FileBase() { CloseQuietly(); }
@@ -945,6 +957,8 @@ bool OutFileBase::Commit(CommitMode mode, std::source_location where) {
   if (fd_ < 0 || temporary_.empty()) Fail(kErrFileNotOpen, 0, where);
   os::Status status = WriteOut();
   if (status.code == 0) status = SyncFile(fd_);
+  // A file of another spelling made since the output was named is the one it meets.
+  if (status.code == 0) os::StandingSpelling(final_);
   if (status.code == 0) status = PlaceFile(fd_, temporary_, final_, mode);
   os::CloseQuietly(fd_);
   if (status.code != 0) os::RemoveQuietly(temporary_);

@@ -434,6 +434,9 @@ void InjectFileFaultForTesting(int nth, FileOp op = FileOp::kAny, int errno_valu
 void InjectFileFaultsFromForTesting(int nth, FileOp op, int errno_value);
 // The operations counted since the seam was set.
 int FileOpCountForTesting();
+// Test seam: `hook` (nullptr for none) runs in every commit of a batch once the directory's
+// commit lock is held, just before the final names are looked at.
+void SetCommitCheckHookForTesting(void (*hook)());
 
 }  // namespace vamro
 

@@ -132,6 +132,12 @@ std::string NewCommitTag();
 // no hard links the file is moved to `backup` instead. 2 (file not found) when there is no
 // `path`.
 Status KeepAside(const std::string& path, const std::string& backup, bool& linked, int& held);
+// For the check of a commit's final names under its lock: gives `final_path` (a resolved
+// path) the spelling under which its last name stands in its directory now, when only another
+// spelling of it (another letter case) does, so that the commit treats that entry as the file
+// it replaces. Where the file system finds names whatever their case (Windows) there is
+// nothing to do.
+void StandingSpelling(std::string& final_path);
 // False when the system will refuse to replace the file `path` (a resolved path): in a
 // directory where only a file's owner may rename it (sticky), a file of another user.
 bool MayReplace(const std::string& path);

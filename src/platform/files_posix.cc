@@ -898,6 +898,16 @@ std::string NewCommitTag() { return HiddenNameBeside("x").substr(kHiddenPrefix.s
 
 void CloseBeforeRename(int&) {}
 
+void StandingSpelling(std::string& final_path) {
+  struct stat st;
+  if (::lstat(final_path.c_str(), &st) == 0) return;  // the name itself stands
+  std::string dir, base, cp865;
+  dir_index::SplitPath(final_path, dir, base);
+  if (!dir_index::EntryNameCp865(base, cp865)) return;
+  const std::optional<std::string> match = dir_index::FindCaseless(dir, cp865);
+  if (match.has_value() && *match != base) final_path = dir + *match;
+}
+
 bool MayReplace(const std::string& path) {
   std::string dir, base;
   dir_index::SplitPath(path, dir, base);

@@ -318,6 +318,8 @@ Status Place(int& fd, const std::string& temporary, const std::string& final_pat
 
 void CloseBeforeRename(int& fd) { CloseQuietly(fd); }
 
+void StandingSpelling(std::string&) {}  // the system finds any spelling
+
 bool MayReplace(const std::string&) { return true; }  // the rename itself tells
 
 Status Sync(int fd) {
